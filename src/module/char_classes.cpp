@@ -1,0 +1,30 @@
+#include "module/char_classes.h"
+
+namespace nlp_it {
+
+// Every printable ASCII character that is neither a letter, a digit nor the space.
+const char16_t kPunctuation[] = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+const char16_t kOpenMarks[] = u"\"'(+-<[`{";
+const char16_t kPauseMarks[] = u"\n!,.;?";
+const char16_t kDigits[] = u"0123456789";
+const char16_t kSpaces[] = u" \t\r\n";
+const char16_t kCurrency[] = u"$\u20AC\u00A3\u00A5";
+
+const char16_t kLocale[] = u"it-IT";
+const char16_t kLangCode[] = u"it";
+
+static_assert(sizeof(kPunctuation) / sizeof(char16_t) == 32 + 1);
+static_assert(sizeof(kOpenMarks) / sizeof(char16_t) == 9 + 1);
+static_assert(sizeof(kPauseMarks) / sizeof(char16_t) == 6 + 1);
+static_assert(sizeof(kDigits) / sizeof(char16_t) == 10 + 1);
+static_assert(sizeof(kSpaces) / sizeof(char16_t) == 4 + 1);
+static_assert(sizeof(kCurrency) / sizeof(char16_t) == 4 + 1);
+
+constexpr int countLetters() {
+    int n = 0;
+    for (int u = 0; u <= 0xFFFF; ++u) n += isItalianLetter(static_cast<char16_t>(u)) ? 1 : 0;
+    return n;
+}
+static_assert(countLetters() == 72);
+
+}  // namespace nlp_it

@@ -1,0 +1,90 @@
+// The host allocator: zero-filled blocks with a live-block count, and the failure-injection points that
+// let tests make any allocation or handle creation fail in turn.
+#include <atomic>
+#include <cstdlib>
+
+#include "utils_internal.h"
+
+namespace {
+
+struct FaultPoint {
+    std::atomic<long> skip{0};
+    std::atomic<long> calls{0};
+    std::atomic<int> armed{0};
+    std::atomic<int> persistent{0};
+    std::atomic<int> fired{0};
+};
+
+FaultPoint g_faults[UTILS_FAULT_COUNT];
+std::atomic<int> g_anyArmed{0};
+std::atomic<long> g_liveBlocks{0};
+
+}  // namespace
+
+namespace utils {
+
+bool shouldFail(UtilsFault fault) {
+    if (g_anyArmed.load(std::memory_order_relaxed) == 0) return false;
+    FaultPoint& point = g_faults[fault];
+    if (point.armed.load(std::memory_order_relaxed) == 0) return false;
+    long call = point.calls.fetch_add(1, std::memory_order_relaxed);
+    long skip = point.skip.load(std::memory_order_relaxed);
+    bool fail = point.persistent.load(std::memory_order_relaxed) ? call >= skip : call == skip;
+    if (fail) point.fired.store(1, std::memory_order_relaxed);
+    return fail;
+}
+
+}  // namespace utils
+
+extern "C" {
+
+void* kvt_safe_calloc(size_t bytes) {
+    if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+    // calloc(0) may return NULL; a host asking for nothing still gets a block it can free.
+    void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
+    if (block != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void kvt_free(void* p) {
+    if (p == nullptr) return;
+    g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+
+size_t utils_live_blocks(void) {
+    long live = g_liveBlocks.load(std::memory_order_relaxed);
+    return live < 0 ? 0 : static_cast<size_t>(live);
+}
+
+void utils_fault_arm(UtilsFault fault, long skip, int persistent) {
+    if (fault < 0 || fault >= UTILS_FAULT_COUNT) return;
+    FaultPoint& point = g_faults[fault];
+    point.skip.store(skip < 0 ? 0 : skip);
+    point.calls.store(0);
+    point.fired.store(0);
+    point.persistent.store(persistent != 0);
+    point.armed.store(1);
+    g_anyArmed.store(1);
+}
+
+void utils_fault_disarm_all(void) {
+    for (FaultPoint& point : g_faults) {
+        point.armed.store(0);
+        point.calls.store(0);
+        point.fired.store(0);
+    }
+    g_anyArmed.store(0);
+}
+
+int utils_fault_fired(UtilsFault fault) {
+    if (fault < 0 || fault >= UTILS_FAULT_COUNT) return 0;
+    return g_faults[fault].fired.load();
+}
+
+long utils_fault_calls(UtilsFault fault) {
+    if (fault < 0 || fault >= UTILS_FAULT_COUNT) return 0;
+    return g_faults[fault].calls.load();
+}
+
+}  // extern "C"

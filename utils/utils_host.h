@@ -1,0 +1,97 @@
+/*
+ * Host-side calls of libUtils: what a host (the reference engine, tests, benchmarks) uses around the
+ * module. The module itself never calls these.
+ */
+#ifndef NLP_IT_UTILS_HOST_H
+#define NLP_IT_UTILS_HOST_H
+
+#include "../host/host_text.h"
+#include "../host/host_tree.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Allocator accounting and failure injection ---------------------------------------------------- */
+
+/* Blocks handed out by kvt_safe_calloc and not yet freed, across the whole library. */
+UTILS_API size_t utils_live_blocks(void);
+
+/* Points at which a failure can be injected. */
+typedef enum UtilsFault {
+    UTILS_FAULT_ALLOC = 0,          /* kvt_safe_calloc returns NULL (also inside CStr, tree, registry...) */
+    UTILS_FAULT_CSTR_CREATE,        /* CStrCreate returns NULL */
+    UTILS_FAULT_CSTR_APPEND,        /* CStrAppend / CStrAppendC return a non-zero code, nothing appended */
+    UTILS_FAULT_SAYAS_CARDINAL,     /* SayAsCardinal returns UTILS_INJECTED_FAILURE */
+    UTILS_FAULT_DIC_CREATE,         /* NLPDIC_Create returns NULL */
+    UTILS_FAULT_CONVERTER_CREATE,   /* HConverter_create returns NULL */
+    UTILS_FAULT_REPLACER_CREATE,    /* HReplacer_create returns NULL */
+    UTILS_FAULT_COUNT
+} UtilsFault;
+
+/* The code an injected CStrAppend / SayAsCardinal failure returns. */
+#define UTILS_INJECTED_FAILURE (-77)
+
+/* Arm a fault point: the next `skip` calls succeed, the call after them fails; with `persistent` non-zero
+ * every later call fails as well. Arming resets the point's call count. */
+UTILS_API void utils_fault_arm(UtilsFault fault, long skip, int persistent);
+/* Disarm every fault point and reset the counts. */
+UTILS_API void utils_fault_disarm_all(void);
+/* Non-zero when the point has made at least one call fail since it was armed. */
+UTILS_API int utils_fault_fired(UtilsFault fault);
+/* Calls seen at the point since it was last armed (counted only while armed). */
+UTILS_API long utils_fault_calls(UtilsFault fault);
+
+/* ---- Utterance tree, host side ---------------------------------------------------------------------- */
+
+/* A new root item without features; NULL when out of memory. */
+UTILS_API Item* utt_create(void);
+/* Frees the item, its daughters and everything below (no recursion on depth). The item must be a root
+ * (no parent). NULL does nothing. */
+UTILS_API void utt_free(Item* root);
+/* The next and previous sister, the last daughter: NULL when none. */
+UTILS_API Item* item_next(Item* item);
+UTILS_API Item* item_prev(Item* item);
+UTILS_API Item* item_last_daughter(Item* item);
+/* An item's features in the order they were first set. */
+UTILS_API int item_feat_count(Item* item);
+UTILS_API const char* item_feat_name_at(Item* item, int index);
+UTILS_API const char16_t* item_feat_value_at(Item* item, int index);
+/* Sets a feature from narrow ASCII/UTF-8 text (converted to 16-bit units). */
+UTILS_API void item_set_string(Item* item, const char* name, const char* utf8Value);
+
+/* ---- Converter registry, host side ------------------------------------------------------------------ */
+
+/* The locale the registry was made for. */
+UTILS_API const char* HConverter_locale(const HConverter* reg);
+/* The converter registered under the name (the last one added wins), or NULL. */
+UTILS_API ConverterFn HConverter_find(const HConverter* reg, const char* name);
+/* Runs the named converter; UTILS_UNKNOWN_CONVERTER when there is none. */
+UTILS_API int HConverter_run(const HConverter* reg, const char* name, const char* text, CStr* out);
+/* The say-as hook, or NULL. */
+UTILS_API SayAsFn HConverter_sayAsHook(const HConverter* reg);
+/* Runs the say-as hook; UTILS_UNKNOWN_CONVERTER when none is set. */
+UTILS_API int HConverter_sayAs(const HConverter* reg, const char* text, CStr* out, const char* kind,
+                               const char* decimalSep, const char* groupSep);
+UTILS_API int HConverter_count(const HConverter* reg);
+UTILS_API const char* HConverter_nameAt(const HConverter* reg, int index);
+
+#define UTILS_UNKNOWN_CONVERTER (-20)
+
+/* ---- Replacer, host side ---------------------------------------------------------------------------- */
+
+/* Number of rules stored over all rule sets. */
+UTILS_API int HReplacer_ruleCount(const HReplacer* r);
+/* Applies the stored rules to the text and appends the result to out; 0 on success. */
+UTILS_API int HReplacer_apply(const HReplacer* r, const char* text, CStr* out);
+
+/* ---- Dictionary, host side -------------------------------------------------------------------------- */
+
+/* The argument the dictionary was created with. */
+UTILS_API const void* NLPDIC_Argument(const NLPDIC* d);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* NLP_IT_UTILS_HOST_H */
