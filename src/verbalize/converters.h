@@ -1,0 +1,36 @@
+// The Italian converters and the say-as handler. Every converter appends to the caller's string and keeps
+// what it held before.
+#ifndef NLP_IT_CONVERTERS_H
+#define NLP_IT_CONVERTERS_H
+
+#include "host_text.h"
+
+namespace nlp_it {
+
+inline constexpr int kConvertOk = 0;
+inline constexpr int kConvertBadArgument = -10;  // text missing or empty, or no output string
+inline constexpr int kConvertNoMemory = -9;      // a string of the converter's own could not be created
+
+// Numbers with more significant digits than this are read digit by digit.
+inline constexpr int kMaxCardinalDigits = 12;
+
+// Appends the ASCII digits of text to work, dropping every other byte; the length of work after it.
+int collectDigits(const char* text, CStr* work);
+
+// Spells 1 <= v <= 999, separated from earlier content ("due cento", "cento ventitre").
+void spellBelowThousand(int v, CStr* out);
+
+// Appends the word of each ASCII digit of text, one space apart; other bytes are skipped.
+void readDigitByDigit(const char* text, CStr* out);
+
+int convertDigits(const char* text, CStr* out);    // "xnd"
+int convertCardinal(const char* text, CStr* out);  // "xn"
+int convertOrdinal(const char* text, CStr* out);   // "xord"
+int convertMonth(const char* text, CStr* out);     // "xmonth"
+
+// The registry's say-as hook: kinds "cardinal", "ordinal", "digits", "characters".
+int sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep, const char* groupSep);
+
+}  // namespace nlp_it
+
+#endif  // NLP_IT_CONVERTERS_H

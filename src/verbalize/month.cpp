@@ -1,0 +1,15 @@
+#include "verbalize/converters.h"
+#include "verbalize/separating_space.h"
+#include "verbalize/word_lists.h"
+
+namespace nlp_it {
+
+int convertMonth(const char* text, CStr* out) {
+    if (text == nullptr || *text == '\0' || out == nullptr) return kConvertBadArgument;
+    // The whole text is read as one number, digits are not collected: "03" is March, "a3" no month.
+    int m = kvt_atoi(text);
+    if (m >= 1 && m <= 12) appendSeparated(out, MONTH_NAMES[m]);
+    return kConvertOk;
+}
+
+}  // namespace nlp_it

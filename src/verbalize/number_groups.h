@@ -1,0 +1,46 @@
+// What the cardinal and the ordinal converter share: their work string and the walk over groups of three.
+#ifndef NLP_IT_NUMBER_GROUPS_H
+#define NLP_IT_NUMBER_GROUPS_H
+
+#include "host_text.h"
+
+namespace nlp_it {
+
+inline constexpr int kWorkCapacity = 256;
+
+// Owns a converter's work string so that no return path leaks it.
+class WorkString {
+  public:
+    WorkString() : s_(CStrCreate(kWorkCapacity)) {}
+    ~WorkString() { CStrDestroy(s_); }
+    WorkString(const WorkString&) = delete;
+    WorkString& operator=(const WorkString&) = delete;
+
+    explicit operator bool() const { return s_ != nullptr; }
+    CStr* get() const { return s_; }
+
+  private:
+    CStr* s_;
+};
+
+// The collected digits of a number, and where its significant digits begin.
+struct CollectedDigits {
+    const char* all;          // every collected digit, leading zeros included
+    int length;               // of all
+    const char* significant;  // all without its leading zeros
+    int count;                // of significant
+};
+
+// Reads the work string after collectDigits; the view lasts until the work string changes.
+CollectedDigits viewDigits(const CStr* work);
+
+// Walks the groups of 1..12 significant digits from the left and speaks every group but the last, each
+// followed by a space. Returns the value of the last group, which the caller speaks in its own way.
+int spellUpperGroups(const char* digits, int count, CStr* out);
+
+// Removes a trailing space, but only one this converter appended after position start.
+void dropOwnTrailingSpace(CStr* out, int start);
+
+}  // namespace nlp_it
+
+#endif  // NLP_IT_NUMBER_GROUPS_H
