@@ -1,0 +1,62 @@
+// The module's entry point: creates, registers and destroys the Italian language object.
+#include "host_text.h"
+#include "module/char_classes.h"
+#include "module/processor_record.h"
+#include "nlp_it.h"
+
+namespace nlp_it {
+namespace {
+
+constexpr int32_t kRegisterKind = 6;
+constexpr int32_t kRegisterCode = 601;
+
+int destroyLang(Lang* lang) {
+    if (lang == nullptr) return 0;
+    for (int32_t i = 0; i < lang->processorCount; ++i) {
+        LangProcessor* processor = lang->processors[i];
+        if (processor != nullptr && processor->destroy != nullptr) processor->destroy(processor);
+    }
+    if (lang->dictionary != nullptr) NLPDIC_Destroy(lang->dictionary);
+    // The replacer may hold the registry, so it goes first.
+    if (lang->replacer != nullptr) HReplacer_delete(lang->replacer);
+    if (lang->converter != nullptr) HConverter_delete(lang->converter);
+    kvt_free(lang);
+    return 0;
+}
+
+}  // namespace
+}  // namespace nlp_it
+
+extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument, const char* rules) {
+    using namespace nlp_it;
+    Lang* lang = static_cast<Lang*>(kvt_safe_calloc(sizeof(Lang)));
+    if (lang == nullptr) return nullptr;
+    lang->destroy = destroyLang;
+    lang->langCode = kLangCode;
+
+    lang->dictionary = NLPDIC_Create(dictionaryArgument);
+    lang->converter = IT_createConverter("it-IT");
+    lang->replacer = nullptr;
+    if (rules != nullptr) {
+        lang->replacer = HReplacer_create(lang->converter);
+        if (lang->replacer != nullptr) HReplacer_addRuleSet(lang->replacer, rules, kvt_strlen(rules));
+    }
+    lang->processorCount = 0;
+
+    LangProcessor* processor = static_cast<LangProcessor*>(kvt_safe_calloc(sizeof(LangProcessor)));
+    if (processor == nullptr) return lang;
+    processor->host = host;
+    // Without a host record there is nobody to register with: the processor is refused.
+    int32_t lexiconId = -1;
+    if (host != nullptr && host->registerLanguage != nullptr)
+        lexiconId = host->registerLanguage(host->context, kRegisterKind, kRegisterCode);
+    processor->lexiconId = lexiconId;
+    if (lexiconId < 0) {
+        destroyProcessor(processor);
+        return lang;
+    }
+    fillProcessor(processor, lang->dictionary, lang->replacer, lang->converter);
+    lang->processors[lang->processorCount] = processor;
+    lang->processorCount += 1;
+    return lang;
+}
