@@ -1,0 +1,25 @@
+/*
+ * Result codes of the libUtils text services (CStr, SayAsCardinal, converter registry, replacer).
+ * 0 always means success. C11 and C++.
+ */
+#ifndef NLP_IT_TEXT_CODES_H
+#define NLP_IT_TEXT_CODES_H
+
+/* Not a number: SayAsCardinal was given text it cannot split. */
+#define UTILS_NOT_A_NUMBER (-1)
+/* Out of memory, or a string would outgrow INT_MAX bytes. Same value the module uses when a string of its
+ * own cannot be created, so a code passed through keeps its meaning. */
+#define UTILS_NO_MEMORY (-9)
+/* A required argument is NULL (or empty where text is required). */
+#define UTILS_BAD_ARGUMENT (-10)
+
+/* HReplacer_addRuleSet: the rule set is malformed; nothing of it is kept. See REPLACER.md. */
+#define UTILS_RULE_NO_ARROW (-30)      /* a rule line without "=>" */
+#define UTILS_RULE_BAD_PATTERN (-31)   /* empty pattern, two digit runs in a row, more than 9 runs */
+#define UTILS_RULE_BAD_ESCAPE (-32)    /* unknown escape, or a backslash at the end of a part */
+#define UTILS_RULE_BAD_REFERENCE (-33) /* bad {name} / {name:N} / $N: unterminated, empty, or no such run */
+#define UTILS_RULE_UNKNOWN_CONVERTER (-34) /* {name} names no converter of the registry (or there is none) \
+                                            */
+#define UTILS_RULE_NUL_BYTE (-35)          /* a NUL byte inside the given length */
+
+#endif /* NLP_IT_TEXT_CODES_H */
