@@ -1,0 +1,115 @@
+// One walk over the words gives the marks of restarting the scan after every split: the marked word now
+// has a delay and ends the run, and the words before it summed to no more than the threshold, so a fresh
+// scan would reach the same run starting just after the marked word. Only the word that crossed the
+// threshold can make that shorter run cross it again, so the window is re-tested at once.
+//
+// The window holds words as entries: each word with a non-empty name on its own, each row of words with
+// empty names as one counted entry. While the window sums to the threshold or less it has at most that
+// many non-empty entries with empty rows between them, so a fixed array holds any run, however many
+// empty names it has.
+#include "stages/split_long_runs.h"
+
+#include "stages/stage_common.h"
+
+namespace nlp_it {
+namespace {
+
+constexpr char16_t kShort[] = u"short";
+constexpr char16_t kLong[] = u"long";
+
+struct Entry {
+    Item* first;     // the entry's first word; the rest follow it in walk order
+    long count;      // words in the entry; above 1 only for a row of empty names
+    long long size;  // length of each name: 0 for a row of empty names
+};
+
+// Threshold-many non-empty entries, an empty row around each, and the word that crossed.
+constexpr int kWindowSize = 128;
+static_assert(2 * kRunThreshold + 2 <= kWindowSize);
+
+class Window {
+  public:
+    explicit Window(Item* root, const char16_t* wordTag) : root_(root), wordTag_(wordTag) {}
+
+    void clear() {
+        head_ = 0;
+        length_ = 0;
+        words_ = 0;
+        sum_ = 0;
+    }
+
+    void add(Item* word, long long size) {
+        if (size == 0 && length_ > 0 && at(length_ - 1).size == 0) {
+            ++at(length_ - 1).count;
+        } else {
+            at(length_) = Entry{word, 1, size};
+            ++length_;
+        }
+        ++words_;
+        sum_ += size;
+        while (sum_ > kRunThreshold) split();
+    }
+
+  private:
+    Entry& at(int index) { return entries_[(head_ + index) % kWindowSize]; }
+
+    // Marks the word at index words / 2 and keeps only the words after it.
+    void split() {
+        long target = words_ / 2;
+        long before = 0;
+        while (before + at(0).count <= target) {
+            before += at(0).count;
+            drop(at(0).count);
+        }
+        Entry& entry = at(0);
+        Item* marked = entry.first;
+        for (long step = before; step < target; ++step)
+            marked = utt_walk_next_tag(marked, root_, 1, wordTag_);
+        item_set_wstring(marked, "delay", kShort);
+        long rest = entry.count - (target - before) - 1;
+        if (rest > 0) {
+            words_ -= entry.count - rest;
+            entry.first = utt_walk_next_tag(marked, root_, 1, wordTag_);
+            entry.count = rest;
+        } else {
+            drop(entry.count);
+        }
+    }
+
+    void drop(long count) {
+        words_ -= count;
+        sum_ -= at(0).size * count;
+        head_ = (head_ + 1) % kWindowSize;
+        --length_;
+    }
+
+    Item* root_;
+    const char16_t* wordTag_;
+    Entry entries_[kWindowSize];
+    int head_ = 0;
+    int length_ = 0;
+    long words_ = 0;
+    long long sum_ = 0;
+};
+
+}  // namespace
+
+void splitLongRuns(Item* root) {
+    const char16_t* wordTag = WordTagName();
+    Window window(root, wordTag);
+    Item* last = nullptr;
+    for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
+         word = utt_walk_next_tag(word, root, 1, wordTag)) {
+        last = word;
+        if (item_feat_wstring(word, "delay") != nullptr) {
+            window.clear();
+            continue;
+        }
+        // A word without a name counts as an empty one.
+        const char16_t* name = item_feat_wstring(word, kFeatName);
+        window.add(word, name == nullptr ? 0 : static_cast<long long>(kvt_wcslen(name)));
+    }
+    if (last != nullptr && item_feat_present(last, "delay") == 0) item_set_wstring(last, "delay", kLong);
+}
+
+}  // namespace nlp_it

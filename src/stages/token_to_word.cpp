@@ -1,0 +1,160 @@
+// Token to word: gives token, sub and phoneme items of this language their word items.
+#include "stages/stage_common.h"
+
+namespace nlp_it {
+namespace {
+
+constexpr int kDigitCell = 8;
+constexpr char16_t kDigitWords[10][kDigitCell] = {
+    u"zero", u"uno", u"due", u"tre", u"quattro", u"cinque", u"sei", u"sette", u"otto", u"nove",
+};
+
+constexpr char16_t kTypeText[] = u"text";
+constexpr char16_t kTypeDigit[] = u"digit";
+constexpr char16_t kEmpty[] = u"";
+
+// The words a pass makes carry exactly "tag" and "name".
+void makeWord(Item* owner, const char16_t* wordTag, const char16_t* name) {
+    Item* word = addTagged(owner, wordTag);
+    if (word != nullptr) item_set_wstring(word, kFeatName, name);
+}
+
+const char16_t* firstDaughterText(Item* item) {
+    Item* leaf = item_daughter(item);
+    return leaf == nullptr ? nullptr : item_feat_wstring(leaf, "text");
+}
+
+// A text leaf is a first daughter without "tag".
+bool hasTextLeaf(Item* item) {
+    Item* leaf = item_daughter(item);
+    return leaf != nullptr && item_feat_wstring(leaf, kFeatTag) == nullptr;
+}
+
+// The name is read once the word is appended: the new word goes after the existing daughters, so the first
+// daughter is still the text leaf. Without one the first daughter is the word itself and there is no text;
+// the word then keeps an empty name, which the later stages pass over or count as nothing.
+void makeWordFromLeaf(Item* owner, const char16_t* wordTag) {
+    Item* word = addTagged(owner, wordTag);
+    if (word == nullptr) return;
+    const char16_t* text = firstDaughterText(owner);
+    item_set_wstring(word, kFeatName, text != nullptr ? text : kEmpty);
+}
+
+void makeDigitWords(Item* token, const char16_t* wordTag) {
+    const char16_t* text = firstDaughterText(token);
+    if (text == nullptr) return;
+    for (const char16_t* unit = text; *unit != 0; ++unit) {
+        // Only "0" to "9" have a word; any other character is passed over.
+        if (*unit < u'0' || *unit > u'9') continue;
+        makeWord(token, wordTag, kDigitWords[*unit - u'0']);
+    }
+}
+
+void tokenPass(const LangProcessor* processor, Item* root) {
+    const char16_t* tokenTag = TokenTagName();
+    const char16_t* wordTag = WordTagName();
+    for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
+         token = utt_walk_next_tag(token, root, 1, tokenTag)) {
+        if (hasWordBelow(token, wordTag)) continue;
+        if (!inLanguage(processor, token)) continue;
+        const char16_t* type = item_feat_wstring(token, "type");
+        if (type == nullptr) {
+            if (hasTextLeaf(token)) makeWordFromLeaf(token, wordTag);
+        } else if (kvt_wcscmp(type, kTypeText) == 0) {
+            makeWordFromLeaf(token, wordTag);
+        } else if (kvt_wcscmp(type, kTypeDigit) == 0) {
+            makeDigitWords(token, wordTag);
+        }
+    }
+}
+
+// Holds one alias word at a time: the 1024-unit stack array for ordinary words, a host block for longer
+// ones. The block is kept for the rest of the pass and grown only when a still longer run comes.
+class WordBuffer {
+  public:
+    WordBuffer() = default;
+    WordBuffer(const WordBuffer&) = delete;
+    WordBuffer& operator=(const WordBuffer&) = delete;
+    ~WordBuffer() { kvt_free(heap_); }
+
+    // The run copied and terminated, or nullptr when no buffer large enough can be had.
+    const char16_t* hold(const char16_t* run, size_t length) {
+        char16_t* target = local_;
+        if (length >= kLocalSize) {
+            if (length >= heapSize_) {
+                auto* grown = static_cast<char16_t*>(kvt_safe_calloc((length + 1) * sizeof(char16_t)));
+                if (grown == nullptr) return nullptr;
+                kvt_free(heap_);
+                heap_ = grown;
+                heapSize_ = length + 1;
+            }
+            target = heap_;
+        }
+        kvt_wcsncpy(target, run, length);
+        target[length] = 0;
+        return target;
+    }
+
+  private:
+    static constexpr size_t kLocalSize = 1024;
+    char16_t local_[kLocalSize];
+    char16_t* heap_ = nullptr;
+    size_t heapSize_ = 0;
+};
+
+void addAliasWords(LangProcessor* processor, Item* sub, const char16_t* wordTag, const char16_t* alias,
+                   WordBuffer& buffer) {
+    // The length bounds every step, so a tokenizer reporting more than is left cannot walk past the end.
+    const size_t length = kvt_wcslen(alias);
+    size_t at = 0;
+    while (at < length) {
+        TokenType type = TOKEN_OTHER;
+        int32_t n = processor->getToken(processor, alias + at, &type);
+        size_t step = n > 0 ? static_cast<size_t>(n) : 0;
+        if (step > length - at) step = length - at;
+        if (type == TOKEN_WORD && step > 0) {
+            // A run too long for any buffer we can get makes no word rather than a cut one.
+            const char16_t* name = buffer.hold(alias + at, step);
+            if (name != nullptr) makeWord(sub, wordTag, name);
+        }
+        at += step > 0 ? step : 1;
+    }
+}
+
+void subPass(LangProcessor* processor, Item* root) {
+    const char16_t* subTag = SubTagName();
+    const char16_t* wordTag = WordTagName();
+    if (processor->getToken == nullptr) return;
+    WordBuffer buffer;
+    for (Item* sub = utt_walk_next_tag(root, root, 1, subTag); sub != nullptr;
+         sub = utt_walk_next_tag(sub, root, 1, subTag)) {
+        if (hasWordBelow(sub, wordTag)) continue;
+        if (!inLanguage(processor, sub)) continue;
+        const char16_t* alias = item_feat_wstring(sub, "alias");
+        if (alias == nullptr) continue;
+        addAliasWords(processor, sub, wordTag, alias, buffer);
+    }
+}
+
+void phonemePass(const LangProcessor* processor, Item* root) {
+    const char16_t* phonemeTag = PhonemeTagName();
+    const char16_t* wordTag = WordTagName();
+    for (Item* phoneme = utt_walk_next_tag(root, root, 1, phonemeTag); phoneme != nullptr;
+         phoneme = utt_walk_next_tag(phoneme, root, 1, phonemeTag)) {
+        if (hasWordBelow(phoneme, wordTag)) continue;
+        if (!inLanguage(processor, phoneme)) continue;
+        if (!hasTextLeaf(phoneme)) continue;
+        makeWordFromLeaf(phoneme, wordTag);
+    }
+}
+
+}  // namespace
+}  // namespace nlp_it
+
+extern "C" NLP_IT_API int IT_Token2Word(LangProcessor* processor, Item* root) {
+    if (processor == nullptr || root == nullptr) return 0;
+    nlp_it::tokenPass(processor, root);
+    nlp_it::subPass(processor, root);
+    nlp_it::phonemePass(processor, root);
+    return 0;
+}

@@ -1,0 +1,66 @@
+// Word to phrase: the pauses after words and the break mark.
+#include "module/char_classes.h"
+#include "stages/split_long_runs.h"
+#include "stages/stage_common.h"
+
+namespace nlp_it {
+namespace {
+
+constexpr char16_t kDelayBreak[] = u"break";
+constexpr char16_t kDelayLong[] = u"long";
+constexpr char16_t kDelayShort[] = u"short";
+constexpr char16_t kTypePunc[] = u"punc";
+constexpr char16_t kBreakMark[] = u"1";
+
+// The word before a break item takes the pause "break", whatever it had, and the break's "time".
+void breakPass(Item* root, const char16_t* breakTag, const char16_t* wordTag) {
+    for (Item* pause = utt_walk_next_tag(root, root, 1, breakTag); pause != nullptr;
+         pause = utt_walk_next_tag(pause, root, 1, breakTag)) {
+        Item* word = utt_walk_prev_tag(pause, root, 1, wordTag);
+        if (word == nullptr) continue;
+        item_set_wstring(word, "delay", kDelayBreak);
+        const char16_t* time = item_feat_wstring(pause, "time");
+        if (time != nullptr) item_set_wstring(word, "time", time);
+    }
+}
+
+// The word before a punctuation token takes "long" after a pause mark, else "short", unless it already has
+// a delay.
+void punctuationPass(const LangProcessor* processor, Item* root, const char16_t* tokenTag,
+                     const char16_t* wordTag) {
+    for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
+         token = utt_walk_next_tag(token, root, 1, tokenTag)) {
+        const char16_t* type = item_feat_wstring(token, "type");
+        if (type == nullptr || kvt_wcscmp(type, kTypePunc) != 0) continue;
+        Item* leaf = item_daughter(token);
+        const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, "text") : nullptr;
+        Item* word = utt_walk_prev_tag(token, root, 1, wordTag);
+        if (word == nullptr || item_feat_present(word, "delay") != 0) continue;
+        bool pause = text != nullptr && isMember(processor->pauseMarks, text[0]);
+        item_set_wstring(word, "delay", pause ? kDelayLong : kDelayShort);
+    }
+}
+
+void breakMarkPass(const LangProcessor* processor, Item* root) {
+    const char16_t* wordTag = WordTagName();
+    for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
+         word = utt_walk_next_tag(word, root, 1, wordTag)) {
+        if (inLanguage(processor, word)) item_set_wstring(word, "break", kBreakMark);
+    }
+}
+
+}  // namespace
+}  // namespace nlp_it
+
+extern "C" NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root) {
+    using namespace nlp_it;
+    if (processor == nullptr || root == nullptr) return 0;
+    const char16_t* tokenTag = TokenTagName();
+    const char16_t* wordTag = WordTagName();
+    const char16_t* breakTag = BreakTagName();
+    breakPass(root, breakTag, wordTag);
+    punctuationPass(processor, root, tokenTag, wordTag);
+    breakMarkPass(processor, root);
+    splitLongRuns(root);
+    return 0;
+}
