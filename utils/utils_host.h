@@ -44,10 +44,30 @@ UTILS_API long utils_fault_calls(UtilsFault fault);
 
 /* ---- Utterance tree, host side ---------------------------------------------------------------------- */
 
+/* How the tree behaves where the module's contract leaves room:
+ * - NULL item, name or value arguments never crash: getters give NULL or 0, setters do nothing. A NULL
+ *   value does not remove a feature; nothing removes one.
+ * - utt_walk_next_tag / utt_walk_prev_tag: a NULL start gives NULL; a NULL root bounds the walk by the
+ *   whole tree that holds start; a start that is neither the root nor below it gives NULL; a NULL tag
+ *   matches every item; the flag is ignored (callers pass 1).
+ * - IsHasInheritAtt: the nearest item on the way up that has the feature decides; when no item has it
+ *   the result is nonzero (unmarked text counts as the module's own). NULL item, name or value: 0.
+ * - Items and texts come from a pool of the tree, refilled through kvt_safe_calloc. Each pool
+ *   allocation is also a call of the UTILS_FAULT_ALLOC point, so an armed fault makes item_add_daughter
+ *   return NULL and item_set_wstring / item_set_string leave the item unchanged whenever they need
+ *   memory. Replacing a value by one that fits its block, or by a static text such as a tag name,
+ *   needs none.
+ * - A value pointer stays valid until that feature is set again or the item is freed. */
+
+/* CreatePhonemeWord results besides 0. */
+#define UTILS_TREE_BAD_ARGUMENT (-10) /* NULL word, NULL or empty text, or a text without any syllable */
+#define UTILS_TREE_NO_MEMORY (-9)     /* nothing of the call is left in the tree */
+
 /* A new root item without features; NULL when out of memory. */
 UTILS_API Item* utt_create(void);
-/* Frees the item, its daughters and everything below (no recursion on depth). The item must be a root
- * (no parent). NULL does nothing. */
+/* Frees the item, its daughters and everything below (no recursion on depth). For a root this releases
+ * the whole tree. An item below a root is first detached from its parent; its memory goes back to the
+ * tree's pool for reuse and to the host when the root is freed. NULL does nothing. */
 UTILS_API void utt_free(Item* root);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);
@@ -57,7 +77,7 @@ UTILS_API Item* item_last_daughter(Item* item);
 UTILS_API int item_feat_count(Item* item);
 UTILS_API const char* item_feat_name_at(Item* item, int index);
 UTILS_API const char16_t* item_feat_value_at(Item* item, int index);
-/* Sets a feature from narrow ASCII/UTF-8 text (converted to 16-bit units). */
+/* Sets a feature from UTF-8 text (converted to UTF-16; each ill-formed sequence becomes U+FFFD). */
 UTILS_API void item_set_string(Item* item, const char* name, const char* utf8Value);
 
 /* ---- Converter registry, host side ------------------------------------------------------------------ */

@@ -1,0 +1,254 @@
+// Utterance tree items: the per-tree pool, creating and freeing trees, adding daughters, moving around.
+#include <bit>
+#include <cstring>
+
+#include "tree_internal.h"
+
+namespace utils::tree {
+
+struct Chunk {
+    Chunk* next;
+    size_t bytes;
+};
+
+struct BigBlock {
+    BigBlock* prev;
+    BigBlock* next;
+};
+
+namespace {
+
+constexpr size_t kAlign = 16;
+constexpr size_t kChunkHeader = (sizeof(Chunk) + kAlign - 1) / kAlign * kAlign;
+constexpr size_t kBigHeader = (sizeof(BigBlock) + kAlign - 1) / kAlign * kAlign;
+constexpr size_t kItemBytes = (sizeof(Item) + kAlign - 1) / kAlign * kAlign;
+// A small tree lives in the block that holds the tree itself; later chunks double up to the cap.
+constexpr size_t kFirstArena = 4096;
+constexpr size_t kSecondChunk = 16384;
+constexpr size_t kMaxChunk = 1 << 20;
+
+int classOf(size_t bytes) {
+    return bytes <= kMinClass ? 0
+                              : static_cast<int>(std::bit_width(bytes - 1) - std::bit_width(kMinClass - 1));
+}
+
+char* alignUp(char* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return reinterpret_cast<char*>((at + kAlign - 1) / kAlign * kAlign);
+}
+
+void initItem(Item* item, Tree* tree, Item* parent) {
+    std::memset(static_cast<void*>(item), 0, sizeof(Item));
+    item->tree = tree;
+    item->parent = parent;
+    if (parent == nullptr) {
+        item->jump = item;
+        return;
+    }
+    item->depth = parent->depth + 1;
+    // Skew-binary ladder: jump twice as far as the parent's jump when the two jumps below are equal.
+    Item* up = parent->jump;
+    item->jump = parent->depth - up->depth == up->depth - up->jump->depth ? up->jump : parent;
+}
+
+void releaseFeat(Pool& pool, Feat& f) {
+    if (f.valueCap != 0) pool.put(const_cast<char16_t*>(f.value), f.valueCap * sizeof(char16_t));
+    if (f.nameBytes != 0) pool.put(const_cast<char*>(f.name), f.nameBytes);
+}
+
+void releaseItem(Pool& pool, Item* item) {
+    for (uint32_t i = 0; i < item->inlineCount; ++i) releaseFeat(pool, item->feats[i]);
+    for (uint32_t i = 0; i < item->moreCount; ++i) releaseFeat(pool, item->more[i]);
+    if (item->more != nullptr) pool.put(item->more, item->moreBytes);
+    pool.putItem(item);
+}
+
+}  // namespace
+
+void* Pool::carve(size_t bytes) {
+    if (static_cast<size_t>(end - bump) >= bytes) {
+        // The host's failure point also covers pool allocations, so that tests can make any of them
+        // fail; a new chunk is checked by kvt_safe_calloc itself.
+        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+        void* p = bump;
+        bump += bytes;
+        return p;
+    }
+    size_t size = nextChunkBytes;
+    if (size < bytes + kChunkHeader) size = bytes + kChunkHeader;
+    auto* chunk = static_cast<Chunk*>(kvt_safe_calloc(size));
+    if (chunk == nullptr) return nullptr;
+    chunk->next = chunks;
+    chunk->bytes = size;
+    chunks = chunk;
+    if (nextChunkBytes < kMaxChunk) nextChunkBytes *= 2;
+    char* data = reinterpret_cast<char*>(chunk) + kChunkHeader;
+    bump = data + bytes;
+    end = reinterpret_cast<char*>(chunk) + size;
+    return data;
+}
+
+void* Pool::get(size_t bytes, size_t* granted) {
+    if (bytes > kMaxClass) {
+        auto* big = static_cast<BigBlock*>(kvt_safe_calloc(kBigHeader + bytes));
+        if (big == nullptr) return nullptr;
+        big->prev = nullptr;
+        big->next = bigs;
+        if (bigs != nullptr) bigs->prev = big;
+        bigs = big;
+        *granted = bytes;
+        return reinterpret_cast<char*>(big) + kBigHeader;
+    }
+    const int cls = classOf(bytes);
+    const size_t size = kMinClass << cls;
+    if (freeBlocks[cls] != nullptr) {
+        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+        void* block = freeBlocks[cls];
+        std::memcpy(&freeBlocks[cls], block, sizeof(void*));
+        *granted = size;
+        return block;
+    }
+    void* block = carve(size);
+    if (block != nullptr) *granted = size;
+    return block;
+}
+
+void Pool::put(void* block, size_t granted) {
+    if (granted > kMaxClass) {
+        auto* big = reinterpret_cast<BigBlock*>(static_cast<char*>(block) - kBigHeader);
+        if (big->prev != nullptr)
+            big->prev->next = big->next;
+        else
+            bigs = big->next;
+        if (big->next != nullptr) big->next->prev = big->prev;
+        kvt_free(big);
+        return;
+    }
+    const int cls = classOf(granted);
+    std::memcpy(block, &freeBlocks[cls], sizeof(void*));
+    freeBlocks[cls] = block;
+}
+
+Item* Pool::getItem() {
+    if (freeItems != nullptr) {
+        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+        Item* item = freeItems;
+        freeItems = item->next;
+        return item;
+    }
+    return static_cast<Item*>(carve(kItemBytes));
+}
+
+void Pool::putItem(Item* item) {
+    item->next = freeItems;
+    freeItems = item;
+}
+
+void Pool::releaseAll() {
+    while (bigs != nullptr) {
+        BigBlock* next = bigs->next;
+        kvt_free(bigs);
+        bigs = next;
+    }
+    while (chunks != nullptr) {
+        Chunk* next = chunks->next;
+        kvt_free(chunks);
+        chunks = next;
+    }
+}
+
+void freeSubtree(Item* top) {
+    Item* parent = top->parent;
+    if (parent != nullptr) {
+        if (top->prev != nullptr)
+            top->prev->next = top->next;
+        else
+            parent->first = top->next;
+        if (top->next != nullptr)
+            top->next->prev = top->prev;
+        else
+            parent->last = top->prev;
+        top->parent = nullptr;
+    }
+    Pool& pool = top->tree->pool;
+    // Post-order without a stack: an item goes back to the pool only after all its daughters.
+    Item* cur = top;
+    while (cur->first != nullptr) cur = cur->first;
+    for (;;) {
+        if (cur == top) {
+            releaseItem(pool, cur);
+            return;
+        }
+        Item* next = cur->next;
+        if (next != nullptr) {
+            while (next->first != nullptr) next = next->first;
+        } else {
+            next = cur->parent;
+            next->first = nullptr;  // its daughters are all gone now
+        }
+        releaseItem(pool, cur);
+        cur = next;
+    }
+}
+
+}  // namespace utils::tree
+
+using utils::tree::Tree;
+
+extern "C" {
+
+Item* utt_create(void) {
+    auto* tree = static_cast<Tree*>(kvt_safe_calloc(sizeof(Tree) + utils::tree::kFirstArena));
+    if (tree == nullptr) return nullptr;
+    utils::tree::initItem(&tree->root, tree, nullptr);
+    utils::tree::Pool& pool = tree->pool;
+    char* arena = reinterpret_cast<char*>(tree + 1);
+    pool.bump = utils::tree::alignUp(arena);
+    pool.end = arena + utils::tree::kFirstArena;
+    pool.nextChunkBytes = utils::tree::kSecondChunk;
+    return &tree->root;
+}
+
+void utt_free(Item* item) {
+    if (item == nullptr) return;
+    Tree* tree = item->tree;
+    if (item != &tree->root) {
+        utils::tree::freeSubtree(item);
+        return;
+    }
+    tree->pool.releaseAll();
+    kvt_free(tree);
+}
+
+Item* item_add_daughter(Item* owner, Item* /*unused*/) {
+    if (owner == nullptr) return nullptr;
+    Tree* tree = owner->tree;
+    Item* item = tree->pool.getItem();
+    if (item == nullptr) return nullptr;
+    utils::tree::initItem(item, tree, owner);
+    item->prev = owner->last;
+    if (owner->last != nullptr)
+        owner->last->next = item;
+    else
+        owner->first = item;
+    owner->last = item;
+    return item;
+}
+
+Item* item_parent(Item* item) {
+    return item != nullptr ? item->parent : nullptr;
+}
+Item* item_daughter(Item* item) {
+    return item != nullptr ? item->first : nullptr;
+}
+Item* item_last_daughter(Item* item) {
+    return item != nullptr ? item->last : nullptr;
+}
+Item* item_next(Item* item) {
+    return item != nullptr ? item->next : nullptr;
+}
+Item* item_prev(Item* item) {
+    return item != nullptr ? item->prev : nullptr;
+}
+
+}  // extern "C"

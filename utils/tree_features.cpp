@@ -1,0 +1,273 @@
+// Item features: look-up, setting (always a copy, or a reference to a static text that never
+// changes), iteration in the order of first setting, UTF-8 setting for hosts, inherited attributes.
+#include <cstring>
+
+#include "tree_internal.h"
+
+namespace utils::tree {
+
+namespace {
+
+// Feature names that the stages and hosts use all the time; an interned name costs no block.
+constexpr const char* kKnownNames[] = {"tag",  "name",  "type", "text",  "alias",   "ph",
+                                       "tone", "delay", "time", "break", "xml:lang"};
+constexpr const char* kTagName = kKnownNames[0];
+
+bool narrowEqual(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+const char* knownName(const char* name) {
+    for (const char* known : kKnownNames)
+        if (known[0] == name[0] && narrowEqual(known, name)) return known;
+    return nullptr;
+}
+
+Feat* findFeat(Item* item, const char* name) {
+    const char first = name[0];
+    for (uint32_t i = 0; i < item->inlineCount; ++i) {
+        Feat& f = item->feats[i];
+        if (f.name[0] == first && narrowEqual(f.name, name)) return &f;
+    }
+    for (uint32_t i = 0; i < item->moreCount; ++i) {
+        Feat& f = item->more[i];
+        if (f.name[0] == first && narrowEqual(f.name, name)) return &f;
+    }
+    return nullptr;
+}
+
+Feat* featAt(Item* item, int index) {
+    if (index < 0) return nullptr;
+    const auto i = static_cast<uint32_t>(index);
+    if (i < item->inlineCount) return &item->feats[i];
+    if (i - item->inlineCount < item->moreCount) return &item->more[i - item->inlineCount];
+    return nullptr;
+}
+
+// A free slot for one more feature, without counting it yet; null when out of memory.
+Feat* reserveSlot(Item* item) {
+    if (item->inlineCount < kInlineFeats) return &item->feats[item->inlineCount];
+    if ((item->moreCount + 1) * sizeof(Feat) <= item->moreBytes) return &item->more[item->moreCount];
+    Pool& pool = item->tree->pool;
+    const size_t want = item->moreBytes == 0 ? 4 * sizeof(Feat) : 2 * item->moreBytes;
+    size_t granted = 0;
+    auto* grown = static_cast<Feat*>(pool.get(want, &granted));
+    if (grown == nullptr) return nullptr;
+    if (item->moreCount != 0)
+        std::memcpy(static_cast<void*>(grown), item->more, item->moreCount * sizeof(Feat));
+    if (item->more != nullptr) pool.put(item->more, item->moreBytes);
+    item->more = grown;
+    item->moreBytes = static_cast<uint32_t>(granted);
+    return &item->more[item->moreCount];
+}
+
+void releaseValue(Pool& pool, Feat& f) {
+    if (f.valueCap != 0) pool.put(const_cast<char16_t*>(f.value), f.valueCap * sizeof(char16_t));
+}
+
+// A pool copy of units[0..length) and its terminator; null when out of memory.
+char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* cap) {
+    size_t granted = 0;
+    auto* block = static_cast<char16_t*>(pool.get((length + 1) * sizeof(char16_t), &granted));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, units, length * sizeof(char16_t));
+    block[length] = 0;
+    *cap = static_cast<uint32_t>(granted / sizeof(char16_t));
+    return block;
+}
+
+// Decodes one UTF-8 sequence at s; an ill-formed one yields U+FFFD and consumes its longest valid
+// prefix (at least one byte), as Unicode recommends.
+char32_t decodeUtf8(const unsigned char*& s) {
+    const unsigned b0 = *s++;
+    if (b0 < 0x80) return b0;
+    int more = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    char32_t cp = 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        more = 1, cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        more = 2, cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;  // no encoded surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        more = 3, cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0xFFFD;
+    }
+    for (int i = 0; i < more; ++i) {
+        const unsigned b = *s;
+        if (b < lo || b > hi) return 0xFFFD;
+        cp = (cp << 6) | (b & 0x3F);
+        ++s;
+        lo = 0x80, hi = 0xBF;
+    }
+    return cp;
+}
+
+size_t utf16Length(const char* utf8) {
+    size_t units = 0;
+    for (auto* s = reinterpret_cast<const unsigned char*>(utf8); *s != 0;)
+        units += decodeUtf8(s) > 0xFFFF ? 2 : 1;
+    return units;
+}
+
+void toUtf16(const char* utf8, char16_t* out) {
+    for (auto* s = reinterpret_cast<const unsigned char*>(utf8); *s != 0;) {
+        const char32_t cp = decodeUtf8(s);
+        if (cp > 0xFFFF) {
+            *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(cp);
+        }
+    }
+    *out = 0;
+}
+
+}  // namespace
+
+const char16_t* canonicalTag(const char16_t* text, size_t length) {
+    if (length == 0) return nullptr;
+    const char16_t* candidates[] = {kTexts.token,   kTexts.word, kTexts.syllable, kTexts.phone,
+                                    kTexts.phoneme, kTexts.brk,  kTexts.sub};
+    for (const char16_t* tag : candidates)
+        if (tag[0] == text[0] && wideLength(tag) == length && std::memcmp(tag, text, length * 2) == 0)
+            return tag;
+    return nullptr;
+}
+
+bool assign(Item* item, const char* name, const char16_t* units, size_t length) {
+    Pool& pool = item->tree->pool;
+    const char16_t* fixed = nullptr;  // a static text to refer to instead of a copy
+    if (length == 0)
+        fixed = kTexts.empty;
+    else if (isStaticText(units) && units[length] == 0)
+        fixed = units;
+    Feat* f = findFeat(item, name);
+    const bool isTag = f != nullptr ? f->name == kTagName : narrowEqual(name, kTagName);
+    // Walks compare tags by pointer first, so a tag spelled like a tag name becomes that name.
+    if (isTag) {
+        if (const char16_t* named = canonicalTag(units, length)) fixed = named;
+    }
+
+    if (f != nullptr) {
+        if (fixed != nullptr) {
+            releaseValue(pool, *f);
+            f->value = fixed;
+            f->valueCap = 0;
+        } else if (f->valueCap > length) {
+            auto* dst = const_cast<char16_t*>(f->value);
+            std::memmove(dst, units, length * sizeof(char16_t));
+            dst[length] = 0;
+        } else {
+            uint32_t cap = 0;
+            char16_t* copy = copyUnits(pool, units, length, &cap);
+            if (copy == nullptr) return false;
+            releaseValue(pool, *f);  // after the copy: units may lie in the old value
+            f->value = copy;
+            f->valueCap = cap;
+        }
+        if (isTag) item->tag = f->value;
+        return true;
+    }
+
+    Feat* slot = reserveSlot(item);
+    if (slot == nullptr) return false;
+    Feat made{};
+    made.name = knownName(name);
+    if (made.name == nullptr) {
+        const size_t bytes = std::strlen(name) + 1;
+        size_t granted = 0;
+        auto* copy = static_cast<char*>(pool.get(bytes, &granted));
+        if (copy == nullptr) return false;
+        std::memcpy(copy, name, bytes);
+        made.name = copy;
+        made.nameBytes = static_cast<uint32_t>(granted);
+    }
+    if (fixed != nullptr) {
+        made.value = fixed;
+    } else {
+        made.value = copyUnits(pool, units, length, &made.valueCap);
+        if (made.value == nullptr) {
+            if (made.nameBytes != 0) pool.put(const_cast<char*>(made.name), made.nameBytes);
+            return false;
+        }
+    }
+    *slot = made;
+    if (item->inlineCount < kInlineFeats)
+        ++item->inlineCount;
+    else
+        ++item->moreCount;
+    if (isTag) item->tag = made.value;
+    return true;
+}
+
+}  // namespace utils::tree
+
+using utils::tree::Feat;
+
+extern "C" {
+
+const char16_t* item_feat_wstring(Item* item, const char* name) {
+    if (item == nullptr || name == nullptr) return nullptr;
+    const Feat* f = utils::tree::findFeat(item, name);
+    return f != nullptr ? f->value : nullptr;
+}
+
+int item_feat_present(Item* item, const char* name) {
+    if (item == nullptr || name == nullptr) return 0;
+    return utils::tree::findFeat(item, name) != nullptr ? 1 : 0;
+}
+
+// A null value leaves the item as it is: nothing here removes a feature.
+void item_set_wstring(Item* item, const char* name, const char16_t* value) {
+    if (item == nullptr || name == nullptr || value == nullptr) return;
+    utils::tree::assign(item, name, value, utils::tree::wideLength(value));
+}
+
+void item_set_string(Item* item, const char* name, const char* utf8Value) {
+    if (item == nullptr || name == nullptr || utf8Value == nullptr) return;
+    const size_t length = utils::tree::utf16Length(utf8Value);
+    utils::tree::Pool& pool = item->tree->pool;
+    size_t granted = 0;
+    auto* units = static_cast<char16_t*>(pool.get((length + 1) * sizeof(char16_t), &granted));
+    if (units == nullptr) return;
+    utils::tree::toUtf16(utf8Value, units);
+    utils::tree::assign(item, name, units, length);
+    pool.put(units, granted);
+}
+
+int item_feat_count(Item* item) {
+    if (item == nullptr) return 0;
+    return static_cast<int>(item->inlineCount + item->moreCount);
+}
+
+const char* item_feat_name_at(Item* item, int index) {
+    if (item == nullptr) return nullptr;
+    const Feat* f = utils::tree::featAt(item, index);
+    return f != nullptr ? f->name : nullptr;
+}
+
+const char16_t* item_feat_value_at(Item* item, int index) {
+    if (item == nullptr) return nullptr;
+    const Feat* f = utils::tree::featAt(item, index);
+    return f != nullptr ? f->value : nullptr;
+}
+
+// The nearest item on the way up that has the feature decides. When none has it, the text carries no
+// marking at all and counts as the module's own: a host that never sets the attribute wants its text
+// processed.
+int IsHasInheritAtt(Item* item, const char* name, const char16_t* value) {
+    if (item == nullptr || name == nullptr || value == nullptr) return 0;
+    for (Item* at = item; at != nullptr; at = at->parent) {
+        const Feat* f = utils::tree::findFeat(at, name);
+        if (f != nullptr) return utils::tree::wideEqual(f->value, value) ? 1 : 0;
+    }
+    return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,151 @@
+// Layout of the utterance tree, shared by the tree's sources in libUtils only.
+//
+// Every tree owns a pool: items and feature texts are carved from large blocks that come from
+// kvt_safe_calloc, and freed pieces go back on per-size free lists of that tree. A tree therefore
+// shares nothing mutable with any other tree, and freeing a root returns its blocks without visiting
+// its items.
+#ifndef NLP_IT_UTILS_TREE_INTERNAL_H
+#define NLP_IT_UTILS_TREE_INTERNAL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "utils_internal.h"
+
+namespace utils::tree {
+
+struct Tree;
+
+// One feature. Name and value point either at the library's static texts (never freed) or at blocks
+// of the tree's pool that the feature owns.
+struct Feat {
+    const char* name;
+    const char16_t* value;
+    uint32_t valueCap;   // units the value's block holds, terminator included; 0 for a static text
+    uint32_t nameBytes;  // bytes of the name's block; 0 for a static name
+};
+
+// Items of the common kinds (phone, syllable, token, text leaf) hold at most three features.
+constexpr int kInlineFeats = 3;
+
+}  // namespace utils::tree
+
+struct Item {
+    utils::tree::Tree* tree;
+    Item* parent;
+    Item* first;
+    Item* last;
+    Item* next;
+    Item* prev;
+    // An ancestor on a skew-binary ladder, so that the ancestor at any depth is found in
+    // logarithmic time; the root points at itself.
+    Item* jump;
+    const char16_t* tag;  // the value of "tag", or null: walks compare it without a feature look-up
+    uint32_t depth;
+    uint32_t inlineCount;
+    uint32_t moreCount;
+    uint32_t moreBytes;
+    utils::tree::Feat* more;  // features after the inline ones, in the order they were first set
+    utils::tree::Feat feats[utils::tree::kInlineFeats];
+};
+
+namespace utils::tree {
+
+// Sizes the pool hands out besides items: 16, 32, ... 4096 bytes; larger requests get blocks of
+// their own from the host allocator.
+constexpr int kClassCount = 9;
+constexpr size_t kMinClass = 16;
+constexpr size_t kMaxClass = kMinClass << (kClassCount - 1);
+
+struct Chunk;
+struct BigBlock;
+
+struct Pool {
+    char* bump;
+    char* end;
+    Chunk* chunks;
+    BigBlock* bigs;
+    size_t nextChunkBytes;
+    void* freeBlocks[kClassCount];
+    Item* freeItems;
+
+    // A block of at least `bytes`; its real size goes to *granted. Null when out of memory.
+    void* get(size_t bytes, size_t* granted);
+    void put(void* block, size_t granted);
+    Item* getItem();
+    void putItem(Item* item);
+    void releaseAll();
+
+  private:
+    void* carve(size_t bytes);
+};
+
+struct Tree {
+    Item root;  // first, so that the root's address is the tree's
+    Pool pool;
+};
+
+// Texts with static storage: the tag names, the phone table's IPA values and the syllable tones. A
+// value that points into them is stored as it is, since it can never change or go away.
+constexpr int kPhoneCount = 31;
+
+struct StaticTexts {
+    char16_t token[6];
+    char16_t word[5];
+    char16_t syllable[9];
+    char16_t phone[6];
+    char16_t phoneme[8];
+    char16_t brk[6];
+    char16_t sub[4];
+    char16_t toneFlat[2];
+    char16_t toneStressed[2];
+    char16_t empty[1];
+    char16_t ipa[kPhoneCount][2];
+};
+
+inline constexpr StaticTexts kTexts = {
+    u"token",
+    u"word",
+    u"syllable",
+    u"phone",
+    u"phoneme",
+    u"break",
+    u"sub",
+    u"0",
+    u"1",
+    u"",
+    {u"#",      u"a", u"e", u"i", u"o", u"u",      u"\u0254", u"\u025B", u"j",      u"\u0272", u"\u028E",
+     u"\u0283", u"w", u"z", u"p", u"b", u"t",      u"d",      u"k",      u"\u0261", u"f",      u"v",
+     u"s",      u"m", u"n", u"r", u"l", u"\u02A6", u"\u02A7", u"\u02A4", u"\u02A3"},
+};
+
+inline bool isStaticText(const void* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto begin = reinterpret_cast<uintptr_t>(&kTexts);
+    return at >= begin && at < begin + sizeof(kTexts);
+}
+
+// The static tag name with the same text, or null.
+const char16_t* canonicalTag(const char16_t* text, size_t length);
+
+inline bool wideEqual(const char16_t* a, const char16_t* b) {
+    while (*a != 0 && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+inline size_t wideLength(const char16_t* s) {
+    const char16_t* p = s;
+    while (*p != 0) ++p;
+    return static_cast<size_t>(p - s);
+}
+
+// Sets a feature to a copy of units[0..length); false (and the item unchanged) when out of memory.
+// The units may lie inside the item's own feature values.
+bool assign(Item* item, const char* name, const char16_t* units, size_t length);
+
+// Detaches an item from its parent and returns it and everything below it to the pool.
+void freeSubtree(Item* item);
+
+}  // namespace utils::tree
+
+#endif  // NLP_IT_UTILS_TREE_INTERNAL_H

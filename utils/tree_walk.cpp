@@ -1,0 +1,95 @@
+// Walks in pre-order (an item before its daughters, daughters in order), bounded by a root item.
+//
+// A walk reads the links afresh on every call, so callers may add daughters between calls. A forward
+// step climbs only over items whose subtrees are finished, which makes a whole walk linear; a backward
+// step descends only into the subtree it enters. Neither recurses, whatever the depth.
+#include "tree_internal.h"
+
+namespace utils::tree {
+
+namespace {
+
+// The ancestor of item at the given depth (not above item's own depth), in logarithmic steps.
+Item* ancestorAt(Item* item, uint32_t depth) {
+    while (item->depth > depth) item = item->jump->depth >= depth ? item->jump : item->parent;
+    return item;
+}
+
+bool strictlyBelow(Item* item, Item* root) {
+    if (item->tree != root->tree || item->depth <= root->depth) return false;
+    return root->depth == 0 || ancestorAt(item, root->depth) == root;
+}
+
+// What a walk looks for. Stored tags equal to a tag name are that name's static text (see assign),
+// so a tag-name query needs only a pointer comparison.
+struct TagQuery {
+    const char16_t* tag;
+    bool byPointer;
+
+    explicit TagQuery(const char16_t* wanted) : tag(wanted), byPointer(false) {
+        if (wanted == nullptr) return;
+        if (isStaticText(wanted)) {
+            byPointer = canonicalTag(wanted, wideLength(wanted)) == wanted;
+            return;
+        }
+        if (const char16_t* named = canonicalTag(wanted, wideLength(wanted))) {
+            tag = named;
+            byPointer = true;
+        }
+    }
+
+    bool matches(const Item* item) const {
+        if (tag == nullptr) return true;
+        if (item->tag == tag) return true;
+        return !byPointer && item->tag != nullptr && wideEqual(item->tag, tag);
+    }
+};
+
+}  // namespace
+
+}  // namespace utils::tree
+
+using utils::tree::TagQuery;
+
+extern "C" {
+
+// A null root bounds the walk by the whole tree that holds start. A null tag matches every item. The
+// flag is not used: callers pass 1 and any other value walks the same way.
+Item* utt_walk_next_tag(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
+    if (start == nullptr) return nullptr;
+    if (root == nullptr) root = &start->tree->root;
+    if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;
+    const TagQuery query(tag);
+    Item* cur = start;
+    for (;;) {
+        if (cur->first != nullptr) {
+            cur = cur->first;
+        } else {
+            while (cur != root && cur->next == nullptr) cur = cur->parent;
+            if (cur == root) return nullptr;
+            cur = cur->next;
+        }
+        if (query.matches(cur)) return cur;
+    }
+}
+
+// Same bounds as the forward walk; nothing lies before the root itself.
+Item* utt_walk_prev_tag(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
+    if (start == nullptr) return nullptr;
+    if (root == nullptr) root = &start->tree->root;
+    if (start == root || !utils::tree::strictlyBelow(start, root)) return nullptr;
+    const TagQuery query(tag);
+    Item* cur = start;
+    for (;;) {
+        if (cur->prev != nullptr) {
+            cur = cur->prev;
+            while (cur->last != nullptr) cur = cur->last;
+        } else {
+            cur = cur->parent;
+            if (cur == root) return nullptr;
+        }
+        if (query.matches(cur)) return cur;
+    }
+}
+
+}  // extern "C"
