@@ -1,0 +1,91 @@
+// The converters under host failures: a work string that cannot be made, appends that fail.
+#include "verbalize_fixture.h"
+
+namespace {
+
+using nlp_it::convertCardinal;
+using nlp_it::convertDigits;
+using nlp_it::convertMonth;
+using nlp_it::convertOrdinal;
+
+using ConverterFailureTest = VerbalizeTest;
+
+struct NamedConverter {
+    const char* name;
+    ConverterFn fn;
+};
+
+TEST_F(ConverterFailureTest, NoWorkStringGivesMinusNineAndOutputUnchanged) {
+    for (NamedConverter c : {NamedConverter{"xn", convertCardinal}, NamedConverter{"xord", convertOrdinal}}) {
+        SCOPED_TRACE(c.name);
+        setOutput("il");
+        utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
+        EXPECT_EQ(c.fn("21", out_), -9);
+        EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+        utils_fault_disarm_all();
+        EXPECT_EQ(output(), "il");
+    }
+}
+
+TEST_F(ConverterFailureTest, DigitsAndMonthsNeedNoStringOfTheirOwn) {
+    utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
+    EXPECT_EQ(run(convertDigits, "", "42"), 0);
+    EXPECT_EQ(output(), "quattro due");
+    EXPECT_EQ(run(convertMonth, "", "4"), 0);
+    EXPECT_EQ(output(), "aprile");
+    EXPECT_FALSE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+}
+
+// Every append to the output fails (the digits still reach the work string). The converter reports
+// nothing, and its clean-up must not cut into what the output held before.
+TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
+    struct Row {
+        NamedConverter converter;
+        const char* before;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{"xn", convertCardinal}, "meno ", "21"},       {{"xn", convertCardinal}, "abc ", "1000"},
+        {{"xord", convertOrdinal}, "due mila", "1000"}, {{"xord", convertOrdinal}, "abc", "20"},
+        {{"xord", convertOrdinal}, "il ", "2000"},      {{"xord", convertOrdinal}, "milioni", "3000000"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text);
+        setOutput(r.before);
+        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, static_cast<long>(std::string(r.text).size()), 1);
+        EXPECT_EQ(r.converter.fn(r.text, out_), 0);
+        EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_APPEND));
+        utils_fault_disarm_all();
+        EXPECT_EQ(output(), r.before);
+    }
+}
+
+// One append fails, at each point of the call in turn: earlier content survives whole every time.
+TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
+    struct Row {
+        NamedConverter converter;
+        const char* before;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{"xn", convertCardinal}, "il", "2001021"},
+        {{"xord", convertOrdinal}, "il", "1000"},
+        {{"xord", convertOrdinal}, "due mila", "2000000"},
+        {{"xord", convertOrdinal}, "tre ", "123"},
+    };
+    for (const auto& r : rows) {
+        for (long k = 0;; ++k) {
+            SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text +
+                         " failing append " + std::to_string(k));
+            setOutput(r.before);
+            utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
+            EXPECT_EQ(r.converter.fn(r.text, out_), 0);
+            bool fired = utils_fault_fired(UTILS_FAULT_CSTR_APPEND);
+            utils_fault_disarm_all();
+            EXPECT_EQ(output().compare(0, std::string(r.before).size(), r.before), 0) << output();
+            if (!fired) break;
+        }
+    }
+}
+
+}  // namespace

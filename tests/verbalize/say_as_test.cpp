@@ -1,0 +1,169 @@
+// The say-as handler: the four kinds, the sign and fraction of "cardinal", and its failure codes.
+#include <climits>
+
+#include "verbalize_fixture.h"
+
+namespace {
+
+using nlp_it::sayAs;
+
+class SayAsTest : public VerbalizeTest {
+  protected:
+    int say(const std::string& before, const char* text, const char* kind, const char* decimalSep = nullptr,
+            const char* groupSep = nullptr) {
+        setOutput(before);
+        return sayAs(text, out_, kind, decimalSep, groupSep);
+    }
+};
+
+struct SayAsCase {
+    const char* before;
+    const char* kind;
+    const char* text;
+    const char* expected;
+    int rc;
+};
+
+TEST_F(SayAsTest, CardinalSpeaksSignIntegerAndFraction) {
+    const SayAsCase cases[] = {
+        {"", "cardinal", "3,14", "tre virgola quattordici", 0},
+        {"", "cardinal", "-2,5", "meno due virgola cinque", 0},
+        {"", "cardinal", "-1.000", "meno mille", 0},
+        {"", "cardinal", "+0", "piu zero", 0},
+        {"", "cardinal", "3,05", "tre virgola cinque", 0},
+        {"", "cardinal", "1.000.000", "un milione", 0},
+        {"", "cardinal", "21", "ventuno", 0},
+        {"", "cardinal", "0,000", "zero virgola zero", 0},
+        // Earlier text: the sign word is appended as it is, the number is set apart.
+        {"x", "cardinal", "7", "x sette", 0},
+        {"x", "cardinal", "-7", "xmeno sette", 0},
+        {"x ", "cardinal", "-7", "x meno sette", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.before + "] " + c.text);
+        EXPECT_EQ(say(c.before, c.text, c.kind), c.rc);
+        EXPECT_EQ(output(), c.expected);
+    }
+}
+
+TEST_F(SayAsTest, CardinalUsesTheSeparatorsGiven) {
+    EXPECT_EQ(say("", "1,234.5", "cardinal", ".", ","), 0);
+    EXPECT_EQ(output(), "mille due cento trentaquattro virgola cinque");
+    EXPECT_EQ(say("", "1.234,5", "cardinal", nullptr, nullptr), 0);
+    EXPECT_EQ(output(), "mille due cento trentaquattro virgola cinque");
+    EXPECT_EQ(say("", "1'234,5", "cardinal", ",", "'"), 0);
+    EXPECT_EQ(output(), "mille due cento trentaquattro virgola cinque");
+}
+
+TEST_F(SayAsTest, OtherKinds) {
+    const SayAsCase cases[] = {
+        {"", "ordinal", "21", "ventunesimo", 0},
+        {"il", "ordinal", "1000", "il millesimo", 0},
+        {"", "digits", "2024", "due zero due quattro", 0},
+        {"", "characters", "a1 b", "a uno b", 0},
+        {"", "characters", "x-9", "x - nove", 0},
+        {"abc", "characters", "ok", "o k", 0},
+        {"abc", "characters", " \t\r\n", "", 0},
+        {"", "characters", "  ", "", 0},
+        {"", "characters", "12\n", "uno due", 0},
+        {"abc", "date", "12", "abc", 0},
+        {"abc", "Cardinal", "12", "abc", 0},  // kinds are case-sensitive
+        {"abc", "cardinals", "12", "abc", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " [" + c.before + "] " + c.text);
+        EXPECT_EQ(say(c.before, c.text, c.kind), c.rc);
+        EXPECT_EQ(output(), c.expected);
+    }
+}
+
+TEST_F(SayAsTest, MissingArgumentsGiveMinusTenWithOutputUnchanged) {
+    for (const char* kind : {"cardinal", "ordinal", "digits", "characters"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(say("abc", "", kind), -10);
+        EXPECT_EQ(say("abc", nullptr, kind), -10);
+        EXPECT_EQ(output(), "abc");
+        EXPECT_EQ(sayAs("12", nullptr, kind, nullptr, nullptr), -10);
+    }
+    EXPECT_EQ(say("abc", "12", ""), -10);
+    EXPECT_EQ(say("abc", "12", nullptr), -10);
+    EXPECT_EQ(output(), "abc");
+}
+
+TEST_F(SayAsTest, CardinalWithoutItsStringsGivesMinusNine) {
+    // The sign, integer and fraction strings are made in turn; each one failing ends the branch.
+    for (long k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        setOutput("abc");
+        utils_fault_arm(UTILS_FAULT_CSTR_CREATE, k, 0);
+        EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), -9);
+        EXPECT_EQ(utils_fault_calls(UTILS_FAULT_CSTR_CREATE), k + 1);
+        utils_fault_disarm_all();
+        EXPECT_EQ(output(), "abc");
+    }
+    // With its strings made, the branch's own converter cannot make its work string.
+    setOutput("abc");
+    utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 3, 0);
+    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), -9);
+    EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+    utils_fault_disarm_all();
+    EXPECT_EQ(output(), "abcmeno");
+
+    setOutput("abc");
+    utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
+    EXPECT_EQ(sayAs("7", out_, "ordinal", nullptr, nullptr), -9);
+    utils_fault_disarm_all();
+    EXPECT_EQ(output(), "abc");
+}
+
+TEST_F(SayAsTest, SplitterFailureIsPassedOn) {
+    setOutput("abc");
+    utils_fault_arm(UTILS_FAULT_SAYAS_CARDINAL, 0, 0);
+    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), UTILS_INJECTED_FAILURE);
+    EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_SAYAS_CARDINAL));
+    utils_fault_disarm_all();
+    EXPECT_EQ(output(), "abc");
+}
+
+TEST_F(SayAsTest, CardinalAppendFailureEndsTheBranchKeepingWhatCameBefore) {
+    // Count the appends of a whole call: the splitter's own come first, then the branch's.
+    setOutput("");
+    utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);
+    ASSERT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), 0);
+    long total = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
+    utils_fault_disarm_all();
+    ASSERT_EQ(output(), "meno due virgola cinque");
+    // After the splitter: "meno"; "2" (collected, space, "due", space); " ", "virgola", " "; "5" (collected,
+    // "cinque", space).
+    const long splitterAppends = total - 11;
+    ASSERT_GE(splitterAppends, 0);
+
+    struct Row {
+        long appendAfterSplitter;
+        const char* expected;
+    };
+    const Row rows[] = {{0, ""}, {5, "meno due"}, {6, "meno due "}, {7, "meno due virgola"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.appendAfterSplitter);
+        setOutput("");
+        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, splitterAppends + r.appendAfterSplitter, 0);
+        EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), UTILS_INJECTED_FAILURE);
+        utils_fault_disarm_all();
+        EXPECT_EQ(output(), r.expected);
+    }
+}
+
+TEST_F(SayAsTest, CharactersAppendFailureEndsTheCall) {
+    // "a1" appends "a", " ", "uno", " ".
+    const char* expected[] = {"", "a", "a ", "a uno"};
+    for (long k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        setOutput("abc");
+        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
+        EXPECT_EQ(sayAs("a1", out_, "characters", nullptr, nullptr), UTILS_INJECTED_FAILURE);
+        utils_fault_disarm_all();
+        EXPECT_EQ(output(), expected[k]);
+    }
+}
+
+}  // namespace
