@@ -1,0 +1,79 @@
+#include "cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include "errors.h"
+#include "typography.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+std::string footer() {
+    std::string s =
+        "\nInput is UTF-8: the TEXT arguments (joined by spaces), the file of -f, or standard input.\n"
+        "It is SSML with --ssml, or when it starts with <speak or <?xml.\n\n"
+        "Before scanning, typographic characters become ones the Italian module accepts (--raw keeps "
+        "them):\n";
+    std::size_t count = 0;
+    const TypographicMapping* table = typographicMappings(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string from;
+        appendUtf8(from, table[i].from);
+        s += "  U+";
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(table[i].from));
+        s += hex;
+        s += ' ';
+        s += table[i].from == u'\u00A0' || table[i].from == u'\u202F' || table[i].from == u'\u2009' ? " "
+                                                                                                    : from;
+        s += "  ";
+        s += table[i].description;
+        s += " -> \"" + toUtf8(table[i].to) + "\"\n";
+    }
+    s += "\nText the module does not accept is passed over (-v reports it).\n"
+         "Numbers: up to 12 significant digits as a cardinal, with a leading zero or longer digit by digit,\n"
+         "3,14 and 1.234.567 as say-as cardinal, 1° 2ª 3º as ordinals, d/m/yyyy as a date.\n\n"
+         "Exit codes: 0 done, 1 bad command line, 2 bad input (UTF-8, SSML, lexicon, unreadable file),\n"
+         "3 module missing or unusable, 4 out of memory or output not written.\n";
+    return s;
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App app{
+        "nlp-it: the Italian text-to-speech front end on the command line.\n"
+        "Loads libNLP_IT.so, builds the utterance tree from text or SSML, runs the module's stages\n"
+        "and prints the result.",
+        "nlp-it"};
+    app.footer(footer());
+    auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
+    auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)");
+    text->excludes(file);
+    app.add_flag("--ssml", o.ssml, "The input is SSML");
+    app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
+    auto* format =
+        app.add_option("--format", o.format, "Output: tree (default), ipa (a line per sentence), json")
+            ->check(CLI::IsMember({"tree", "ipa", "json"}));
+    auto* transcribe = app.add_flag("--transcribe", o.transcribe,
+                                    "Print word<TAB>transcription for each word, as looked up");
+    transcribe->excludes(format);
+    app.add_option(
+        "--lexicon", o.lexicons,
+        "Pronunciations, lines of word<TAB>transcription (syllables cut by |, phones by -, a stress "
+        "digit); may be given more than once");
+    app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
+    app.add_option("--module", o.module, "The module to load instead of the one beside the command");
+    app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// The nlp-it command line.
+#ifndef NLP_IT_ENGINE_CLI_H
+#define NLP_IT_ENGINE_CLI_H
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+    std::vector<std::string> text;  // joined by spaces
+    std::string file;               // "-" for standard input
+    bool ssml = false;
+    bool raw = false;
+    std::string format = "tree";
+    bool transcribe = false;
+    std::vector<std::string> lexicons;
+    bool noRules = false;
+    std::string module;
+    bool verbose = false;
+};
+
+// Returns -1 when the command goes on, else the exit code (0 after --help).
+int parseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace engine
+
+#endif  // NLP_IT_ENGINE_CLI_H

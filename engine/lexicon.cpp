@@ -1,0 +1,132 @@
+#include "lexicon.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "errors.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+// The phone keys the module's word-to-phone stage knows.
+constexpr std::string_view kPhoneKeys[] = {"#", "a", "e", "i", "o", "u",  "O",  "E",  "j", "J", "L",
+                                           "S", "w", "z", "p", "b", "t",  "d",  "k",  "g", "f", "v",
+                                           "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
+
+bool isPhoneKey(std::string_view phone) {
+    for (auto key : kPhoneKeys)
+        if (key == phone) return true;
+    return false;
+}
+
+std::optional<std::string> phoneProblem(std::string_view phone) {
+    if (phone.empty()) return "empty phone";
+    std::string_view symbol = phone;
+    if (symbol.back() >= '0' && symbol.back() <= '9') symbol.remove_suffix(1);
+    if (symbol.empty()) return "stress digit without a phone";
+    if (!isPhoneKey(symbol)) return "unknown phone \"" + std::string(symbol) + "\"";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::u16string foldCase(std::u16string_view word) {
+    std::u16string out(word.size() + 8, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t n = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), word.data(),
+                              static_cast<int32_t>(word.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<std::size_t>(n), u'\0');
+        status = U_ZERO_ERROR;
+        n = u_strFoldCase(out.data(), n, word.data(), static_cast<int32_t>(word.size()), U_FOLD_CASE_DEFAULT,
+                          &status);
+    }
+    if (U_FAILURE(status)) return std::u16string(word);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::optional<std::string> transcriptionProblem(std::string_view t) {
+    if (t.empty()) return "empty transcription";
+    for (char c : t) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x21 || u > 0x7E) return "transcription holds a character that is no phone symbol";
+    }
+    std::size_t start = 0;
+    while (start <= t.size()) {
+        std::size_t bar = t.find('|', start);
+        std::string_view syllable = t.substr(start, bar == std::string_view::npos ? t.npos : bar - start);
+        if (syllable.empty()) return "empty syllable";
+        std::size_t ps = 0;
+        while (ps <= syllable.size()) {
+            std::size_t dash = syllable.find('-', ps);
+            std::string_view phone =
+                syllable.substr(ps, dash == std::string_view::npos ? syllable.npos : dash - ps);
+            if (auto problem = phoneProblem(phone)) return problem;
+            if (dash == std::string_view::npos) break;
+            ps = dash + 1;
+        }
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return std::nullopt;
+}
+
+void Lexicon::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EngineError(kExitInput, "cannot read lexicon " + path);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) throw EngineError(kExitInput, "cannot read lexicon " + path);
+    loadText(buffer.str(), path);
+}
+
+void Lexicon::loadText(std::string_view text, const std::string& name) {
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t eol = text.find('\n', pos);
+        std::string_view line = text.substr(pos, eol == std::string_view::npos ? text.npos : eol - pos);
+        pos = eol == std::string_view::npos ? text.size() : eol + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        auto fail = [&](const std::string& why) {
+            throw EngineError(kExitInput, name + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (line.front() == '#') continue;
+
+        std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) fail("expected word<TAB>transcription");
+        if (line.find('\t', tab + 1) != std::string_view::npos) fail("more than one tab");
+        std::string_view wordBytes = line.substr(0, tab);
+        std::string_view transcription = line.substr(tab + 1);
+        if (wordBytes.empty()) fail("empty word");
+        std::u16string word;
+        if (auto err = decodeUtf8(wordBytes, word))
+            fail("malformed UTF-8 in the word at byte " + std::to_string(err->offset) + ": " + err->reason);
+        for (char16_t u : word)
+            if (u == u' ' || u == u'\t' || u == u'\r')
+                fail("the word holds a space; entries are single words");
+        if (auto problem = transcriptionProblem(transcription)) fail(*problem);
+
+        std::u16string key = foldCase(word);
+        auto [it, inserted] = entries_.try_emplace(std::move(key), Entry{std::string(transcription), lineNo});
+        if (!inserted && it->second.transcription != transcription)
+            fail("\"" + std::string(wordBytes) + "\" is already given another transcription on line " +
+                 std::to_string(it->second.line));
+    }
+}
+
+const std::string* Lexicon::find(std::u16string_view word) const {
+    auto it = entries_.find(foldCase(word));
+    return it == entries_.end() ? nullptr : &it->second.transcription;
+}
+
+}  // namespace engine

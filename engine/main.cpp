@@ -1,0 +1,189 @@
+// nlp-it: reads text or SSML, drives the Italian module as a host speech engine does, prints the result.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include "cli.h"
+#include "errors.h"
+#include "host_services.h"
+#include "lexicon.h"
+#include "module_loader.h"
+#include "output.h"
+#include "report.h"
+#include "ssml.h"
+#include "text_builder.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+std::string readInput(const Options& o, std::string& source) {
+    if (!o.text.empty()) {
+        source = "the arguments";
+        std::string joined;
+        for (std::size_t i = 0; i < o.text.size(); ++i) {
+            if (i) joined += ' ';
+            joined += o.text[i];
+        }
+        return joined;
+    }
+    std::FILE* in = stdin;
+    source = "standard input";
+    if (!o.file.empty() && o.file != "-") {
+        source = o.file;
+        in = std::fopen(o.file.c_str(), "rb");
+        if (!in) throw EngineError(kExitInput, "cannot read " + o.file + ": " + std::strerror(errno));
+    }
+    std::string data;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.append(chunk, n);
+    const bool failed = std::ferror(in);
+    if (in != stdin) std::fclose(in);
+    if (failed) throw EngineError(kExitInput, "cannot read " + source);
+    return data;
+}
+
+// Standard output, written a block at a time.
+class Output {
+  public:
+    std::string buffer;
+    void flushIfLarge() {
+        if (buffer.size() >= 1 << 16) flush();
+    }
+    void flush() {
+        if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), stdout) != buffer.size())
+            throw EngineError(kExitFailure, "cannot write the output");
+        buffer.clear();
+    }
+    void close() {
+        flush();
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            throw EngineError(kExitFailure, "cannot write the output");
+    }
+};
+
+// Runs the module's stages on each sentence the builder finishes and prints it.
+class Pipeline : public SentenceSink {
+  public:
+    Pipeline(LangProcessor* processor, bool wordsOnly, Writer& writer, Output& out)
+        : processor_(processor), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
+
+    void sentence(Item* root) override {
+        processor_->token2Word(processor_, root);
+        if (!wordsOnly_) {
+            processor_->word2Phone(processor_, root);
+            processor_->word2Phrase(processor_, root);
+        }
+        writer_.sentence(root, out_.buffer);
+        out_.flushIfLarge();
+    }
+
+  private:
+    LangProcessor* processor_;
+    bool wordsOnly_;
+    Writer& writer_;
+    Output& out_;
+};
+
+void feed(TreeBuilder& builder, const SsmlDocument& doc) {
+    for (const SsmlEvent& e : doc.events) {
+        switch (e.kind) {
+            case SsmlEventKind::Open:
+                builder.open(e.element, e.lang, e.sentence);
+                break;
+            case SsmlEventKind::Close:
+                builder.close(e.sentence);
+                break;
+            case SsmlEventKind::Text:
+                builder.text(e.text, e.line);
+                break;
+            case SsmlEventKind::Sub:
+                builder.sub(e.value, e.text, e.lang);
+                break;
+            case SsmlEventKind::SayAs:
+                builder.sayAs(e.kindName, e.text, e.lang, e.line);
+                break;
+            case SsmlEventKind::Phoneme:
+                builder.phoneme(e.value, e.text, e.lang);
+                break;
+            case SsmlEventKind::Break:
+                builder.pause(e.time, e.lang, e.line);
+                break;
+        }
+    }
+}
+
+int run(int argc, char** argv) {
+    Options options;
+    if (int code = parseCommandLine(argc, argv, options); code >= 0) return code;
+    Reporter reporter(options.verbose);
+
+    Lexicon lexicon;
+    for (const std::string& path : options.lexicons) lexicon.loadFile(path);
+
+    std::string source;
+    const std::string input = readInput(options, source);
+    std::u16string text;
+    if (auto err = decodeUtf8(input, text))
+        throw EngineError(kExitInput, "malformed UTF-8 in " + source + " at byte " +
+                                          std::to_string(err->offset) + ": " + err->reason);
+    const bool ssml = options.ssml || looksLikeSsml(input);
+    SsmlDocument doc;
+    if (ssml) {
+        doc = parseSsml(input);
+        for (const std::string& w : doc.warnings) reporter.warn(w);
+    }
+
+    HostServices host(&lexicon, !options.noRules);
+    LoadedModule module(options.module, host.record());
+    reporter.note("module " + module.path());
+    if (!options.noRules && !HostServices::rulesAvailable())
+        reporter.note("no built-in pronunciation rules; words outside the lexicons get no transcription");
+
+    std::unique_ptr<Writer> writer = options.transcribe         ? makeTranscribeWriter(host)
+                                     : options.format == "ipa"  ? makeIpaWriter()
+                                     : options.format == "json" ? makeJsonWriter()
+                                                                : makeTreeWriter();
+    Output out;
+    Pipeline pipeline(module.processor(), options.transcribe, *writer, out);
+    {
+        TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
+        writer->begin(out.buffer);
+        if (ssml) {
+            feed(builder, doc);
+        } else {
+            std::u16string_view body = text;
+            if (!body.empty() && body.front() == u'\uFEFF') body.remove_prefix(1);
+            builder.text(body);
+        }
+        builder.finish();
+        writer->end(out.buffer);
+    }
+    out.close();
+    return kExitOk;
+}
+
+}  // namespace
+
+}  // namespace engine
+
+int main(int argc, char** argv) {
+    try {
+        return engine::run(argc, argv);
+    } catch (const engine::EngineError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "nlp-it: error: %s\n", e.what());
+        return e.code();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "nlp-it: error: out of memory\n");
+        return engine::kExitFailure;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nlp-it: error: %s\n", e.what());
+        return engine::kExitFailure;
+    }
+}

@@ -1,0 +1,40 @@
+// Loads libNLP_IT.so as a host speech engine does: dlopen, LangCreate, and the language object's destroy.
+#ifndef NLP_IT_ENGINE_MODULE_LOADER_H
+#define NLP_IT_ENGINE_MODULE_LOADER_H
+
+#include <string>
+#include <vector>
+
+#include "nlp_it.h"
+
+namespace engine {
+
+// Where the module is looked for when no path is given: beside the command in the build tree, then the
+// install locations.
+std::vector<std::string> defaultModulePaths();
+
+class LoadedModule {
+  public:
+    // Throws EngineError(kExitModule) when the library, its LangCreate or a usable processor is missing.
+    // `host` must outlive this object.
+    LoadedModule(const std::string& explicitPath, HostInterface* host);
+    ~LoadedModule();
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+
+    LangProcessor* processor() const { return processor_; }
+    HConverter* converter() const { return lang_->converter; }
+    const std::string& path() const { return path_; }
+
+  private:
+    void release();
+
+    void* handle_ = nullptr;
+    Lang* lang_ = nullptr;
+    LangProcessor* processor_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace engine
+
+#endif  // NLP_IT_ENGINE_MODULE_LOADER_H

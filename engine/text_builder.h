@@ -1,0 +1,94 @@
+// Builds the utterance tree the module's stages read: one root per sentence, with token, sub, phoneme and
+// break items, and container items for elements in another language. Each finished sentence goes to the
+// sink and is freed.
+#ifndef NLP_IT_ENGINE_TEXT_BUILDER_H
+#define NLP_IT_ENGINE_TEXT_BUILDER_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nlp_it.h"
+#include "numbers.h"
+#include "report.h"
+#include "tokens.h"
+
+namespace engine {
+
+class SentenceSink {
+  public:
+    virtual ~SentenceSink() = default;
+    // The root is freed when this returns.
+    virtual void sentence(Item* root) = 0;
+};
+
+class TreeBuilder {
+  public:
+    TreeBuilder(LangProcessor* processor, HConverter* converter, const Reporter& reporter, SentenceSink& sink,
+                bool raw);
+    ~TreeBuilder();
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    // Plain text: scanned by the module, numbers spoken through the converters, sentences cut at the end
+    // marks. `line` (SSML) only serves messages.
+    void text(std::u16string_view text, long line = 0);
+    void sub(std::u16string_view alias, std::u16string_view text, const std::string& lang);
+    void sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line);
+    void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
+    void pause(const std::string& time, const std::string& lang, long line);
+    // An element that holds text; `sentence` for p and s, whose edges end a sentence.
+    void open(const std::string& element, const std::string& lang, bool sentence);
+    void close(bool sentence);
+    // Ends the last sentence.
+    void finish();
+
+    // Cuts the text with the module's scanning functions; passed-over stretches are noted (-v).
+    void cut(const std::u16string& text, long line, RawTokens& out);
+
+  private:
+    struct OpenElement {
+        std::string element;
+        std::string lang;
+        Item* item;  // its container in the current root, or null
+    };
+
+    void beginContent();
+    void flush();
+    void newRoot();
+    Item* parent() const;
+    Item* containerFor(std::size_t index, Item* into);
+
+    Item* add(Item* parent);
+    void set(Item* item, const char* name, std::u16string_view value);
+    Item* token(Item* parent, std::u16string_view text, const char16_t* type);
+    void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
+    void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
+    bool runConverter(const ConverterCall& call, std::string& words);
+    bool isSpace(char16_t u) const;
+
+    LangProcessor* processor_;
+    HConverter* converter_;
+    const Reporter& reporter_;
+    SentenceSink& sink_;
+    bool raw_;
+
+    Item* root_ = nullptr;
+    bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
+    bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
+    bool warnedNoConverter_ = false;
+    std::vector<OpenElement> open_;
+
+    std::u16string work_;  // the text being cut; tokens are views into it
+    RawTokens tokens_;
+    std::u16string scratch_;
+};
+
+// The narrow text the converters get: Latin-1, so that "characters" works letter by letter.
+// Characters above U+00FF are left out; `dropped` tells whether any was.
+std::string toLatin1(std::u16string_view text, bool& dropped);
+std::u16string fromLatin1(std::string_view text);
+
+}  // namespace engine
+
+#endif  // NLP_IT_ENGINE_TEXT_BUILDER_H
