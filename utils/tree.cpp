@@ -4,6 +4,25 @@
 
 #include "tree_internal.h"
 
+// Under AddressSanitizer, pool pieces that are not handed out are poisoned, so that a use of a freed
+// item or value is reported as it would be for a block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TREE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREE_ASAN 1
+#endif
+#endif
+
+#if defined(TREE_ASAN)
+#include <sanitizer/asan_interface.h>
+#define TREE_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define TREE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define TREE_POISON(p, n) ((void)(p), (void)(n))
+#define TREE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace utils::tree {
 
 struct Chunk {
@@ -72,6 +91,7 @@ void* Pool::carve(size_t bytes) {
         if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
         void* p = bump;
         bump += bytes;
+        TREE_UNPOISON(p, bytes);
         return p;
     }
     size_t size = nextChunkBytes;
@@ -85,6 +105,7 @@ void* Pool::carve(size_t bytes) {
     char* data = reinterpret_cast<char*>(chunk) + kChunkHeader;
     bump = data + bytes;
     end = reinterpret_cast<char*>(chunk) + size;
+    TREE_POISON(bump, static_cast<size_t>(end - bump));
     return data;
 }
 
@@ -104,6 +125,7 @@ void* Pool::get(size_t bytes, size_t* granted) {
     if (freeBlocks[cls] != nullptr) {
         if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
         void* block = freeBlocks[cls];
+        TREE_UNPOISON(block, size);
         std::memcpy(&freeBlocks[cls], block, sizeof(void*));
         *granted = size;
         return block;
@@ -127,12 +149,14 @@ void Pool::put(void* block, size_t granted) {
     const int cls = classOf(granted);
     std::memcpy(block, &freeBlocks[cls], sizeof(void*));
     freeBlocks[cls] = block;
+    TREE_POISON(block, granted);
 }
 
 Item* Pool::getItem() {
     if (freeItems != nullptr) {
         if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
         Item* item = freeItems;
+        TREE_UNPOISON(item, kItemBytes);
         freeItems = item->next;
         return item;
     }
@@ -142,6 +166,7 @@ Item* Pool::getItem() {
 void Pool::putItem(Item* item) {
     item->next = freeItems;
     freeItems = item;
+    TREE_POISON(item, kItemBytes);
 }
 
 void Pool::releaseAll() {
@@ -151,6 +176,7 @@ void Pool::releaseAll() {
         bigs = next;
     }
     while (chunks != nullptr) {
+        TREE_UNPOISON(chunks, chunks->bytes);
         Chunk* next = chunks->next;
         kvt_free(chunks);
         chunks = next;
@@ -206,6 +232,7 @@ Item* utt_create(void) {
     pool.bump = utils::tree::alignUp(arena);
     pool.end = arena + utils::tree::kFirstArena;
     pool.nextChunkBytes = utils::tree::kSecondChunk;
+    TREE_POISON(pool.bump, static_cast<size_t>(pool.end - pool.bump));
     return &tree->root;
 }
 
@@ -217,6 +244,7 @@ void utt_free(Item* item) {
         return;
     }
     tree->pool.releaseAll();
+    TREE_UNPOISON(tree, sizeof(Tree) + utils::tree::kFirstArena);
     kvt_free(tree);
 }
 
