@@ -20,9 +20,10 @@ static_assert(sizeof(kDigits) / sizeof(char16_t) == 10 + 1);
 static_assert(sizeof(kSpaces) / sizeof(char16_t) == 4 + 1);
 static_assert(sizeof(kCurrency) / sizeof(char16_t) == 4 + 1);
 
+// Every letter lies below U+0100; the unit tests sweep the whole 16-bit range.
 constexpr int countLetters() {
     int n = 0;
-    for (int u = 0; u <= 0xFFFF; ++u) n += isItalianLetter(static_cast<char16_t>(u)) ? 1 : 0;
+    for (int u = 0; u <= 0xFF; ++u) n += isItalianLetter(static_cast<char16_t>(u)) ? 1 : 0;
     return n;
 }
 static_assert(countLetters() == 72);

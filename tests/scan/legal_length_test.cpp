@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LegalCase{u"\"Ciao\"", 6}, LegalCase{u"-5", 2}, LegalCase{u"+ 5", -2},
                       LegalCase{u"[\u00E0]", 3}, LegalCase{u"`x", 2}, LegalCase{u"{\u00F1", -2},
                       LegalCase{u"$", 1}, LegalCase{u"\u00A3\u00A5", 2}, LegalCase{u"7\u00B0", 1},
-                      LegalCase{u"\u00A7 3", -2}, LegalCase{u"\t\r\n", -3}, LegalCase{u"\uD83D\uDE00a", -2}));
+                      LegalCase{u"\u00A7 3", -2}, LegalCase{u"\t\r\n", -3},
+                      // A surrogate pair is two foreign units.
+                      LegalCase{std::u16string{char16_t(0xD83D), char16_t(0xDE00), u'a'}, -2}));
 
 TEST(LegalLengthNull, NullTextGivesZero) {
     LangProcessor processor = makeProcessor();
