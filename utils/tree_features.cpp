@@ -149,10 +149,9 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
         fixed = units;
     Feat* f = findFeat(item, name);
     const bool isTag = f != nullptr ? f->name == kTagName : narrowEqual(name, kTagName);
-    // Walks compare tags by pointer first, so a tag spelled like a tag name becomes that name.
-    if (isTag) {
-        if (const char16_t* named = canonicalTag(units, length)) fixed = named;
-    }
+    // Walks compare tags by pointer, so a tag spelled like a tag name becomes that name. (No other
+    // static text reads like a tag name, so a static value needs no such check.)
+    if (isTag && fixed == nullptr) fixed = canonicalTag(units, length);
 
     if (f != nullptr) {
         if (fixed != nullptr) {

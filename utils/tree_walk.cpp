@@ -28,8 +28,10 @@ struct TagQuery {
 
     explicit TagQuery(const char16_t* wanted) : tag(wanted), byPointer(false) {
         if (wanted == nullptr) return;
-        if (isStaticText(wanted)) {
-            byPointer = canonicalTag(wanted, wideLength(wanted)) == wanted;
+        if (wanted == kTexts.word || wanted == kTexts.token || wanted == kTexts.syllable ||
+            wanted == kTexts.phone || wanted == kTexts.phoneme || wanted == kTexts.brk ||
+            wanted == kTexts.sub) {
+            byPointer = true;
             return;
         }
         if (const char16_t* named = canonicalTag(wanted, wideLength(wanted))) {
