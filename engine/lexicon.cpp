@@ -118,9 +118,13 @@ void Lexicon::loadText(std::string_view text, const std::string& name) {
 
         std::u16string key = foldCase(word);
         auto [it, inserted] = entries_.try_emplace(std::move(key), Entry{std::string(transcription), lineNo});
-        if (!inserted && it->second.transcription != transcription)
-            fail("\"" + std::string(wordBytes) + "\" is already given another transcription on line " +
-                 std::to_string(it->second.line));
+        if (!inserted && it->second.transcription != transcription) {
+            std::string why = "\"";
+            why += wordBytes;
+            why += "\" already has another transcription, on line ";
+            why += std::to_string(it->second.line);
+            fail(why);
+        }
     }
 }
 

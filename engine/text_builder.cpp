@@ -98,6 +98,7 @@ void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
 }
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
+    ++sentenceTokens_;
     Item* t = add(parent);
     set(t, "tag", TokenTagName());
     set(t, "type", type);
@@ -152,6 +153,7 @@ void TreeBuilder::newRoot() {
 
 void TreeBuilder::flush() {
     pendingEnd_ = false;
+    sentenceTokens_ = 0;
     terminalSeen_ = false;
     for (auto& e : open_) e.item = nullptr;
     if (!root_) return;
@@ -357,6 +359,7 @@ void TreeBuilder::text(std::u16string_view text, long line) {
                 if (terminalSeen_) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
                 if (std::count(tok.text.begin(), tok.text.end(), u'\n') >= 2) pendingEnd_ = true;
+                if (sentenceTokens_ >= kMaxSentenceTokens) pendingEnd_ = true;
             }
             terminalSeen_ = false;
             ++i;

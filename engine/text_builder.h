@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// A stretch without an end mark is cut at the next space after this many tokens: the pause rules rescan
+// a sentence's words once per split, so one endless sentence would cost time squared.
+constexpr std::size_t kMaxSentenceTokens = 1000;
+
 class SentenceSink {
   public:
     virtual ~SentenceSink() = default;
@@ -77,6 +81,7 @@ class TreeBuilder {
     bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
     bool warnedNoConverter_ = false;
+    std::size_t sentenceTokens_ = 0;  // tokens in the current root
     std::vector<OpenElement> open_;
 
     std::u16string work_;  // the text being cut; tokens are views into it
