@@ -1,5 +1,6 @@
 // Word to phrase: the pauses after words and the break mark.
 #include "module/char_classes.h"
+#include "stages/preceding_word.h"
 #include "stages/split_long_runs.h"
 #include "stages/stage_common.h"
 
@@ -14,9 +15,10 @@ constexpr char16_t kBreakMark[] = u"1";
 
 // The word before a break item takes the pause "break", whatever it had, and the break's "time".
 void breakPass(Item* root, const char16_t* breakTag, const char16_t* wordTag) {
+    PrecedingWord preceding(root, breakTag, wordTag);
     for (Item* pause = utt_walk_next_tag(root, root, 1, breakTag); pause != nullptr;
          pause = utt_walk_next_tag(pause, root, 1, breakTag)) {
-        Item* word = utt_walk_prev_tag(pause, root, 1, wordTag);
+        Item* word = preceding.before(pause);
         if (word == nullptr) continue;
         item_set_wstring(word, "delay", kDelayBreak);
         const char16_t* time = item_feat_wstring(pause, "time");
@@ -28,13 +30,15 @@ void breakPass(Item* root, const char16_t* breakTag, const char16_t* wordTag) {
 // a delay.
 void punctuationPass(const LangProcessor* processor, Item* root, const char16_t* tokenTag,
                      const char16_t* wordTag) {
+    PrecedingWord preceding(root, tokenTag, wordTag);
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
+        // Every token moves the cursor, punctuation or not.
+        Item* word = preceding.before(token);
         const char16_t* type = item_feat_wstring(token, "type");
         if (type == nullptr || kvt_wcscmp(type, kTypePunc) != 0) continue;
         Item* leaf = item_daughter(token);
         const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, "text") : nullptr;
-        Item* word = utt_walk_prev_tag(token, root, 1, wordTag);
         if (word == nullptr || item_feat_present(word, "delay") != 0) continue;
         bool pause = text != nullptr && isMember(processor->pauseMarks, text[0]);
         item_set_wstring(word, "delay", pause ? kDelayLong : kDelayShort);
