@@ -33,14 +33,6 @@ uint64_t uniformBelow(uint64_t& state, uint64_t limit) {
     std::exit(2);
 }
 
-int32_t registerLanguage(void*, int32_t, int32_t) {
-    return 1;
-}
-
-int32_t lookupNothing(void*, uint16_t, const char16_t*, char*, int32_t, int32_t, int32_t) {
-    return 0;
-}
-
 }  // namespace
 
 NumberSet makeNumbers(uint64_t limit, size_t count, uint64_t seed) {
@@ -167,19 +159,6 @@ size_t countCodePoints(std::u16string_view text) {
     size_t n = 0;
     for (char16_t u : text) n += (u < 0xDC00 || u > 0xDFFF) ? 1 : 0;
     return n;
-}
-
-PlainHost::PlainHost() {
-    record.context = this;
-    record.lookupPronunciation = lookupNothing;
-    record.registerLanguage = registerLanguage;
-}
-
-Lang* createLang(HostInterface* host) {
-    Lang* lang = LangCreate(host, nullptr, nullptr);
-    if (lang == nullptr || lang->processorCount < 1 || lang->processors[0] == nullptr)
-        fail("LangCreate gave no processor");
-    return lang;
 }
 
 }  // namespace bench

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""Reads the Google Benchmark JSON files of one bench run and prints one table of figures and ratios.
+
+Every figure is the median over the run's repetitions; every ratio pairs two medians of the same binary,
+timed in the same run. With --doc FILE, the table also replaces the part of FILE between the markers
+<!-- bench-table-begin --> and <!-- bench-table-end -->.
+"""
+import argparse
+import json
+import platform
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+BEGIN = "<!-- bench-table-begin -->"
+END = "<!-- bench-table-end -->"
+
+NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def load(paths):
+    """name -> the run's median entry (or its only entry when there were no repetitions)."""
+    runs = {}
+    context = {}
+    for path in paths:
+        data = json.loads(Path(path).read_text())
+        context.update(data.get("context", {}))
+        plain = {}
+        for b in data.get("benchmarks", []):
+            if b.get("error_occurred"):
+                print(f"report: {b['name']}: {b.get('error_message', 'error')}", file=sys.stderr)
+                continue
+            name = b.get("run_name", b["name"])
+            if b.get("run_type") == "aggregate":
+                if b.get("aggregate_name") == "median":
+                    runs[name] = b
+            else:
+                plain.setdefault(name, []).append(b)
+        for name, entries in plain.items():
+            if name not in runs:
+                entries.sort(key=lambda e: e["cpu_time"])
+                runs[name] = entries[len(entries) // 2]
+    return runs, context
+
+
+def cpu_ns(entry):
+    return entry["cpu_time"] * NS_PER_UNIT[entry.get("time_unit", "ns")]
+
+
+def per_item_ns(entry):
+    ips = entry.get("items_per_second")
+    return 1e9 / ips if ips else None
+
+
+def fmt_ns(v):
+    if v is None:
+        return "n/a"
+    if v >= 100:
+        return f"{v:,.0f}"
+    return f"{v:.1f}" if v >= 10 else f"{v:.2f}"
+
+
+def fmt_rate(v):
+    for unit, scale in (("G", 1e9), ("M", 1e6), ("k", 1e3)):
+        if v >= scale:
+            return f"{v / scale:.1f} {unit}"
+    return f"{v:.0f}"
+
+
+def fmt_ratio(v):
+    return "n/a" if v is None else (f"{v:.1f}x" if v < 100 else f"{v:.0f}x")
+
+
+def verdict(ok):
+    return "met" if ok else "**missed**"
+
+
+class Table:
+    def __init__(self):
+        self.lines = []
+        self.targets = []  # (description, measured text, met)
+
+    def section(self, title, header):
+        self.lines += ["", f"### {title}", "", "| " + " | ".join(header) + " |",
+                       "|" + "|".join("---" for _ in header) + "|"]
+
+    def row(self, cells):
+        self.lines.append("| " + " | ".join(cells) + " |")
+
+    def note(self, text):
+        self.lines += ["", text]
+
+    def target(self, what, measured, ok):
+        self.targets.append((what, measured, ok))
+
+
+def converters(runs, t):
+    names = [n for n in runs if n.startswith("converters/")]
+    if not names:
+        return
+    t.section("Converters (ns per number, 1,000,000 numbers per set)",
+              ["converter", "range", "ours ns", "ICU", "ICU ns", "ICU / ours", "target"])
+    pairs = [("xn", "icu_cardinal", True), ("sayas_cardinal", "icu_cardinal", True),
+             ("xord", "icu_ordinal", True), ("xnd", "icu_cardinal", False)]
+    for rng in ("1e12", "1e4"):
+        for ours, icu, counted in pairs:
+            a, b = runs.get(f"converters/{ours}/{rng}"), runs.get(f"converters/{icu}/{rng}")
+            if a is None or b is None:
+                continue
+            ours_ns, icu_ns = per_item_ns(a), per_item_ns(b)
+            ratio = icu_ns / ours_ns
+            label = {"sayas_cardinal": 'say-as "cardinal"'}.get(ours, f'"{ours}"')
+            rng_text = "[0, 10^12)" if rng == "1e12" else "[0, 10^4)"
+            goal = ">= 20x" if counted else "(reference)"
+            t.row([label, rng_text, fmt_ns(ours_ns), icu.replace("icu_", ""), fmt_ns(icu_ns), fmt_ratio(ratio), goal])
+            if counted:
+                t.target(f"converter {label} on {rng_text} at least 20x faster than ICU spellout",
+                         fmt_ratio(ratio), ratio >= 20)
+
+
+def scanning(runs, t, context):
+    ours, icu, table = runs.get("scan/nlp_it"), runs.get("scan/icu_word_break"), runs.get("scan/class_table")
+    if ours is None:
+        return
+    units = context.get("corpus_code_units", "?")
+    t.section(f"Scanning the fortunes-it corpus ({units} code units per pass)",
+              ["scanner", "ns per pass", "code units / s", "compared with ours"])
+    o = cpu_ns(ours)
+    t.row(["legal length + tokenizer (ours)", f"{o:,.0f}", fmt_rate(ours["items_per_second"]), "1x"])
+    if icu is not None:
+        r = cpu_ns(icu) / o
+        t.row(["ICU word break iterator (it)", f"{cpu_ns(icu):,.0f}", fmt_rate(icu["items_per_second"]),
+               f"ICU / ours = {fmt_ratio(r)}"])
+        t.target("scanning at least 5x faster than ICU's word break iterator", fmt_ratio(r), r >= 5)
+    if table is not None:
+        r = o / cpu_ns(table)
+        t.row(["class-table floor (1 look-up per unit)", f"{cpu_ns(table):,.0f}", fmt_rate(table["items_per_second"]),
+               f"ours / floor = {fmt_ratio(r)}"])
+        t.target("scanning within 5x of the class-table floor", fmt_ratio(r), r <= 5)
+
+
+STAGE_RE = re.compile(r"^(?P<stage>.*?)/(?P<words>\d+)(?:/.*)?$")
+
+
+def stages(runs, t, prefix):
+    groups = {}
+    for name, entry in runs.items():
+        if not name.startswith(prefix):
+            continue
+        m = STAGE_RE.match(name)
+        if m:
+            groups.setdefault(m.group("stage"), []).append((int(m.group("words")), entry))
+    if not groups:
+        return
+    t.section("Stages (ns per word; growth = time for 10x the words / time)",
+              ["stage", "words", "ns per word", "growth", "target"])
+    for stage, sizes in sorted(groups.items()):
+        sizes.sort(key=lambda s: s[0])
+        previous = None
+        for words, entry in sizes:
+            # The stage's own time: its counter, else the manual (real) time, never the CPU time of a
+            # loop that also builds the trees.
+            per_word = entry.get("ns_per_word") or per_item_ns(entry)
+            if per_word is None:
+                per_word = entry["real_time"] * NS_PER_UNIT[entry.get("time_unit", "ns")] / words
+            growth = ""
+            if previous is not None:
+                g = (per_word * words) / (previous[1] * previous[0])
+                step = words / previous[0]
+                growth = f"{g:.2f}x for {step:.0f}x"
+                limit = 1.1 * step
+                t.target(f"{stage.removeprefix('BM_')} linear from {previous[0]:,} to {words:,} words (<= {limit:.0f}x)",
+                         f"{g:.2f}x", g <= limit)
+            t.row([stage.removeprefix("BM_"), f"{words:,}", fmt_ns(per_word), growth, "<= 11x per 10x" if growth else ""])
+            previous = (words, per_word)
+
+
+def pipeline(runs, t, context):
+    ours, espeak = runs.get("pipeline/nlp_it"), runs.get("pipeline/espeak_ng")
+    if ours is None:
+        return
+    chars = context.get("corpus_characters", "?")
+    t.section(f"Whole pipeline over the fortunes-it corpus ({chars} characters per pass, one core)",
+              ["front end", "ms per pass", "characters / s", "peak heap", "espeak-ng / ours"])
+
+    def heap(entry):
+        v = entry.get("peak_heap_bytes")
+        return f"{v / 2**20:.1f} MiB" if v else "n/a"
+
+    o = cpu_ns(ours)
+    t.row(["nlp-it (tree, scan, converters, pronunciation, 3 stages)", f"{o / 1e6:,.1f}",
+           fmt_rate(ours["items_per_second"]), heap(ours), "1x"])
+    if espeak is not None:
+        r = cpu_ns(espeak) / o
+        t.row(["espeak-ng text to IPA phonemes", f"{cpu_ns(espeak) / 1e6:,.1f}",
+               fmt_rate(espeak["items_per_second"]), heap(espeak), fmt_ratio(r)])
+        t.target("whole pipeline at least 10x faster than the espeak-ng front end", fmt_ratio(r), r >= 10)
+
+
+def machine():
+    model, cores = platform.processor() or "unknown", "?"
+    try:
+        out = subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout
+        for line in out.splitlines():
+            key, _, value = line.partition(":")
+            if key.strip() == "Model name":
+                model = value.strip()
+            elif key.strip() == "CPU(s)":
+                cores = value.strip()
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    return model, cores
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("json", nargs="+", help="Google Benchmark JSON output files")
+    ap.add_argument("--doc", help="markdown file whose table section is replaced")
+    ap.add_argument("--stages-prefix", default="", help="name prefix of the stage benchmarks")
+    ap.add_argument("--note", action="append", default=[], help="a line to print under the table")
+    args = ap.parse_args()
+
+    runs, context = load(args.json)
+    t = Table()
+    model, cores = machine()
+    t.lines.append(f"Machine: {model}, {cores} CPUs; one benchmark thread, pinned to one core. "
+                   f"Figures are medians over {context.get('repetitions', 'the')} repetitions.")
+    converters(runs, t)
+    scanning(runs, t, context)
+    stage_runs = {n: e for n, e in runs.items()
+                  if not n.startswith(("converters/", "scan/", "pipeline/"))}
+    stages(stage_runs, t, args.stages_prefix)
+    pipeline(runs, t, context)
+    t.section("Targets", ["target", "measured", ""])
+    for what, measured, ok in t.targets:
+        t.row([what, measured, verdict(ok)])
+    for n in args.note:
+        t.note(n)
+
+    text = "\n".join(t.lines).strip() + "\n"
+    print(text)
+    if args.doc:
+        doc = Path(args.doc)
+        body = doc.read_text() if doc.exists() else f"{BEGIN}\n{END}\n"
+        if BEGIN not in body or END not in body:
+            body += f"\n{BEGIN}\n{END}\n"
+        head, rest = body.split(BEGIN, 1)
+        _, tail = rest.split(END, 1)
+        doc.write_text(f"{head}{BEGIN}\n{text}{END}{tail}")
+    missed = sum(1 for _, _, ok in t.targets if not ok)
+    print(f"{len(t.targets) - missed} targets met, {missed} missed", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
