@@ -107,9 +107,9 @@ Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t*
     return t;
 }
 
-bool TreeBuilder::isSpace(char16_t u) const {
-    if (u == 0) return false;
-    for (const char16_t* s = processor_->spaces; *s; ++s)
+bool TreeBuilder::isMember(const char16_t* set, char16_t u) {
+    if (u == 0 || !set) return false;
+    for (const char16_t* s = set; *s; ++s)
         if (*s == u) return true;
     return false;
 }
@@ -197,6 +197,7 @@ void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
     const std::size_t end = s.size();
     std::size_t passedAt = 0;
     std::size_t passedLen = 0;
+    bool content = false;  // a token other than space has been cut
     auto notePassed = [&] {
         if (passedLen == 0) return;
         if (reporter_.verbose()) {
@@ -219,6 +220,7 @@ void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
             return;
         }
         out.push_back({kind, std::u16string_view(s).substr(at, len), at});
+        if (kind != RawKind::Space) content = true;
     };
 
     std::size_t p = 0;
@@ -253,13 +255,18 @@ void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
                 const char16_t u = s[k];
                 // Spaces still separate tokens and end sentences; an ordinal indicator belongs to the
                 // digits right before it.
-                if (isSpace(u)) {
+                if (isMember(processor_->spaces, u)) {
                     notePassed();
                     push(RawKind::Space, k, 1);
                 } else if (isOrdinalIndicator(u) && !out.empty() && out.back().kind == RawKind::Digits &&
                            out.back().offset + out.back().text.size() == k) {
                     notePassed();
                     push(RawKind::Ordinal, k, 1);
+                } else if (isMember(processor_->punctuation, u) && (content || (root_ && !pendingEnd_))) {
+                    // A mark the module cannot start with still closes what came before it, as the full
+                    // stop in "<say-as>3</say-as>." does.
+                    notePassed();
+                    push(RawKind::Punct, k, 1);
                 } else {
                     pass(k);
                 }

@@ -69,7 +69,7 @@ class TreeBuilder {
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
     void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
     bool runConverter(const ConverterCall& call, std::string& words);
-    bool isSpace(char16_t u) const;
+    static bool isMember(const char16_t* set, char16_t u);
 
     LangProcessor* processor_;
     HConverter* converter_;

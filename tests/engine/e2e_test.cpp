@@ -1,0 +1,316 @@
+// End-to-end runs of the built nlp-it command: golden outputs for text and SSML, and every error path
+// with its exit code and message. NLP_IT_UPDATE_GOLDEN=1 rewrites the golden files from the runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "run_command.h"
+
+namespace {
+
+const std::string kCommand = NLP_IT_COMMAND;
+const std::string kGolden = NLP_IT_GOLDEN_DIR;
+const std::string kLexicon = kGolden + "/lexicon.tsv";
+
+// nlp-it with the test lexicon and no built-in rules, so that outputs depend on the module alone.
+CommandResult nlpIt(std::vector<std::string> args, const std::string& input = "") {
+    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon, "--no-rules"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runCommand(argv, input);
+}
+
+CommandResult bare(std::vector<std::string> args, const std::string& input = "",
+                   const std::string& stdoutPath = "") {
+    args.insert(args.begin(), kCommand);
+    return runCommand(args, input, stdoutPath);
+}
+
+void expectGolden(const std::string& name, const CommandResult& r) {
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::string path = kGolden + "/" + name;
+    if (std::getenv("NLP_IT_UPDATE_GOLDEN")) {
+        writeFile(path, r.out);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << "no golden file " << path;
+    EXPECT_EQ(r.out, readFile(path)) << "differs from " << path;
+}
+
+std::string tempFile(const std::string& name, const std::string& data) {
+    const std::string path = testing::TempDir() + name;
+    writeFile(path, data);
+    return path;
+}
+
+const char* const kRoad = "Il 3 marzo, ore 10.";
+
+const char* const kNumbers =
+    "Il 1\u00B0 maggio 2024 costa 1.234,50 euro, cio\u00E8 -5 o 3,14; il codice \u00E8 007 e la 2\u00AA "
+    "volta. "
+    "Il 25/12/2023 alle 10.";
+
+const char* const kSsml = R"(<speak xml:lang="it-IT">
+  <p>
+    <s>Ciao <break time="300ms"/> casa.</s>
+    <s>Il <say-as interpret-as="ordinal">3</say-as> piano, <say-as interpret-as="characters">ab1</say-as>.</s>
+  </p>
+  <p>La <sub alias="Organizzazione">ONU</sub> <phoneme ph="tSao">ciao</phoneme>
+  <lang xml:lang="en-US">hello world</lang> <break strength="strong"/> fine.</p>
+</speak>
+)";
+
+TEST(EndToEnd, TheRoadOfOneText) {
+    expectGolden("road.tree", nlpIt({kRoad}));
+    expectGolden("road.ipa", nlpIt({"--format", "ipa", kRoad}));
+    expectGolden("road.json", nlpIt({"--format", "json", kRoad}));
+    expectGolden("road.transcribe", nlpIt({"--transcribe", std::string(kRoad) + " Xyz"}));
+}
+
+TEST(EndToEnd, NumbersAsAnItalianHostSpeaksThem) {
+    expectGolden("numbers.ipa", nlpIt({"--format", "ipa"}, kNumbers));
+    expectGolden("numbers.tree", nlpIt({"Il 1\u00B0 piano, 007 e 3,14."}));
+}
+
+TEST(EndToEnd, TypographicCharactersAndRawInput) {
+    const char* text = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
+    expectGolden("typography.ipa", nlpIt({"--format", "ipa", text}));
+    CommandResult raw = nlpIt({"--raw", "-v", "--format", "ipa", text});
+    expectGolden("typography-raw.ipa", raw);
+    EXPECT_NE(raw.err.find("passed over \"\u2019\" at offset 1: not accepted by the module"),
+              std::string::npos)
+        << raw.err;
+    EXPECT_NE(raw.err.find("passed over \"\u00AB\" at offset 7"), std::string::npos) << raw.err;
+    // Without -v nothing is said about it.
+    EXPECT_EQ(nlpIt({"--raw", "--format", "ipa", text}).err, "");
+}
+
+TEST(EndToEnd, SentencesFromAFile) {
+    const std::string path = tempFile("sentences.txt",
+                                      "Ciao! Come stai? \"Bene.\" Disse: grazie.\n"
+                                      "Oggi piove\ndavvero.\n\nQui fine\n\ndavvero");
+    expectGolden("sentences.ipa", nlpIt({"--format", "ipa", "-f", path}));
+    // The same through standard input, "-f -" or no text at all.
+    const std::string text = readFile(path);
+    EXPECT_EQ(nlpIt({"--format", "ipa", "-f", "-"}, text).out, readFile(kGolden + "/sentences.ipa"));
+    EXPECT_EQ(nlpIt({"--format", "ipa"}, text).out, readFile(kGolden + "/sentences.ipa"));
+}
+
+TEST(EndToEnd, Ssml) {
+    expectGolden("ssml.tree", nlpIt({}, kSsml));
+    expectGolden("ssml.ipa", nlpIt({"--format", "ipa", "--ssml"}, kSsml));
+    // Without the declaration or <speak> first, --ssml is needed; with it, the input is read as text.
+    CommandResult asText = nlpIt({"--format", "ipa"}, std::string(" x ") + kSsml);
+    EXPECT_EQ(asText.exitCode, 0);
+    EXPECT_NE(asText.out.find("\u27E8speak\u27E9"), std::string::npos) << asText.out;
+}
+
+TEST(EndToEnd, JsonHoldsTheWholeTree) {
+    const std::string text = "Ciao, casa. Il 3 marzo! Oggi piove";
+    CommandResult json = nlpIt({"--format", "json", text});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    const auto& sentences = doc.at("sentences");
+    CommandResult ipa = nlpIt({"--format", "ipa", text});
+    EXPECT_EQ(sentences.size(), static_cast<std::size_t>(std::count(ipa.out.begin(), ipa.out.end(), '\n')));
+    ASSERT_EQ(sentences.size(), 3u);
+    // Walk the second sentence without recursion: every token has its text leaf first, and the sub holds
+    // the alias the converter gave.
+    std::vector<const nlohmann::json*> stack = {&sentences[1]};
+    int tokens = 0, subs = 0, words = 0;
+    while (!stack.empty()) {
+        const nlohmann::json& item = *stack.back();
+        stack.pop_back();
+        const auto& f = item.at("features");
+        const std::string tag = f.value("tag", "");
+        if (tag == "token" || (f.contains("type") && !f.contains("text"))) {
+            ++tokens;
+            ASSERT_FALSE(item.at("daughters").empty());
+            EXPECT_TRUE(item["daughters"][0]["features"].contains("text"));
+        }
+        if (f.contains("alias")) {
+            ++subs;
+            EXPECT_EQ(f["alias"], "tre");
+        }
+        if (f.contains("name") && f.contains("break")) ++words;
+        for (const auto& d : item.at("daughters")) stack.push_back(&d);
+    }
+    EXPECT_EQ(tokens, 4);  // Il, 3, marzo, !
+    EXPECT_EQ(subs, 1);
+    EXPECT_EQ(words, 3);
+    EXPECT_EQ(sentences[0]["features"]["xml:lang"], "it-IT");
+
+    CommandResult empty = nlpIt({"--format", "json"}, "");
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(empty.out).at("sentences").size(), 0u);
+}
+
+TEST(EndToEnd, PronunciationLookupOrder) {
+    // The lexicon comes first, the built-in rules after it; --no-rules leaves unknown words without one.
+    const std::string lexicon = tempFile("casa.tsv", "CASA\tk-a1|z-a\n");
+    CommandResult fromLexicon = bare({"--lexicon", lexicon, "--transcribe", "casa Casa"});
+    EXPECT_EQ(fromLexicon.out, "casa\tk-a1|z-a\nCasa\tk-a1|z-a\n");
+    EXPECT_EQ(bare({"--no-rules", "--transcribe", "casa"}).out, "casa\t\n");
+    CommandResult fromRules = bare({"--transcribe", "casa"});
+    ASSERT_EQ(fromRules.exitCode, 0) << fromRules.err;
+#if NLP_IT_HAVE_PRONOUNCE
+    EXPECT_EQ(fromRules.out.rfind("casa\t", 0), 0u);
+    EXPECT_GT(fromRules.out.size(), std::string("casa\t\n").size()) << "the rules gave nothing";
+#else
+    EXPECT_EQ(fromRules.out, "casa\t\n");
+#endif
+}
+
+TEST(EndToEnd, WarningsDoNotStopTheRun) {
+    CommandResult r =
+        nlpIt({"--format", "ipa"},
+              "<speak><foo>ciao</foo> <say-as interpret-as=\"date\">3/12/2024</say-as></speak>");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("warning: SSML line 1: element <foo> is not supported; its text is spoken"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("say-as \"date\" is not supported"), std::string::npos) << r.err;
+    // Both texts are still spoken: "ciao" and the date by the host's own date reading.
+    EXPECT_EQ(r.out,
+              "\u02C8\u02A7a.o \u02C8tre di.\u02C8\u02A7\u025Bm\u031A.bre \u02C8du.e \u02C8mi.la "
+              "ven\u031A.ti.\u02C8kwat\u031A.tro \u2016\n")
+        << r.out;
+}
+
+TEST(EndToEnd, HelpNamesTheMappingsAndExitCodes) {
+    CommandResult r = bare({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* needle : {"U+2019", "U+00AB", "U+2026", "--raw", "--module", "Exit codes: 0 done"})
+        EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int exitCode;
+    std::string message;  // a part of standard error
+};
+
+class ErrorPaths : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ErrorPaths, ExitCodeAndMessage) {
+    const ErrorCase& c = GetParam();
+    CommandResult r = bare(c.args, c.input);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing is printed before an input or module error";
+}
+
+std::string deepSsml() {
+    std::string s = "<speak>";
+    for (int i = 0; i < 100000; ++i) s += "<s>";
+    s += "ciao";
+    for (int i = 0; i < 100000; ++i) s += "</s>";
+    return s + "</speak>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEnd, ErrorPaths,
+    testing::Values(
+        ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
+        ErrorCase{"BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json}"},
+        ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
+        ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
+        ErrorCase{
+            "MissingFile", {"-f", "/nonexistent/in.txt"}, "", 2, "error: cannot read /nonexistent/in.txt"},
+        ErrorCase{"MalformedUtf8OnStdin",
+                  {},
+                  "ciao \xC3\x28 mondo",
+                  2,
+                  "error: malformed UTF-8 in standard input at byte 5: missing continuation byte"},
+        ErrorCase{"MalformedUtf8InArguments",
+                  {"ab\xFF"},
+                  "",
+                  2,
+                  "error: malformed UTF-8 in the arguments at byte 2: invalid lead byte"},
+        ErrorCase{"MalformedUtf8InSsml",
+                  {},
+                  "<speak>caf\xC3</speak>",
+                  2,
+                  "error: malformed UTF-8 in standard input at byte 10: missing continuation byte"},
+        ErrorCase{"MalformedSsml",
+                  {},
+                  "<speak>\nciao <p>x</speak>",
+                  2,
+                  "error: SSML line 2, column 18: Opening and ending tag mismatch: p line 2 and speak"},
+        ErrorCase{
+            "SsmlRootNotSpeak", {"--ssml"}, "<p>ciao</p>", 2, "the root element must be <speak>, not <p>"},
+        ErrorCase{"DeepSsml", {}, deepSsml(), 2, "elements nested too deeply"},
+        ErrorCase{"MissingLexicon",
+                  {"--lexicon", "/nonexistent/l.tsv", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /nonexistent/l.tsv"},
+        ErrorCase{
+            "MissingModule",
+            {"--module", "/nonexistent/libNLP_IT.so", "ciao"},
+            "",
+            3,
+            "error: cannot load the module:\n  /nonexistent/libNLP_IT.so: cannot open shared object file"},
+        ErrorCase{"ModuleWithoutLangCreate",
+                  {"--module", NLP_IT_UTILS_LIBRARY, "ciao"},
+                  "",
+                  3,
+                  "has no LangCreate"},
+        ErrorCase{"ModuleWithoutProcessor",
+                  {"--module", NLP_IT_FAKE_NO_PROCESSOR, "ciao"},
+                  "",
+                  3,
+                  "error: the language object has no processor (registration refused or out of memory)"},
+        ErrorCase{"ModuleWithoutLang",
+                  {"--module", NLP_IT_FAKE_NO_LANG, "ciao"},
+                  "",
+                  3,
+                  "error: LangCreate gave no language object"}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(EndToEnd, BadLexiconLineNamesFileAndLine) {
+    const std::string path = tempFile("bad.tsv", "# words\ncasa\tk-a1|s-a\nroma\tr-o1|m-x\n");
+    CommandResult r = bare({"--lexicon", path, "ciao"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "nlp-it: error: " + path + ":3: unknown phone \"x\"\n");
+}
+
+TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
+    const std::string path = tempFile("bad.txt", "ok\n\xE2\x82");
+    CommandResult r = bare({"-f", path});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in " + path +
+                         " at byte 3: sequence cut short by the end of the input\n");
+}
+
+TEST(EndToEnd, OutputThatCannotBeWritten) {
+    CommandResult r = bare({"--no-rules", "ciao"}, "", "/dev/full");
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+}
+
+TEST(EndToEnd, NoModuleBesideACopiedCommand) {
+    // Found beside the command, in ../lib or the install directory; a lone copy finds none of them.
+    if (std::filesystem::exists(NLP_IT_INSTALLED_MODULE)) GTEST_SKIP() << "a module is installed";
+    const std::filesystem::path dir = testing::TempDir() + "nlp_it_lone/bin";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path copy = dir / "nlp-it";
+    std::filesystem::copy_file(kCommand, copy, std::filesystem::copy_options::overwrite_existing);
+    CommandResult r = runCommand({copy.string(), "ciao"}, "");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("error: cannot find libNLP_IT.so (give --module PATH); tried:"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("nlp_it_lone/bin/../src/libNLP_IT.so"), std::string::npos) << r.err;
+    // The same copy works when told where the module is.
+    CommandResult told =
+        runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules", "--transcribe", "ciao"}, "");
+    EXPECT_EQ(told.exitCode, 0) << told.err;
+    EXPECT_EQ(told.out, "ciao\t\n");
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "run_command.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+namespace {
+
+std::string tempPath(const char* what) {
+    std::string pattern = "/tmp/nlp_it_e2e_" + std::string(what) + "_XXXXXX";
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    return pattern;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input,
+                         const std::string& stdoutPath) {
+    const std::string in = tempPath("in");
+    const std::string out = stdoutPath.empty() ? tempPath("out") : stdoutPath;
+    const std::string err = tempPath("err");
+    writeFile(in, input);
+
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int i = open(in.c_str(), O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_TRUNC);
+        int e = open(err.c_str(), O_WRONLY | O_TRUNC);
+        if (i < 0 || o < 0 || e < 0) _exit(126);
+        dup2(i, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    CommandResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = stdoutPath.empty() ? readFile(out) : std::string();
+    r.err = readFile(err);
+    unlink(in.c_str());
+    if (stdoutPath.empty()) unlink(out.c_str());
+    unlink(err.c_str());
+    return r;
+}
