@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -287,16 +286,14 @@ TEST(ItalianRules, VeryLongWords) {
     EXPECT_TRUE(isWellFormed(out));
 }
 
-TEST(ItalianRules, TimeGrowsLinearly) {
-    // A million units: quadratic work would take hours, linear takes milliseconds.
+TEST(ItalianRules, AMillionUnitWordIsTranscribedWhole) {
+    // Quadratic work here would outlast the test's time-out; its speed is measured in the benchmarks.
     std::u16string word;
     while (word.size() < 1000000) word += u"aiuola-sbaglio'";
     std::string out;
-    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(pronounce::transcribeItalian(word, out));
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 5000);
     EXPECT_TRUE(isWellFormed(out));
+    EXPECT_GT(out.size(), word.size());
 }
 
 }  // namespace
