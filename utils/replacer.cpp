@@ -265,17 +265,46 @@ int rebuildIndex(HReplacer* r) {
     return 0;
 }
 
+// Ends of long digit runs already scanned in this call. A rule that starts with a digit run is tried at
+// every position of a run and re-reads the rest of it each time; without this, a long run costs its length
+// squared. Keyed by any position inside the run, so the start need not be known.
+class RunCache {
+  public:
+    explicit RunCache(const char* text) {
+        for (Slot& slot : slots_) slot = Slot{text, text};
+    }
+    const char* end(const char* q) {
+        for (const Slot& slot : slots_) {
+            if (slot.from <= q && q < slot.end) return slot.end;
+        }
+        const char* e = q;
+        while (isDigit(*e)) ++e;
+        if (e - q >= kWorthCaching) slots_[next_++ % kSlots] = Slot{q, e};
+        return e;
+    }
+
+  private:
+    static constexpr int kSlots = 8;
+    static constexpr ptrdiff_t kWorthCaching = 16;  // shorter runs are cheaper to scan than to look up
+    struct Slot {
+        const char* from;
+        const char* end;
+    };
+    Slot slots_[kSlots];
+    unsigned next_ = 0;
+};
+
 // Length of the match of rule at p (0: none); fills runs with the digit runs it took.
-size_t matchRule(const Rule& rule, const char* p, Span* runs) {
+size_t matchRule(const Rule& rule, const char* p, Span* runs, RunCache& cache) {
     const char* q = p;
     int run = 0;
     for (size_t i = 0; i < rule.patternLength; ++i) {
         char c = rule.pattern[i];
         if (c == kRunMarker) {
-            const char* begin = q;
-            while (isDigit(*q)) ++q;
-            if (q == begin) return 0;
-            runs[run++] = Span{begin, static_cast<size_t>(q - begin)};
+            if (!isDigit(*q)) return 0;
+            const char* end = cache.end(q);
+            runs[run++] = Span{q, static_cast<size_t>(end - q)};
+            q = end;
         } else if (*q == c) {
             ++q;  // the text's NUL never equals a pattern byte, so the end of the text stops the match
         } else {
@@ -323,6 +352,7 @@ int applyRules(const HReplacer* r, const char* text, CStr* out) {
     const char* pending = text;  // start of the bytes no rule has matched yet
     const char* p = text;
     Span runs[kMaxRuns], bestRuns[kMaxRuns];
+    RunCache cache(text);
     while (*p != '\0') {
         unsigned char b = static_cast<unsigned char>(*p);
         uint32_t from = r->bucket[b], to = r->bucket[b + 1];
@@ -330,7 +360,7 @@ int applyRules(const HReplacer* r, const char* text, CStr* out) {
         size_t bestLength = 0;
         for (uint32_t i = from; i < to; ++i) {
             const Rule* rule = r->candidates[i];
-            size_t length = matchRule(*rule, p, runs);
+            size_t length = matchRule(*rule, p, runs, cache);
             if (length > bestLength) {  // ties keep the earlier rule
                 best = rule;
                 bestLength = length;

@@ -1,4 +1,5 @@
 // HReplacer: the rule format, its errors, and applying rules (matching order, digit runs, converter calls).
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -219,6 +220,23 @@ TEST_F(ReplacerTest, WithoutRegistryOnlyPlainRulesWork) {
     CStrPtr out = makeCStr();
     EXPECT_EQ(HReplacer_apply(r.get(), "a1b22", out.get()), 0);
     EXPECT_EQ(text(out.get()), "a<1>b<22>");
+}
+
+TEST_F(ReplacerTest, LongDigitRunsCostTheirLengthOnce) {
+    // Rules that read a digit run and then fail are tried at every position inside the run. Re-reading the
+    // run each time makes this take seconds instead of milliseconds; the bound is far from both.
+    ASSERT_EQ(add("\\d km => {spell}\n"      // starts with a run
+                  "0\\dy => zero\n"          // a digit right before a run
+                  "\\d/\\d/\\dx => three"),  // several runs, failing after the last
+              0);
+    std::string input(100000, '7');
+    input += "/" + std::string(100000, '1') + "/" + std::string(100000, '0') + "/";
+    CStrPtr out = makeCStr();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HReplacer_apply(replacer_.get(), input.c_str(), out.get()), 0);
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(text(out.get()), input);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1500);
 }
 
 TEST_F(ReplacerTest, WithoutRulesCopiesTheText) {
