@@ -14,12 +14,17 @@
 #define UTILS_BAD_ARGUMENT (-10)
 
 /* HReplacer_addRuleSet: the rule set is malformed; nothing of it is kept. See REPLACER.md. */
-#define UTILS_RULE_NO_ARROW (-30)      /* a rule line without "=>" */
-#define UTILS_RULE_BAD_PATTERN (-31)   /* empty pattern, two digit runs in a row, more than 9 runs */
-#define UTILS_RULE_BAD_ESCAPE (-32)    /* unknown escape, or a backslash at the end of a part */
-#define UTILS_RULE_BAD_REFERENCE (-33) /* bad {name} / {name:N} / $N: unterminated, empty, or no such run */
-#define UTILS_RULE_UNKNOWN_CONVERTER (-34) /* {name} names no converter of the registry (or there is none) \
-                                            */
-#define UTILS_RULE_NUL_BYTE (-35)          /* a NUL byte inside the given length */
+/* A rule line without "=>". */
+#define UTILS_RULE_NO_ARROW (-30)
+/* Empty pattern, a digit run or a digit right after a digit run, more than 9 runs. */
+#define UTILS_RULE_BAD_PATTERN (-31)
+/* Unknown escape, \d in a replacement, or a backslash that ends a part. */
+#define UTILS_RULE_BAD_ESCAPE (-32)
+/* Bad {name}, {name:N} or $N: unterminated, empty, or a run the pattern does not have. */
+#define UTILS_RULE_BAD_REFERENCE (-33)
+/* {name} names no converter of the registry, or the replacer has no registry. */
+#define UTILS_RULE_UNKNOWN_CONVERTER (-34)
+/* A NUL byte inside the given length. */
+#define UTILS_RULE_NUL_BYTE (-35)
 
 #endif /* NLP_IT_TEXT_CODES_H */
