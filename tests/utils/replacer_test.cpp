@@ -1,5 +1,4 @@
 // HReplacer: the rule format, its errors, and applying rules (matching order, digit runs, converter calls).
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -229,14 +228,12 @@ TEST_F(ReplacerTest, LongDigitRunsCostTheirLengthOnce) {
                   "0\\dy => zero\n"          // a digit right before a run
                   "\\d/\\d/\\dx => three"),  // several runs, failing after the last
               0);
-    std::string input(100000, '7');
-    input += "/" + std::string(100000, '1') + "/" + std::string(100000, '0') + "/";
+    // Runs of a million digits: re-reading a run at every position in it would outlast the test's time-out.
+    std::string input(1000000, '7');
+    input += "/" + std::string(1000000, '1') + "/" + std::string(1000000, '0') + "/";
     CStrPtr out = makeCStr();
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HReplacer_apply(replacer_.get(), input.c_str(), out.get()), 0);
-    auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(text(out.get()), input);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1500);
 }
 
 TEST_F(ReplacerTest, WithoutRulesCopiesTheText) {
