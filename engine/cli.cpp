@@ -30,7 +30,8 @@ std::string footer() {
                                                                                                     : from;
         s += "  ";
         s += table[i].description;
-        s += " -> \"" + toUtf8(table[i].to) + "\"\n";
+        const std::string to = toUtf8(table[i].to);
+        s += " -> " + (to == " " ? std::string("space") : to) + "\n";
     }
     s += "\nText the module does not accept is passed over (-v reports it).\n"
          "Numbers: up to 12 significant digits as a cardinal, with a leading zero or longer digit by digit,\n"
@@ -50,22 +51,26 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         "nlp-it"};
     app.footer(footer());
     auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
-    auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)");
+    auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)")
+                     ->type_name("FILE");
     text->excludes(file);
     app.add_flag("--ssml", o.ssml, "The input is SSML");
     app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
     auto* format =
         app.add_option("--format", o.format, "Output: tree (default), ipa (a line per sentence), json")
+            ->type_name("FORMAT")
             ->check(CLI::IsMember({"tree", "ipa", "json"}));
     auto* transcribe = app.add_flag("--transcribe", o.transcribe,
                                     "Print word<TAB>transcription for each word, as looked up");
     transcribe->excludes(format);
     app.add_option(
-        "--lexicon", o.lexicons,
-        "Pronunciations, lines of word<TAB>transcription (syllables cut by |, phones by -, a stress "
-        "digit); may be given more than once");
+           "--lexicon", o.lexicons,
+           "Pronunciations, lines of word<TAB>transcription (syllables cut by |, phones by -, a stress "
+           "digit); may be given more than once")
+        ->type_name("FILE");
     app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
-    app.add_option("--module", o.module, "The module to load instead of the one beside the command");
+    app.add_option("--module", o.module, "The module to load instead of the one beside the command")
+        ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
     try {
         app.parse(argc, argv);
