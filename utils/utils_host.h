@@ -7,6 +7,7 @@
 
 #include "../host/host_text.h"
 #include "../host/host_tree.h"
+#include "text_codes.h"
 
 #ifdef __cplusplus
 extern "C" {
