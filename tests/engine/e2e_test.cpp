@@ -107,6 +107,24 @@ TEST(EndToEnd, Ssml) {
     EXPECT_NE(asText.out.find("\u27E8speak\u27E9"), std::string::npos) << asText.out;
 }
 
+TEST(EndToEnd, LanguageContainersOutliveASentenceEnd) {
+    // The English stretch spans two sentences: each root gets its own container, and the Italian text
+    // after it is outside.
+    expectGolden(
+        "ssml-lang.tree",
+        nlpIt({},
+              "<speak><lang xml:lang=\"en-US\">One. Two</lang> tre. <s xml:lang=\"it\">ciao</s></speak>"));
+}
+
+TEST(EndToEnd, AStretchWithoutEndMarksIsCutIntoSentences) {
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += "casa ";
+    CommandResult r = nlpIt({"--format", "ipa"}, text);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // 1000 tokens, 1000 tokens, 500 tokens.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
+}
+
 TEST(EndToEnd, JsonHoldsTheWholeTree) {
     const std::string text = "Ciao, casa. Il 3 marzo! Oggi piove";
     CommandResult json = nlpIt({"--format", "json", text});
