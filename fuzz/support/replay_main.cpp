@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
         if (std::filesystem::is_directory(path)) {
             std::vector<std::filesystem::path> files;
             for (const auto& entry : std::filesystem::directory_iterator(path))
-                if (entry.is_regular_file()) files.push_back(entry.path());
+                // Dot files only keep an empty directory in version control.
+                if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+                    files.push_back(entry.path());
             std::sort(files.begin(), files.end());
             for (const auto& file : files) ok = replay(file) && ok, ++inputs;
         } else if (std::filesystem::exists(path)) {

@@ -281,7 +281,7 @@ void loadTranscriptions(ByteSource& in, Pronouncer& pronouncer, size_t maxLong) 
                 break;
             default: {
                 std::string text = pickTranscription(in, maxLong);
-                if (text.empty()) text = "a";
+                if (text.empty()) text.push_back('a');
                 pronouncer.add(text);
             }
         }
