@@ -99,6 +99,7 @@ void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
+    if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, "tag", TokenTagName());
     set(t, "type", type);
@@ -154,6 +155,8 @@ void TreeBuilder::newRoot() {
 void TreeBuilder::flush() {
     pendingEnd_ = false;
     sentenceTokens_ = 0;
+    const bool speakable = speakable_;
+    speakable_ = false;
     terminalSeen_ = false;
     for (auto& e : open_) e.item = nullptr;
     if (!root_) return;
@@ -163,7 +166,8 @@ void TreeBuilder::flush() {
         Item* r;
         ~Free() { utt_free(r); }
     } guard{root};
-    sink_.sentence(root);
+    // Punctuation alone, as in a line "- ..", is no sentence to speak.
+    if (speakable) sink_.sentence(root);
 }
 
 void TreeBuilder::beginContent() {
@@ -192,7 +196,7 @@ void TreeBuilder::finish() {
 
 // ---- text ------------------------------------------------------------------------------------------------
 
-void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
+void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out, std::size_t offset) {
     out.clear();
     const std::size_t end = s.size();
     std::size_t passedAt = 0;
@@ -203,7 +207,7 @@ void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
         if (reporter_.verbose()) {
             std::string shown = toUtf8(std::u16string_view(s).substr(passedAt, passedLen));
             std::replace(shown.begin(), shown.end(), '\0', '?');
-            reporter_.note("passed over \"" + shown + "\" at offset " + std::to_string(passedAt) +
+            reporter_.note("passed over \"" + shown + "\" at offset " + std::to_string(offset + passedAt) +
                            (line > 0 ? " (SSML line " + std::to_string(line) + ")" : std::string()) +
                            ": not accepted by the module");
         }
@@ -262,7 +266,7 @@ void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out) {
                            out.back().offset + out.back().text.size() == k) {
                     notePassed();
                     push(RawKind::Ordinal, k, 1);
-                } else if (isMember(processor_->punctuation, u) && (content || (root_ && !pendingEnd_))) {
+                } else if (isMember(processor_->punctuation, u) && (content || root_)) {
                     // A mark the module cannot start with still closes what came before it, as the full
                     // stop in "<say-as>3</say-as>." does.
                     notePassed();
@@ -347,17 +351,18 @@ void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::si
     }
     Item* sub = add(parent());
     set(sub, "tag", SubTagName());
+    speakable_ = true;
     set(sub, "alias", widen(alias));
     for (std::size_t k = i; k < i + plan.count; ++k)
         if (t[k].kind != RawKind::Space) token(sub, t[k].text, kTypeNumber);
 }
 
-void TreeBuilder::text(std::u16string_view text, long line) {
+void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) {
     if (raw_)
         work_.assign(text);
     else
         work_ = mapTypography(text);
-    cut(work_, line, tokens_);
+    cut(work_, line, tokens_, offset);
     const RawTokens& t = tokens_;
     for (std::size_t i = 0; i < t.size();) {
         const RawToken& tok = t[i];
@@ -395,6 +400,7 @@ void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const
     terminalSeen_ = false;
     Item* item = add(parent());
     set(item, "tag", SubTagName());
+    speakable_ = true;
     set(item, "alias", raw_ ? std::u16string(alias) : mapTypography(alias));
     if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
     std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
@@ -439,6 +445,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
     terminalSeen_ = false;
     Item* item = add(parent());
     set(item, "tag", SubTagName());
+    speakable_ = true;
     set(item, "alias", widen(words));
     if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
     std::u16string covered(content);
@@ -452,6 +459,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
     beginContent();
     terminalSeen_ = false;
     Item* item = add(parent());
+    speakable_ = true;
     set(item, "tag", PhonemeTagName());
     set(item, "ph", ph);
     if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));

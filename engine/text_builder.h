@@ -35,8 +35,9 @@ class TreeBuilder {
     TreeBuilder& operator=(const TreeBuilder&) = delete;
 
     // Plain text: scanned by the module, numbers spoken through the converters, sentences cut at the end
-    // marks. `line` (SSML) only serves messages.
-    void text(std::u16string_view text, long line = 0);
+    // marks. `line` (SSML) and `offset` (where the text stands in the input) only serve messages. A long
+    // text may come in pieces cut after white space.
+    void text(std::u16string_view text, long line = 0, std::size_t offset = 0);
     void sub(std::u16string_view alias, std::u16string_view text, const std::string& lang);
     void sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line);
     void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
@@ -48,7 +49,7 @@ class TreeBuilder {
     void finish();
 
     // Cuts the text with the module's scanning functions; passed-over stretches are noted (-v).
-    void cut(const std::u16string& text, long line, RawTokens& out);
+    void cut(const std::u16string& text, long line, RawTokens& out, std::size_t offset = 0);
 
   private:
     struct OpenElement {
@@ -82,6 +83,7 @@ class TreeBuilder {
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
     bool warnedNoConverter_ = false;
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
+    bool speakable_ = false;          // the root holds more than punctuation and breaks
     std::vector<OpenElement> open_;
 
     std::u16string work_;  // the text being cut; tokens are views into it
