@@ -125,6 +125,20 @@ TEST(EndToEnd, AStretchWithoutEndMarksIsCutIntoSentences) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
 }
 
+TEST(EndToEnd, ALargeInputReadsAsOneText) {
+    // The host reads large input in pieces of 64K units cut after a line feed. Here a piece starts with
+    // "!", which the module never accepts at the start of a text: it must still close "casa".
+    std::string text;
+    for (int i = 0; i < 10922; ++i) text += "casa.\n";  // 65532 units
+    text += "casa\n! bene.\n";
+    CommandResult r = nlpIt({"--format", "ipa"}, text);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 10924);
+    const std::string tail = "\u02C8ka.sa \u2016\n\u02C8b\u025B.ne \u2016\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
 TEST(EndToEnd, JsonHoldsTheWholeTree) {
     const std::string text = "Ciao, casa. Il 3 marzo! Oggi piove";
     CommandResult json = nlpIt({"--format", "json", text});
