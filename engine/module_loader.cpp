@@ -54,7 +54,9 @@ LoadedModule::LoadedModule(const std::string& explicitPath, HostInterface* host)
         dlerror();
         handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_) {
-            path_ = candidate;
+            std::error_code ec;
+            std::filesystem::path shown = std::filesystem::weakly_canonical(candidate, ec);
+            path_ = ec ? candidate : shown.string();
             break;
         }
         const char* why = dlerror();
