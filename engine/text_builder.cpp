@@ -99,7 +99,7 @@ void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
-    if (type != kTypePunc) speakable_ = true;
+    if (std::u16string_view(type) != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, "tag", TokenTagName());
     set(t, "type", type);
