@@ -1,6 +1,6 @@
-// One line per sentence: each word's syllables joined by ".", "ˈ" before a stressed syllable, "|" after a
-// word with a short pause, "‖" after one with a long pause or a break. A word without syllables (no
-// transcription) is shown as ⟨word⟩.
+// One line per sentence: each word's syllables joined by ".", "ˈ" before a stressed syllable (in place of
+// the "." there, as IPA writes it: kafˈfɛ), "|" after a word with a short pause, "‖" after one with a long
+// pause or a break. A word without syllables (no transcription) is shown as ⟨word⟩.
 #include "output.h"
 #include "tree_walk.h"
 #include "utf8.h"
@@ -22,9 +22,11 @@ class IpaWriter : public Writer {
             bool any = false;
             for (Item* s = item_daughter(w); s; s = item_next(s)) {
                 if (!hasTag(s, syllable)) continue;
-                if (any) out += '.';
+                if (feature(s, "tone") == u"1")
+                    out += "\u02C8";
+                else if (any)
+                    out += '.';
                 any = true;
-                if (feature(s, "tone") == u"1") out += "\u02C8";
                 for (Item* p = item_daughter(s); p; p = item_next(p))
                     if (hasTag(p, phone)) out += toUtf8(feature(p, "name"));
             }

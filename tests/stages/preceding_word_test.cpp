@@ -67,7 +67,9 @@ TEST(PrecedingWord, ALongRowOfMarksShareTheWordBeforeIt) {
     for (token = utt_walk_next_tag(token, tree.root(), 1, TokenTagName()); token != closing;
          token = utt_walk_next_tag(token, tree.root(), 1, TokenTagName())) {
         Item* word = cursor.before(token);
-        if (commas < 100000) EXPECT_EQ(word, first);
+        if (commas < 100000) {
+            EXPECT_EQ(word, first);
+        }
         ++commas;
     }
     EXPECT_EQ(commas, 100001);  // the commas and the token of "mondo"
