@@ -206,8 +206,8 @@ TEST(EndToEnd, WarningsDoNotStopTheRun) {
     EXPECT_NE(r.err.find("say-as \"date\" is not supported"), std::string::npos) << r.err;
     // Both texts are still spoken: "ciao" and the date by the host's own date reading.
     EXPECT_EQ(r.out,
-              "\u02C8\u02A7a.o \u02C8tre di.\u02C8\u02A7\u025Bm\u031A.bre \u02C8du.e \u02C8mi.la "
-              "ven\u031A.ti.\u02C8kwat\u031A.tro \u2016\n")
+              "\u02C8\u02A7a.o \u02C8tre di\u02C8\u02A7\u025Bm\u031A.bre \u02C8du.e \u02C8mi.la "
+              "ven\u031A.ti\u02C8kwat\u031A.tro \u2016\n")
         << r.out;
 }
 
