@@ -106,6 +106,14 @@ std::string ours(const char* name, const char* text) {
     return s;
 }
 
+std::string oursSayAs(const char* text) {
+    CStr* out = CStrCreate(256);
+    HConverter_sayAs(ctx->registry, text, out, "cardinal", nullptr, nullptr);
+    std::string s = CStrStr(out);
+    CStrDestroy(out);
+    return s;
+}
+
 std::string icuText(icu::RuleBasedNumberFormat* fmt, int64_t v) {
     icu::UnicodeString out;
     icu::FieldPosition pos;
@@ -128,6 +136,7 @@ bool sidesWork() {
         {ours("xn", "21"), "ventuno", "xn 21"},
         {ours("xord", "21"), "ventunesimo", "xord 21"},
         {ours("xnd", "21"), "due uno", "xnd 21"},
+        {oursSayAs("-21"), "meno ventuno", "say-as cardinal -21"},
         {icuText(ctx->icuCardinal.get(), 21), "ventuno", "ICU cardinal 21"},
         {icuText(ctx->icuOrdinal.get(), 21), "ventunesimo", "ICU ordinal 21"},
     };

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Profiles our side of each comparison with callgrind: instructions per function while the benchmark
 # loop runs (input making and set-up left out), top functions of each printed to build/bench-prof/profile.
-# Usage: bench/profile.sh [name...]   names: xn xord xnd sayas xn4 scan pipeline stages (default: all)
+# Usage: bench/profile.sh [name...]
+#   names: xn xord xnd sayas xn4 scan pipeline token2word word2phone word2phrase (default: all)
 # perf needs hardware counters, which virtual machines often lack; callgrind needs none.
 set -eu
 cd "$(dirname "$0")/.."
@@ -36,7 +37,7 @@ profile() {
         head -n $((top + 4)) >"$out/$name.inclusive.txt"
 }
 
-names="${*:-xn xord xnd sayas xn4 scan pipeline stages}"
+names="${*:-xn xord xnd sayas xn4 scan pipeline token2word word2phone word2phrase}"
 for n in $names; do
     case $n in
         xn) profile xn converters_bench '^converters/xn/1e12$' '*ourConverter*' & ;;
@@ -46,7 +47,9 @@ for n in $names; do
         xn4) profile xn4 converters_bench '^converters/xn/1e4$' '*ourConverter*' & ;;
         scan) profile scan scan_bench '^scan/nlp_it$' '*moduleScan*' & ;;
         pipeline) profile pipeline pipeline_bench '^pipeline/nlp_it$' '*oursPass*' NLP_IT_BENCH_FORTUNES="$small" & ;;
-        stages) [ -x $build/bench/stages_bench ] && profile stages stages_bench '.' '*' & ;;
+        token2word) profile token2word stages_bench '^BM_Token2Word/10000/' 'IT_Token2Word' & ;;
+        word2phone) profile word2phone stages_bench '^BM_Word2Phone/10000/' 'IT_Word2Phone' & ;;
+        word2phrase) profile word2phrase stages_bench '^BM_Word2Phrase/10000/' 'IT_Word2Phrase' & ;;
         *) echo "profile: unknown name $n" >&2 ;;
     esac
 done

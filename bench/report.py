@@ -143,7 +143,29 @@ def scanning(runs, t, context):
 STAGE_RE = re.compile(r"^(?P<stage>.*?)/(?P<words>\d+)(?:/.*)?$")
 
 
-def stages(runs, t, prefix):
+def stage_instructions(directory):
+    """(stage, words) -> instructions per word, from callgrind runs of one stage function each."""
+    counts = {}
+    if not directory:
+        return counts
+    for cg in Path(directory).glob("*.callgrind"):
+        stage, words = cg.stem.rsplit(".", 1)
+        total = None
+        for line in cg.read_text().splitlines():
+            if line.startswith("summary:"):
+                total = int(line.split()[1])
+                break
+        meta = cg.with_suffix(".json")
+        try:
+            iterations = sum(b["iterations"] for b in json.loads(meta.read_text())["benchmarks"])
+        except (OSError, ValueError, KeyError):
+            iterations = 0
+        if total is not None and iterations > 0:
+            counts[(stage, int(words))] = total / (iterations * int(words))
+    return counts
+
+
+def stages(runs, t, prefix, instructions):
     groups = {}
     for name, entry in runs.items():
         if not name.startswith(prefix):
@@ -153,11 +175,12 @@ def stages(runs, t, prefix):
             groups.setdefault(m.group("stage"), []).append((int(m.group("words")), entry))
     if not groups:
         return
-    t.section("Stages (ns per word; growth = time for 10x the words / time)",
-              ["stage", "words", "ns per word", "growth", "target"])
+    t.section("Stages (ns per word; growth = time for 10x the words / time; instructions counted by callgrind)",
+              ["stage", "words", "ns per word", "growth", "target", "instructions per word", "instruction growth"])
     for stage, sizes in sorted(groups.items()):
         sizes.sort(key=lambda s: s[0])
         previous = None
+        previous_instr = None
         for words, entry in sizes:
             # The stage's own time: its counter, else the manual (real) time, never the CPU time of a
             # loop that also builds the trees.
@@ -172,8 +195,14 @@ def stages(runs, t, prefix):
                 limit = 1.1 * step
                 t.target(f"{stage.removeprefix('BM_')} linear from {previous[0]:,} to {words:,} words (<= {limit:.0f}x)",
                          f"{g:.2f}x", g <= limit)
-            t.row([stage.removeprefix("BM_"), f"{words:,}", fmt_ns(per_word), growth, "<= 11x per 10x" if growth else ""])
+            instr = instructions.get((stage, words))
+            instr_growth = ""
+            if instr is not None and previous_instr is not None:
+                instr_growth = f"{instr * words / (previous_instr[1] * previous_instr[0]):.2f}x"
+            t.row([stage.removeprefix("BM_"), f"{words:,}", fmt_ns(per_word), growth, "<= 11x per 10x" if growth else "",
+                   f"{instr:,.0f}" if instr is not None else "n/a", instr_growth])
             previous = (words, per_word)
+            previous_instr = (words, instr) if instr is not None else None
 
 
 def pipeline(runs, t, context):
@@ -218,19 +247,23 @@ def main():
     ap.add_argument("json", nargs="+", help="Google Benchmark JSON output files")
     ap.add_argument("--doc", help="markdown file whose table section is replaced")
     ap.add_argument("--stages-prefix", default="", help="name prefix of the stage benchmarks")
+    ap.add_argument("--instructions", help="directory of callgrind counts of the stage benchmarks")
     ap.add_argument("--note", action="append", default=[], help="a line to print under the table")
     args = ap.parse_args()
 
     runs, context = load(args.json)
     t = Table()
     model, cores = machine()
-    t.lines.append(f"Machine: {model}, {cores} CPUs; one benchmark thread, pinned to one core. "
-                   f"Figures are medians over {context.get('repetitions', 'the')} repetitions.")
+    cpu = context.get("pinned_cpu", "none")
+    pinned = f"pinned to CPU {cpu}" if cpu != "none" else "not pinned"
+    t.lines.append(f"Machine: {model}, {cores} CPUs. One benchmark thread, {pinned}; commit "
+                   f"{context.get('commit', 'unknown')}. Figures are medians over "
+                   f"{context.get('repetitions', 'the')} repetitions of one run.")
     converters(runs, t)
     scanning(runs, t, context)
     stage_runs = {n: e for n, e in runs.items()
                   if not n.startswith(("converters/", "scan/", "pipeline/"))}
-    stages(stage_runs, t, args.stages_prefix)
+    stages(stage_runs, t, args.stages_prefix, stage_instructions(args.instructions))
     pipeline(runs, t, context)
     t.section("Targets", ["target", "measured", ""])
     for what, measured, ok in t.targets:

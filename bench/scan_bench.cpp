@@ -55,6 +55,7 @@ void moduleScan(benchmark::State& state) {
         tokens = scanWithModule(ctx->processor, ctx->text.c_str(), ctx->text.size());
         benchmark::DoNotOptimize(tokens);
     }
+    if (tokens == 0) state.SkipWithError("the module cut no token");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->text.size()));
 }
 
@@ -68,6 +69,7 @@ void icuWordBreak(benchmark::State& state) {
             tokens += 1 + static_cast<size_t>(ctx->words->getRuleStatus());
         benchmark::DoNotOptimize(tokens);
     }
+    if (tokens == 0) state.SkipWithError("ICU found no boundary");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->text.size()));
 }
 

@@ -26,10 +26,12 @@ reps="${NLP_IT_BENCH_REPETITIONS:-5}"
 filter="${NLP_IT_BENCH_FILTER:-.}"
 # One core for every side: the comparisons are of single-threaded work.
 pin=""
+cpu=none
 if command -v taskset >/dev/null 2>&1; then
     cpu="${NLP_IT_BENCH_CPU:-$(($(nproc) - 1))}"
     pin="taskset -c $cpu"
 fi
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 
 for b in $targets; do
     echo "== $b" >&2
@@ -40,9 +42,30 @@ for b in $targets; do
         --benchmark_repetitions="$reps" \
         --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true \
-        --benchmark_context=repetitions="$reps" \
+        --benchmark_context=repetitions="$reps",pinned_cpu="$cpu",commit="$commit" \
         --benchmark_out="$out/$b.json" --benchmark_out_format=json >"$out/$b.txt"
 done
 
+# Instructions per word of each stage, counted by callgrind inside the stage function alone: a figure that
+# machine load and cache sizes do not move, beside the timed growth.
+instructions=""
+if [ -x "$bin/stages_bench" ] && command -v valgrind >/dev/null 2>&1 && [ "${NLP_IT_BENCH_INSTRUCTIONS:-1}" = 1 ]; then
+    echo "== stage instructions (callgrind)" >&2
+    mkdir -p "$out/instructions"
+    for c in Token2Word:IT_Token2Word Word2Phone:IT_Word2Phone Word2Phrase:IT_Word2Phrase \
+        Word2PhraseEmptyNames:IT_Word2Phrase; do
+        name=${c%%:*}
+        fn=${c##*:}
+        for n in 1000 10000 100000; do
+            valgrind --tool=callgrind --callgrind-out-file="$out/instructions/BM_$name.$n.callgrind" \
+                --toggle-collect="$fn" "$bin/stages_bench" --benchmark_filter="^BM_$name/$n/" \
+                --benchmark_min_time=0 --benchmark_format=json \
+                >"$out/instructions/BM_$name.$n.json" 2>/dev/null &
+        done
+    done
+    wait
+    instructions="--instructions $out/instructions"
+fi
+
 # shellcheck disable=SC2086
-python3 bench/report.py $doc "$out"/*.json | tee "$out/table.md"
+python3 bench/report.py $doc $instructions "$out"/*.json | tee "$out/table.md"
