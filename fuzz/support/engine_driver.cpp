@@ -1,0 +1,141 @@
+#include "engine_driver.h"
+
+#include <memory>
+
+#include "check.h"
+#include "errors.h"
+#include "host_services.h"
+#include "lexicon.h"
+#include "module_loader.h"
+#include "output.h"
+#include "report.h"
+#include "ssml.h"
+#include "text_builder.h"
+#include "utf8.h"
+
+namespace fuzz {
+
+namespace {
+
+// A few entries that differ from what the built-in rules would give, so both answers are reached.
+constexpr char kLexicon[] =
+    "casa\tk-a1|z-a\n"
+    "citt\xc3\xa0\tts-i|t-t-a1\n"
+    "gnocchi\tJ-O1-k|k-i\n";
+
+struct Host {
+    engine::Lexicon lexicon;
+    std::unique_ptr<engine::HostServices> services;
+    std::unique_ptr<engine::LoadedModule> module;
+};
+
+Host& host(const char* modulePath) {
+    static Host* h = [modulePath] {
+        auto* made = new Host;
+        made->lexicon.loadText(kLexicon, "fuzz lexicon");
+        made->services = std::make_unique<engine::HostServices>(&made->lexicon, true);
+        made->module = std::make_unique<engine::LoadedModule>(modulePath, made->services->record());
+        return made;
+    }();
+    return *h;
+}
+
+class Pipeline : public engine::SentenceSink {
+  public:
+    Pipeline(LangProcessor* processor, bool wordsOnly, engine::Writer& writer, std::string& out)
+        : processor_(processor), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
+
+    void sentence(Item* root) override {
+        FUZZ_CHECK(processor_->token2Word(processor_, root) == 0, "token2Word");
+        if (!wordsOnly_) {
+            FUZZ_CHECK(processor_->word2Phone(processor_, root) == 0, "word2Phone");
+            FUZZ_CHECK(processor_->word2Phrase(processor_, root) == 0, "word2Phrase");
+        }
+        writer_.sentence(root, out_);
+    }
+
+  private:
+    LangProcessor* processor_;
+    bool wordsOnly_;
+    engine::Writer& writer_;
+    std::string& out_;
+};
+
+void feed(engine::TreeBuilder& builder, const engine::SsmlDocument& doc) {
+    using engine::SsmlEventKind;
+    for (const engine::SsmlEvent& e : doc.events) {
+        switch (e.kind) {
+            case SsmlEventKind::Open:
+                builder.open(e.element, e.lang, e.sentence);
+                break;
+            case SsmlEventKind::Close:
+                builder.close(e.sentence);
+                break;
+            case SsmlEventKind::Text:
+                builder.text(e.text, e.line);
+                break;
+            case SsmlEventKind::Sub:
+                builder.sub(e.value, e.text, e.lang);
+                break;
+            case SsmlEventKind::SayAs:
+                builder.sayAs(e.kindName, e.text, e.lang, e.line);
+                break;
+            case SsmlEventKind::Phoneme:
+                builder.phoneme(e.value, e.text, e.lang);
+                break;
+            case SsmlEventKind::Break:
+                builder.pause(e.time, e.lang, e.line);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format,
+                    bool raw) {
+    Host& h = host(modulePath);
+    EngineRun run;
+    std::u16string text;
+    if (auto err = engine::decodeUtf8(input, text)) {
+        run.rejected = true;
+        run.message = err->reason;
+        return run;
+    }
+    engine::SsmlDocument doc;
+    if (ssml) {
+        try {
+            doc = engine::parseSsml(input);
+        } catch (const engine::EngineError& e) {
+            FUZZ_CHECK(e.code() == engine::kExitInput, "SSML refused with code %d: %s", e.code(), e.what());
+            FUZZ_CHECK(e.what()[0] != 0, "SSML refused without a message");
+            run.rejected = true;
+            run.message = e.what();
+            return run;
+        }
+    }
+    std::unique_ptr<engine::Writer> writer = format == EngineFormat::Transcribe
+                                                 ? engine::makeTranscribeWriter(*h.services)
+                                             : format == EngineFormat::Ipa  ? engine::makeIpaWriter()
+                                             : format == EngineFormat::Json ? engine::makeJsonWriter()
+                                                                            : engine::makeTreeWriter();
+    // Warnings and notes go nowhere: only what the stages and writers do is under test.
+    static std::FILE* sink = std::fopen("/dev/null", "w");
+    engine::Reporter reporter(false, sink != nullptr ? sink : stderr);
+    LangProcessor* processor = h.module->processor();
+    Pipeline pipeline(processor, format == EngineFormat::Transcribe, *writer, run.output);
+    {
+        engine::TreeBuilder builder(processor, h.module->converter(), reporter, pipeline, raw);
+        writer->begin(run.output);
+        if (ssml) {
+            feed(builder, doc);
+        } else {
+            builder.text(text, 0, 0);
+        }
+        builder.finish();
+        writer->end(run.output);
+    }
+    return run;
+}
+
+}  // namespace fuzz
