@@ -14,6 +14,9 @@
 // - An elided article or preposition (l', dell', un') joins the next word as one phonological word; the
 // stress
 //   falls on the part after the last apostrophe. A trailing apostrophe (po', di') stresses the final vowel.
+// - A lone letter that is no word (b, h, y) is read by its Italian name (bi, acca, ipsilon); a, e, i, o, u
+// stay the words they are. Two to four letters without a vowel (tv, cnr) are spelled as one word stressed
+// on the last name; see spell().
 // - Letters of other Latin alphabets are folded to the nearest Italian letter (ñ -> n, ß -> ss); everything
 // else
 //   that is not a letter (digits, other scripts, lone surrogates) is left out.
@@ -36,6 +39,7 @@ struct Letters {
     std::string accent;    // Accent per letter
     size_t hostStart = 0;  // first letter after the last inner apostrophe
     bool trailingApostrophe = false;
+    bool onlyLetters = true;  // nothing but letters and their combining marks
 };
 
 bool isApostrophe(char16_t u) {
@@ -95,6 +99,7 @@ bool readLetters(std::u16string_view word, Letters& out) {
     out.ch.clear();
     out.accent.clear();
     out.hostStart = 0;
+    out.onlyLetters = true;
     out.ch.reserve(word.size() * 2);
     out.accent.reserve(word.size() * 2);
     bool pendingApostrophe = false;
@@ -103,6 +108,7 @@ bool readLetters(std::u16string_view word, Letters& out) {
         if (isApostrophe(u)) {
             if (!out.ch.empty()) pendingApostrophe = true;
             lastWasLetter = false;
+            out.onlyLetters = false;
             continue;
         }
         if (u == 0x0300 || u == 0x0301 || u == 0x0340 || u == 0x0341) {
@@ -115,6 +121,7 @@ bool readLetters(std::u16string_view word, Letters& out) {
         Folded f = fold(u);
         if (f.first == 0) {
             lastWasLetter = false;
+            out.onlyLetters = false;
             continue;
         }
         if (pendingApostrophe) {
@@ -581,6 +588,62 @@ class ScratchGuard {
     Scratch& s_;
 };
 
+// ---- Letter names
+// -----------------------------------------------------------------------------------------
+
+// The Italian names of the letters that are no word by themselves, as transcriptions. j is "i lunga"
+// and w "doppia vu", each said as one word stressed on its last part.
+constexpr std::string_view kLetterNames[26] = {
+    "",                  // a: the word a
+    "b-i1",              // bi
+    "tS-i1",             // ci
+    "d-i1",              // di
+    "",                  // e
+    "E1-f|f-e",          // effe
+    "dZ-i1",             // gi
+    "a1-k|k-a",          // acca
+    "",                  // i
+    "i|l-u1-n|g-a",      // i lunga
+    "k-a1-p|p-a",        // cappa
+    "E1-l|l-e",          // elle
+    "E1-m|m-e",          // emme
+    "E1-n|n-e",          // enne
+    "",                  // o
+    "p-i1",              // pi
+    "k-u1",              // cu
+    "E1-r|r-e",          // erre
+    "E1-s|s-e",          // esse
+    "t-i1",              // ti
+    "",                  // u
+    "v-u1",              // vu
+    "d-o-p|p-j-a|v-u1",  // doppia vu
+    "i1-k-s",            // ics
+    "i1-p|s-i|l-o-n",    // ipsilon
+    "dz-E1|t-a",         // zeta
+};
+
+constexpr size_t kLongestSpelled = 4;
+
+// A word of one letter that is no word of its own (b, k, y), or a run of two to four letters without a
+// vowel and without a doubled letter (tv, pc, cnr), is said letter by letter as one word, stressed on
+// the last name as Italians say tivù. Doubled letters mark interjections (psst, brr, mmm): those stay
+// silent. Abbreviations read as words (km, dott) belong in a lexicon.
+bool spell(const Letters& letters, std::string& out) {
+    const std::string& ch = letters.ch;
+    if (!letters.onlyLetters || ch.empty() || ch.size() > kLongestSpelled) return false;
+    for (size_t k = 0; k < ch.size(); ++k) {
+        if (kLetterNames[ch[k] - 'a'].empty()) return false;
+        if (k > 0 && ch[k] == ch[k - 1]) return false;
+        if (ch.size() > 1 && ch[k] == 'y') return false;  // y is a vowel inside a word (ny, gym)
+    }
+    for (size_t k = 0; k < ch.size(); ++k) {
+        if (k > 0) out += '|';
+        for (char c : kLetterNames[ch[k] - 'a'])
+            if (c != '1' || k + 1 == ch.size()) out += c;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions) {
@@ -589,6 +652,7 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
     ScratchGuard guard(scratch);
     Letters& letters = scratch.letters;
     if (!readLetters(word, letters)) return false;
+    if (spell(letters, out)) return true;
 
     // A written accent decides (an apostrophe after a final vowel counts as one); then the exceptions data;
     // then an elided ending (quell', sant') stresses its last vowel; otherwise the next-to-last syllable.

@@ -166,6 +166,10 @@ TEST(ItalianRules, Stress) {
         {u"possibile", "p-o-s|s-i1|b-i|l-e"},
         {u"bellissimo", "b-e-l|l-i1-s|s-i|m-o"},
         {u"ventesimo", "v-e-n|t-E1|z-i|m-o"},
+        // Number words as the converters write them.
+        {u"virgola", "v-i1-r|g-o|l-a"},
+        {u"ventitre", "v-e-n|t-i|t-r-e1"},
+        {u"novantatre", "n-o|v-a-n|t-a|t-r-e1"},
         // The accent's direction gives the vowel's quality.
         {u"pésca", "p-e1|s-k-a"},
         {u"pèsca", "p-E1|s-k-a"},
@@ -219,10 +223,69 @@ TEST(ItalianRules, ForeignLettersFoldToItalian) {
     });
 }
 
+TEST(ItalianRules, LettersAreReadByTheirNames) {
+    expectTable({
+        {u"b", "b-i1"},
+        {u"c", "tS-i1"},
+        {u"d", "d-i1"},
+        {u"f", "E1-f|f-e"},
+        {u"g", "dZ-i1"},
+        {u"h", "a1-k|k-a"},
+        {u"j", "i|l-u1-n|g-a"},
+        {u"k", "k-a1-p|p-a"},
+        {u"l", "E1-l|l-e"},
+        {u"m", "E1-m|m-e"},
+        {u"n", "E1-n|n-e"},
+        {u"p", "p-i1"},
+        {u"q", "k-u1"},
+        {u"r", "E1-r|r-e"},
+        {u"s", "E1-s|s-e"},
+        {u"t", "t-i1"},
+        {u"v", "v-u1"},
+        {u"w", "d-o-p|p-j-a|v-u1"},
+        {u"x", "i1-k-s"},
+        {u"y", "i1-p|s-i|l-o-n"},
+        {u"z", "dz-E1|t-a"},
+        {u"Z", "dz-E1|t-a"},
+        {u"\u00C7", "tS-i1"},  // folded letters and combining marks too
+        {u"c\u0327", "tS-i1"},
+        // The vowels are words: a, e, è, o.
+        {u"a", "a1"},
+        {u"e", "e1"},
+        {u"\u00E8", "E1"},
+        {u"O", "o1"},
+        {u"\u00F9", "u1"},
+        // Two to four letters without a vowel: one word, stressed on the last name.
+        {u"tv", "t-i|v-u1"},
+        {u"TV", "t-i|v-u1"},
+        {u"pc", "p-i|tS-i1"},
+        {u"Cnr", "tS-i|E-n|n-e|E1-r|r-e"},
+        {u"wc", "d-o-p|p-j-a|v-u|tS-i1"},
+        {u"jpg", "i|l-u-n|g-a|p-i|dZ-i1"},
+        {u"hkzx", "a-k|k-a|k-a-p|p-a|dz-E|t-a|i1-k-s"},
+        // With a vowel, y included, a run is a word.
+        {u"ny", "n-i1"},
+        {u"gym", "dZ-i1-m"},
+    });
+}
+
 TEST(ItalianRules, NoTranscriptionClearsOutput) {
     const std::u16string_view words[] = {
-        u"",    u"123", u"\u2014", u"\u043C\u0438\u0440",           u"'''", u"\xD800\xDC00\xDFFF",
-        u"bcd", u"l'",  u"psst",   std::u16string_view(u"\0\0", 2),
+        u"",
+        u"123",
+        u"\u2014",
+        u"\u043C\u0438\u0440",
+        u"'''",
+        u"\xD800\xDC00\xDFFF",
+        u"bcdfg",
+        u"l'",
+        u"psst",
+        std::u16string_view(u"\0\0", 2),
+        // Spelling is for words of letters alone.
+        u"b2",
+        u"b'",
+        u"'tv",
+        u"t.v",
     };
     for (std::u16string_view w : words) {
         std::string out = "stale";
