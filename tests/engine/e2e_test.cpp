@@ -107,6 +107,43 @@ TEST(EndToEnd, Ssml) {
     EXPECT_NE(asText.out.find("\u27E8speak\u27E9"), std::string::npos) << asText.out;
 }
 
+#if NLP_IT_HAVE_PRONOUNCE
+// The built-in rules with no lexicon, as a user runs nlp-it: the module and the rules together.
+CommandResult withRules(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), kCommand);
+    return runCommand(args, input);
+}
+
+const char* const kRulesSsml = R"(<speak xml:lang="it-IT">
+  <p>Guardo la <say-as interpret-as="characters">TV</say-as> e bevo un <phoneme ph="kafˈfɛ">caffè</phoneme>.
+  <break time="500ms"/>
+  La provincia <sub alias="Milano">MI</sub> ha il codice <say-as interpret-as="characters">QZ7</say-as>.</p>
+  <s><phoneme ph="ˈt͡ʃa.o">ciao</phoneme> <break strength="weak"/> e una <phoneme ph="'pit.tsa">pizza</phoneme>!</s>
+</speak>
+)";
+
+TEST(EndToEnd, BuiltInRules) {
+    struct Run {
+        const char* golden;  // .ipa and .tree
+        const char* input;
+        bool ssml;
+    };
+    const Run runs[] = {
+        {"rules-road", kRoad, false},
+        {"rules-elision", "L'acqua \u00E8 gi\u00E0 calda, perch\u00E9?", false},
+        {"rules-numbers", "Il 25/12/2023 arriva il 2\u00B0 treno alle 10,30.", false},
+        {"rules-ssml", kRulesSsml, true},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.golden);
+        std::vector<std::string> ipa = {"--format", "ipa"};
+        if (r.ssml) ipa.push_back("--ssml");
+        expectGolden(std::string(r.golden) + ".ipa", withRules(ipa, r.input));
+        expectGolden(std::string(r.golden) + ".tree", withRules({}, r.input));
+    }
+}
+#endif
+
 TEST(EndToEnd, LanguageContainersOutliveASentenceEnd) {
     // The English stretch spans two sentences: each root gets its own container, and the Italian text
     // after it is outside.
