@@ -1,0 +1,158 @@
+#!/bin/sh
+# Reliability runs, each bounded in time:
+#   1. every fuzz target (clang, ASan + UBSan) for RELIABILITY_FUZZ_SECONDS (default 45) over its seeds and
+#      regression inputs, read-only; new inputs go to a temporary directory;
+#   2. the eight-thread test under ThreadSanitizer;
+#   3. nlp-it under valgrind memcheck on the Italian fortunes, in a few large chunks and every output format.
+# Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
+# The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+fuzz_seconds=${RELIABILITY_FUZZ_SECONDS:-45}
+fuzz_targets="scan converters stages lang_create nlp_it_text nlp_it_ssml"
+fortunes=/usr/share/games/fortunes/it
+artifacts="$root/build/reliability-artifacts"
+builds=${RELIABILITY_BUILD_ROOT:-build}
+fuzz_dir="$builds/fuzz"
+tsan_dir="$builds/tsan"
+debug_dir="$builds/debug"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/nlp_it_reliability.XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM
+failed=""
+
+fail() {
+    failed="$failed $1"
+    echo "FAILED: $1"
+}
+
+# Runs a step quietly; on failure shows the end of its log.
+quiet() {
+    log="$work/$1.log"
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 40 "$log"
+        return 1
+    fi
+}
+
+scripts/install-deps.sh
+
+# ---- 1. fuzzing -------------------------------------------------------------------------------------------
+echo "== reliability: fuzz targets, ${fuzz_seconds}s each (clang, ASan + UBSan)"
+if quiet fuzz-configure cmake --preset fuzz -B "$fuzz_dir" && quiet fuzz-build cmake --build "$fuzz_dir"; then
+    mkdir -p "$work/artifacts"
+    for target in $fuzz_targets; do
+        bin="$fuzz_dir/fuzz/fuzz_$target"
+        if [ ! -x "$bin" ]; then
+            fail "fuzz_$target (not built)"
+            continue
+        fi
+        mkdir -p "$work/new/$target"
+        log="$work/fuzz-$target.log"
+        if "$bin" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
+            -artifact_prefix="$work/artifacts/$target-" \
+            "$work/new/$target" "fuzz/corpus/$target" "fuzz/regressions/$target" >"$log" 2>&1; then
+            runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+            echo "  $target: ${runs:-?} inputs, no failure"
+        else
+            grep -v '^#' "$log" | tail -n 40
+            mkdir -p "$artifacts"
+            for a in "$work/artifacts/$target-"*; do
+                [ -e "$a" ] || continue
+                cp "$a" "$artifacts/"
+                echo "  input kept as $artifacts/$(basename "$a"); base64: $(base64 -w0 "$a" | cut -c1-2000)"
+            done
+            fail "fuzz_$target"
+        fi
+    done
+else
+    fail "fuzz build"
+fi
+
+# ---- 2. threads -------------------------------------------------------------------------------------------
+echo "== reliability: eight threads on one language object (ThreadSanitizer)"
+if quiet tsan-configure cmake --preset tsan -B "$tsan_dir" &&
+    quiet tsan-build cmake --build "$tsan_dir" --target reliability_threads_test; then
+    if TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" "$tsan_dir/tests/reliability/reliability_threads_test" \
+        >"$work/tsan.log" 2>&1; then
+        echo "  no race, results equal to a single-threaded run"
+    else
+        tail -n 60 "$work/tsan.log"
+        fail "threads under ThreadSanitizer"
+    fi
+else
+    fail "tsan build"
+fi
+
+# ---- 3. valgrind ------------------------------------------------------------------------------------------
+echo "== reliability: nlp-it under valgrind memcheck on the Italian fortunes"
+corpus="$work/fortunes.txt"
+: >"$corpus"
+for f in "$fortunes"/*; do
+    case "$f" in *.dat | *.u8) continue ;; esac
+    [ -f "$f" ] || continue
+    # The files are UTF-8 or Latin-1; the "%" lines between fortunes become blank lines.
+    if iconv -f UTF-8 -t UTF-8 "$f" >/dev/null 2>&1; then
+        sed 's/^%$//' "$f" >>"$corpus"
+    else
+        iconv -f ISO-8859-1 -t UTF-8 "$f" | sed 's/^%$//' >>"$corpus"
+    fi
+done
+if [ ! -s "$corpus" ]; then
+    fail "no Italian corpus in $fortunes"
+elif ! command -v valgrind >/dev/null; then
+    fail "valgrind missing"
+elif quiet debug-configure cmake --preset debug -B "$debug_dir" &&
+    quiet debug-build cmake --build "$debug_dir" --target nlp-it NLP_IT; then
+    split -n l/8 -d "$corpus" "$work/chunk."
+    pids=""
+    i=0
+    for chunk in "$work"/chunk.*; do
+        case $((i % 5)) in
+            0) options="" label=tree ;;
+            1) options="--format ipa" label=ipa ;;
+            2) options="--format json" label=json ;;
+            3) options="--transcribe" label=transcribe ;;
+            4)
+                # The same text as SSML: one paragraph per fortune, markup characters escaped, and the
+                # control characters XML does not allow dropped.
+                {
+                    printf '<speak xml:lang="it-IT"><p>'
+                    tr -d '\000-\010\013\014\016-\037' <"$chunk" |
+                        sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's|^$|</p><p>|'
+                    printf '</p></speak>\n'
+                } >"$chunk.ssml"
+                mv "$chunk.ssml" "$chunk"
+                options="--ssml" label=ssml
+                ;;
+        esac
+        # shellcheck disable=SC2086
+        valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+            "$debug_dir/engine/nlp-it" $options -f "$chunk" >/dev/null 2>"$chunk.err" &
+        pids="$pids $!:$chunk:$label"
+        i=$((i + 1))
+    done
+    for entry in $pids; do
+        pid=${entry%%:*}
+        rest=${entry#*:}
+        chunk=${rest%%:*}
+        what=${rest#*:}
+        if wait "$pid"; then
+            echo "  $(basename "$chunk") ($what, $(wc -c <"$chunk") bytes): no error, no leak"
+        else
+            tail -n 40 "$chunk.err"
+            fail "valgrind on $(basename "$chunk") ($what)"
+        fi
+    done
+else
+    fail "debug build"
+fi
+
+if [ -n "$failed" ]; then
+    echo "== reliability: FAILED:$failed"
+    exit 1
+fi
+echo "== reliability: all runs clean"
