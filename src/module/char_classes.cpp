@@ -2,14 +2,6 @@
 
 namespace nlp_it {
 
-// Every printable ASCII character that is neither a letter, a digit nor the space.
-const char16_t kPunctuation[] = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
-const char16_t kOpenMarks[] = u"\"'(+-<[`{";
-const char16_t kPauseMarks[] = u"\n!,.;?";
-const char16_t kDigits[] = u"0123456789";
-const char16_t kSpaces[] = u" \t\r\n";
-const char16_t kCurrency[] = u"$\u20AC\u00A3\u00A5";
-
 const char16_t kLocale[] = u"it-IT";
 const char16_t kLangCode[] = u"it";
 

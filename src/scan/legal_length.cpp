@@ -1,28 +1,56 @@
 // How much of a wide text the Italian module accepts.
-#include "module/char_classes.h"
 #include "nlp_it.h"
+#include "scan/scan_classes.h"
 
 namespace nlp_it {
 namespace {
 
 // Acceptable text may begin with a letter, a currency sign or a digit, or with an opening mark that a letter
 // or a digit follows at once. The next unit is read only when the current one is not the terminator.
+template <class Sets>
 bool isLegalStart(const LangProcessor* processor, const char16_t* position) {
     const char16_t current = position[0];
     if (current == 0) return false;
-    if (isItalianLetter(current)) return true;
-    if (isMember(processor->currency, current)) return true;
-    if (isMember(processor->digits, current)) return true;
-    if (!isMember(processor->openMarks, current)) return false;
+    const uint8_t bits = Sets::bits(current);
+    if (bits & kLetterBit) return true;
+    if (inSet(Sets::currency(processor), bits, kCurrencyBit, current)) return true;
+    if (inSet(Sets::digits(processor), bits, kDigitsBit, current)) return true;
+    if (!inSet(Sets::openMarks(processor), bits, kOpenMarksBit, current)) return false;
     const char16_t next = position[1];
     if (next == 0) return false;
-    if (isItalianLetter(next)) return true;
-    return isMember(processor->digits, next);
+    const uint8_t nextBits = Sets::bits(next);
+    if (nextBits & kLetterBit) return true;
+    return inSet(Sets::digits(processor), nextBits, kDigitsBit, next);
 }
 
-bool isAccepted(const LangProcessor* processor, char16_t unit) {
-    return isItalianLetter(unit) || isMember(processor->currency, unit) || isMember(processor->digits, unit) ||
-           isMember(processor->punctuation, unit) || isMember(processor->spaces, unit);
+// Once started, the run goes on through spaces and any punctuation. Letters, the bulk of any text, are
+// settled by their class bits alone.
+template <class Sets>
+int32_t acceptedRun(const LangProcessor* processor, const char16_t* text) {
+    constexpr uint8_t kAccepting = kCurrencyBit | kDigitsBit | kPunctuationBit | kSpacesBit;
+    int32_t count = 0;
+    for (;;) {
+        const char16_t unit = text[count];
+        const uint8_t bits = Sets::bits(unit);
+        if (!(bits & kLetterBit)) {
+            if (!(bits & kAccepting)) break;
+            if (!inSet(Sets::currency(processor), bits, kCurrencyBit, unit) &&
+                !inSet(Sets::digits(processor), bits, kDigitsBit, unit) &&
+                !inSet(Sets::punctuation(processor), bits, kPunctuationBit, unit) &&
+                !inSet(Sets::spaces(processor), bits, kSpacesBit, unit))
+                break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+template <class Sets>
+int32_t legalLength(const LangProcessor* processor, const char16_t* text) {
+    if (isLegalStart<Sets>(processor, text)) return acceptedRun<Sets>(processor, text);
+    int32_t count = 0;
+    while (text[count] != 0 && !isLegalStart<Sets>(processor, text + count)) ++count;
+    return -count;
 }
 
 }  // namespace
@@ -31,12 +59,6 @@ bool isAccepted(const LangProcessor* processor, char16_t unit) {
 extern "C" NLP_IT_API int32_t IT_GetLegalLen(LangProcessor* processor, const char16_t* text) {
     using namespace nlp_it;
     if (text == nullptr || text[0] == 0) return 0;
-    int32_t count = 0;
-    if (isLegalStart(processor, text)) {
-        // Once started, the run goes on through spaces and any punctuation.
-        while (text[count] != 0 && isAccepted(processor, text[count])) ++count;
-        return count;
-    }
-    while (text[count] != 0 && !isLegalStart(processor, text + count)) ++count;
-    return -count;
+    if (usesBuiltInSets(processor)) return legalLength<BuiltInSets>(processor, text);
+    return legalLength<RecordSets>(processor, text);
 }

@@ -1,21 +1,60 @@
 // Cuts the next token off the front of a wide text.
-#include "module/char_classes.h"
 #include "nlp_it.h"
+#include "scan/scan_classes.h"
 
 namespace nlp_it {
 namespace {
 
-int32_t spanLength(const char16_t* text, const char16_t* set) {
-    if (text == nullptr || set == nullptr || set[0] == 0) return 0;
+// The number of units at the start of the text that are members of the set; 0 for a null or empty set.
+template <class Sets>
+int32_t spanLength(const char16_t* text, const char16_t* set, uint8_t setBit) {
     int32_t n = 0;
-    while (text[n] != 0 && isMember(set, text[n])) ++n;
+    while (inSet(set, Sets::bits(text[n]), setBit, text[n])) ++n;
     return n;
 }
 
+template <class Sets>
 bool belongsToNoClass(const LangProcessor* processor, char16_t unit) {
-    return !isItalianLetter(unit) && !isMember(processor->digits, unit) &&
-           !isMember(processor->punctuation, unit) && !isMember(processor->currency, unit) &&
-           !isMember(processor->spaces, unit);
+    const uint8_t bits = Sets::bits(unit);
+    return !(bits & kLetterBit) && !inSet(Sets::digits(processor), bits, kDigitsBit, unit) &&
+           !inSet(Sets::punctuation(processor), bits, kPunctuationBit, unit) &&
+           !inSet(Sets::currency(processor), bits, kCurrencyBit, unit) &&
+           !inSet(Sets::spaces(processor), bits, kSpacesBit, unit);
+}
+
+template <class Sets>
+int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
+    // A unit with no set bits skips the set tests: each of them would find nothing. Most tokens are words.
+    if (Sets::bits(text[0]) & (kDigitsBit | kPunctuationBit | kCurrencyBit | kSpacesBit)) {
+        int32_t n = spanLength<Sets>(text, Sets::digits(processor), kDigitsBit);
+        if (n > 0) {
+            *type = TOKEN_DIGITS;
+            return n;
+        }
+        // Punctuation marks and currency signs come one at a time. Only the first unit decides whether their
+        // span is empty, so a long run of marks costs no more than one.
+        const uint8_t bits = Sets::bits(text[0]);
+        if (inSet(Sets::punctuation(processor), bits, kPunctuationBit, text[0]) ||
+            inSet(Sets::currency(processor), bits, kCurrencyBit, text[0])) {
+            *type = TOKEN_PUNCT;
+            return 1;
+        }
+        n = spanLength<Sets>(text, Sets::spaces(processor), kSpacesBit);
+        if (n > 0) {
+            *type = TOKEN_SPACE;
+            return n;
+        }
+    }
+    // A word starts with a letter (a leading apostrophe was taken as punctuation) and keeps its apostrophes.
+    int32_t n = 0;
+    while (Sets::bits(text[n]) & (kLetterBit | kApostropheBit)) ++n;
+    if (n > 0) {
+        *type = TOKEN_WORD;
+        return n;
+    }
+    while (text[n] != 0 && belongsToNoClass<Sets>(processor, text[n])) ++n;
+    *type = TOKEN_OTHER;
+    return n;
 }
 
 }  // namespace
@@ -30,31 +69,6 @@ extern "C" NLP_IT_API int32_t IT_GetToken(LangProcessor* processor, const char16
         *type = TOKEN_OTHER;
         return 0;
     }
-    int32_t n = spanLength(text, processor->digits);
-    if (n > 0) {
-        *type = TOKEN_DIGITS;
-        return n;
-    }
-    // Punctuation marks and currency signs come one at a time. Only the first unit decides whether their span
-    // is empty, so a long run of marks costs no more than one.
-    if (isMember(processor->punctuation, text[0]) || isMember(processor->currency, text[0])) {
-        *type = TOKEN_PUNCT;
-        return 1;
-    }
-    n = spanLength(text, processor->spaces);
-    if (n > 0) {
-        *type = TOKEN_SPACE;
-        return n;
-    }
-    // A word starts with a letter (a leading apostrophe was taken as punctuation) and keeps its apostrophes.
-    n = 0;
-    while (isItalianLetter(text[n]) || text[n] == u'\'') ++n;
-    if (n > 0) {
-        *type = TOKEN_WORD;
-        return n;
-    }
-    n = 0;
-    while (text[n] != 0 && belongsToNoClass(processor, text[n])) ++n;
-    *type = TOKEN_OTHER;
-    return n;
+    if (usesBuiltInSets(processor)) return nextToken<BuiltInSets>(processor, text, type);
+    return nextToken<RecordSets>(processor, text, type);
 }
