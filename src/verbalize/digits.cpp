@@ -1,28 +1,34 @@
 #include "verbalize/converters.h"
-#include "verbalize/separating_space.h"
-#include "verbalize/word_lists.h"
+#include "verbalize/number_groups.h"
+#include "verbalize/word_buffer.h"
 
 namespace nlp_it {
 
-namespace {
-
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
 int collectDigits(const char* text, CStr* work) {
+    // Runs of digits go to the work string through a small chunk, one append per chunk.
+    constexpr int kChunk = 64;
+    char chunk[kChunk + 1];
+    int n = 0;
     for (const char* p = text; *p != '\0'; ++p) {
-        if (isAsciiDigit(*p)) CStrAppendC(work, *p);
+        if (*p < '0' || *p > '9') continue;
+        chunk[n++] = *p;
+        if (n == kChunk) {
+            chunk[n] = '\0';
+            CStrAppend(work, chunk);
+            n = 0;
+        }
+    }
+    if (n > 0) {
+        chunk[n] = '\0';
+        CStrAppend(work, chunk);
     }
     return CStrLength(work);
 }
 
 void readDigitByDigit(const char* text, CStr* out) {
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (isAsciiDigit(*p)) appendSeparated(out, UNIT_WORDS[*p - '0']);
-    }
+    WordBuffer words(out);
+    gatherDigitByDigit(text, words);
+    words.flush();
 }
 
 int convertDigits(const char* text, CStr* out) {

@@ -1,8 +1,7 @@
 #include "verbalize/number_groups.h"
 
 #include "verbalize/converters.h"
-#include "verbalize/separating_space.h"
-#include "verbalize/word_lists.h"
+#include "verbalize/spelled_numbers.h"
 
 namespace nlp_it {
 
@@ -16,10 +15,10 @@ int groupValue(const char* digits, int width) {
 
 }  // namespace
 
-CollectedDigits viewDigits(const CStr* work) {
+CollectedDigits viewDigits(const CStr* work, int length) {
     CollectedDigits d;
     d.all = CStrStr(work);
-    d.length = CStrLength(work);
+    d.length = length;
     int zeros = 0;
     while (zeros < d.length && d.all[zeros] == '0') ++zeros;
     d.significant = d.all + zeros;
@@ -27,7 +26,7 @@ CollectedDigits viewDigits(const CStr* work) {
     return d;
 }
 
-int spellUpperGroups(const char* digits, int count, CStr* out) {
+int spellUpperGroups(const char* digits, int count, WordBuffer& words) {
     int width = count % 3 == 0 ? 3 : count % 3;
     const char* group = digits;
     for (int k = (count + 2) / 3 - 1; k >= 1; --k) {
@@ -36,21 +35,20 @@ int spellUpperGroups(const char* digits, int count, CStr* out) {
         width = 3;
         if (v == 0) continue;
         if (v == 1) {
-            appendSeparated(out, LONE_ONE[k]);
-            CStrAppendC(out, ' ');
+            words.add(LONE_ONE_WORDS[k]);
         } else {
-            spellBelowThousand(v, out);
-            CStrAppendC(out, ' ');
-            CStrAppend(out, SCALE_PLURAL[k]);
-            CStrAppendC(out, ' ');
+            words.add(HUNDREDS[v / 100]);
+            words.add(BELOW_HUNDRED[v % 100]);
+            words.add(SCALE_WORDS[k]);
         }
     }
     return groupValue(group, width);
 }
 
-void dropOwnTrailingSpace(CStr* out, int start) {
-    int length = CStrLength(out);
-    if (length > start && CStrLastC(out) == ' ') CStrErase(out, length - 1);
+void gatherDigitByDigit(const char* text, WordBuffer& words) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p >= '0' && *p <= '9') words.add(DIGIT_WORDS[*p - '0']);
+    }
 }
 
 }  // namespace nlp_it

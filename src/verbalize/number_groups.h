@@ -3,6 +3,7 @@
 #define NLP_IT_NUMBER_GROUPS_H
 
 #include "host_text.h"
+#include "verbalize/word_buffer.h"
 
 namespace nlp_it {
 
@@ -31,15 +32,15 @@ struct CollectedDigits {
     int count;                // of significant
 };
 
-// Reads the work string after collectDigits; the view lasts until the work string changes.
-CollectedDigits viewDigits(const CStr* work);
+// Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
+CollectedDigits viewDigits(const CStr* work, int length);
 
-// Walks the groups of 1..12 significant digits from the left and speaks every group but the last, each
-// followed by a space. Returns the value of the last group, which the caller speaks in its own way.
-int spellUpperGroups(const char* digits, int count, CStr* out);
+// Gathers the words of every group of 1..12 significant digits but the last, each group with its scale
+// word. Returns the value of the last group, which the caller speaks in its own way.
+int spellUpperGroups(const char* digits, int count, WordBuffer& words);
 
-// Removes a trailing space, but only one this converter appended after position start.
-void dropOwnTrailingSpace(CStr* out, int start);
+// The words of each ASCII digit of text, one space apart; other bytes are skipped.
+void gatherDigitByDigit(const char* text, WordBuffer& words);
 
 }  // namespace nlp_it
 

@@ -1,4 +1,6 @@
 // The converters under host failures: a work string that cannot be made, appends that fail.
+#include <climits>
+
 #include "verbalize_fixture.h"
 
 namespace {
@@ -36,6 +38,17 @@ TEST_F(ConverterFailureTest, DigitsAndMonthsNeedNoStringOfTheirOwn) {
     EXPECT_FALSE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
 }
 
+// The appends that collecting the digits of text makes; the converter's appends to its output follow them.
+long collectingAppends(const char* text) {
+    CStr* work = CStrCreate(256);
+    utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);  // counts, never fires
+    nlp_it::collectDigits(text, work);
+    long calls = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
+    utils_fault_disarm_all();
+    CStrDestroy(work);
+    return calls;
+}
+
 // Every append to the output fails (the digits still reach the work string). The converter reports
 // nothing, and its clean-up must not cut into what the output held before.
 TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
@@ -52,7 +65,9 @@ TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text);
         setOutput(r.before);
-        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, static_cast<long>(std::string(r.text).size()), 1);
+        const long collecting = collectingAppends(r.text);
+        ASSERT_GT(collecting, 0);
+        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, collecting, 1);
         EXPECT_EQ(r.converter.fn(r.text, out_), 0);
         EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_APPEND));
         utils_fault_disarm_all();

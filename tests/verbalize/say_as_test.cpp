@@ -133,16 +133,28 @@ TEST_F(SayAsTest, CardinalAppendFailureEndsTheBranchKeepingWhatCameBefore) {
     long total = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
     utils_fault_disarm_all();
     ASSERT_EQ(output(), "meno due virgola cinque");
-    // After the splitter: "meno"; "2" (collected, space, "due", space); " ", "virgola", " "; "5" (collected,
-    // "cinque", space).
-    const long splitterAppends = total - 11;
+    // After the splitter: "meno"; the cardinal's appends for "2"; " ", "virgola", " "; the cardinal's for
+    // "5".
+    auto cardinalAppends = [this](const char* digits) {
+        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);
+        nlp_it::convertCardinal(digits, out_);
+        long calls = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
+        utils_fault_disarm_all();
+        return calls;
+    };
+    setOutput("");
+    const long two = cardinalAppends("2");
+    const long five = cardinalAppends("5");
+    ASSERT_GT(two, 0);
+    const long splitterAppends = total - (1 + two + 3 + five);
     ASSERT_GE(splitterAppends, 0);
 
     struct Row {
         long appendAfterSplitter;
         const char* expected;
     };
-    const Row rows[] = {{0, ""}, {5, "meno due"}, {6, "meno due "}, {7, "meno due virgola"}};
+    const Row rows[] = {
+        {0, ""}, {1 + two, "meno due"}, {2 + two, "meno due "}, {3 + two, "meno due virgola"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.appendAfterSplitter);
         setOutput("");

@@ -1,0 +1,67 @@
+// Words bound for one output string, gathered on the stack and appended with one call: a number costs one
+// append instead of one per word and space.
+#ifndef NLP_IT_WORD_BUFFER_H
+#define NLP_IT_WORD_BUFFER_H
+
+#include "host_text.h"
+#include "verbalize/spelled_numbers.h"
+
+namespace nlp_it {
+
+class WordBuffer {
+  public:
+    // Bytes gathered before they go to the output; a number of up to twelve digits always fits, longer
+    // readings go out in pieces.
+    static constexpr int kCapacity = 256;
+
+    explicit WordBuffer(CStr* out) : out_(out) {}
+    WordBuffer(const WordBuffer&) = delete;
+    WordBuffer& operator=(const WordBuffer&) = delete;
+
+    // Every piece ends in a space, so the words stay one space apart.
+    void add(const Slot& piece) {
+        if (pos_ > kCapacity) flush();
+        // The whole slot is moved; only its length counts. pos_ <= kCapacity keeps the move inside text_.
+        __builtin_memcpy(text_ + pos_, piece.text, kSlotSize);
+        pos_ += piece.length;
+    }
+
+    // Appends what was gathered, set apart from what the output holds and without its last space, and
+    // starts again empty. Nothing gathered appends nothing. The append's result is not used.
+    void flush() {
+        if (pos_ == kStart) return;
+        text_[pos_ - 1] = '\0';
+        const char* words = text_ + kStart;
+        if (CStrLength(out_) > 0 && CStrLastC(out_) != ' ') {
+            text_[0] = ' ';
+            words = text_;
+        }
+        CStrAppend(out_, words);
+        pos_ = kStart;
+    }
+
+    // The gathered words, last space dropped, NUL-terminated; valid until the next add. For edits of the
+    // last word before the flush.
+    char* words() {
+        if (pos_ == kStart) {
+            text_[kStart] = '\0';
+        } else {
+            text_[pos_ - 1] = '\0';
+        }
+        return text_ + kStart;
+    }
+    bool empty() const { return pos_ == kStart; }
+    // Keeps the gathered bytes before `word`, a position inside words().
+    void cutAt(const char* word) { pos_ = static_cast<int>(word - text_); }
+
+  private:
+    static constexpr int kStart = 1;  // text_[0] is kept for the separating space
+
+    CStr* out_;
+    int pos_ = kStart;
+    char text_[kCapacity + kSlotSize];
+};
+
+}  // namespace nlp_it
+
+#endif  // NLP_IT_WORD_BUFFER_H
