@@ -45,6 +45,9 @@ constexpr size_t kItemBytes = (sizeof(Item) + kAlign - 1) / kAlign * kAlign;
 constexpr size_t kFirstArena = 4096;
 constexpr size_t kSecondChunk = 16384;
 constexpr size_t kMaxChunk = 1 << 20;
+// Chunks a cleared tree keeps for its next use.
+constexpr size_t kKeptBytes = 2 << 20;
+static_assert(kSecondChunk >= kChunkHeader + kMaxClass && kSecondChunk >= kChunkHeader + kItemBytes);
 
 int classOf(size_t bytes) {
     return bytes <= kMinClass ? 0
@@ -94,13 +97,29 @@ void* Pool::carve(size_t bytes) {
         TREE_UNPOISON(p, bytes);
         return p;
     }
+    // A chunk kept from before the tree was cleared comes next; every chunk holds the largest piece.
+    Chunk* kept = current != nullptr ? current->next : chunks;
+    if (kept != nullptr) {
+        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+        current = kept;
+        char* data = reinterpret_cast<char*>(kept) + kChunkHeader;
+        bump = data + bytes;
+        end = reinterpret_cast<char*>(kept) + kept->bytes;
+        TREE_UNPOISON(data, bytes);
+        return data;
+    }
     size_t size = nextChunkBytes;
     if (size < bytes + kChunkHeader) size = bytes + kChunkHeader;
     auto* chunk = static_cast<Chunk*>(kvt_safe_calloc(size));
     if (chunk == nullptr) return nullptr;
-    chunk->next = chunks;
+    chunk->next = nullptr;
     chunk->bytes = size;
-    chunks = chunk;
+    if (lastChunk != nullptr)
+        lastChunk->next = chunk;
+    else
+        chunks = chunk;
+    lastChunk = chunk;
+    current = chunk;
     if (nextChunkBytes < kMaxChunk) nextChunkBytes *= 2;
     char* data = reinterpret_cast<char*>(chunk) + kChunkHeader;
     bump = data + bytes;
@@ -181,6 +200,8 @@ void Pool::releaseAll() {
         kvt_free(chunks);
         chunks = next;
     }
+    current = nullptr;
+    lastChunk = nullptr;
 }
 
 void freeSubtree(Item* top) {
@@ -246,6 +267,49 @@ void utt_free(Item* item) {
     tree->pool.releaseAll();
     TREE_UNPOISON(tree, sizeof(Tree) + utils::tree::kFirstArena);
     kvt_free(tree);
+}
+
+int utt_clear(Item* root) {
+    if (root == nullptr || root != &root->tree->root) return UTILS_TREE_BAD_ARGUMENT;
+    Tree* tree = root->tree;
+    utils::tree::Pool& pool = tree->pool;
+    while (pool.bigs != nullptr) {
+        utils::tree::BigBlock* next = pool.bigs->next;
+        kvt_free(pool.bigs);
+        pool.bigs = next;
+    }
+    // What one sentence needed, the next one likely needs again; beyond that the memory goes back.
+    size_t kept = 0;
+    utils::tree::Chunk* last = nullptr;
+    for (utils::tree::Chunk* c = pool.chunks; c != nullptr; c = c->next) {
+        if (kept + c->bytes > utils::tree::kKeptBytes) {
+            if (last != nullptr)
+                last->next = nullptr;
+            else
+                pool.chunks = nullptr;
+            while (c != nullptr) {
+                utils::tree::Chunk* next = c->next;
+                TREE_UNPOISON(c, c->bytes);
+                kvt_free(c);
+                c = next;
+            }
+            break;
+        }
+        kept += c->bytes;
+        last = c;
+        TREE_POISON(reinterpret_cast<char*>(c) + utils::tree::kChunkHeader,
+                    c->bytes - utils::tree::kChunkHeader);
+    }
+    pool.lastChunk = last;
+    pool.current = nullptr;
+    for (void*& head : pool.freeBlocks) head = nullptr;
+    pool.freeItems = nullptr;
+    utils::tree::initItem(root, tree, nullptr);
+    char* arena = reinterpret_cast<char*>(tree + 1);
+    pool.bump = utils::tree::alignUp(arena);
+    pool.end = arena + utils::tree::kFirstArena;
+    TREE_POISON(pool.bump, static_cast<size_t>(pool.end - pool.bump));
+    return 0;
 }
 
 Item* item_add_daughter(Item* owner, Item* /*unused*/) {

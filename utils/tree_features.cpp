@@ -8,31 +8,87 @@ namespace utils::tree {
 
 namespace {
 
-// Feature names that the stages and hosts use all the time; an interned name costs no block.
-constexpr const char* kKnownNames[] = {"tag",  "name",  "type", "text",  "alias",   "ph",
-                                       "tone", "delay", "time", "break", "xml:lang"};
-constexpr const char* kTagName = kKnownNames[0];
+// Feature names that the stages and hosts use all the time. An interned name costs no block, and a
+// feature with one is found by pointer, with a bit in the item telling whether it is there at all.
+constexpr int kNameCell = 16;
+enum KnownName { kTag, kName, kType, kText, kAlias, kPh, kTone, kDelay, kTime, kBreak, kLang, kKnownCount };
+constexpr char kNames[kKnownCount][kNameCell] = {"tag",  "name",  "type", "text",  "alias",   "ph",
+                                                 "tone", "delay", "time", "break", "xml:lang"};
+static_assert(kKnownCount <= 16);
+constexpr const char* kTagName = kNames[kTag];
 
 bool narrowEqual(const char* a, const char* b) {
     while (*a != 0 && *a == *b) ++a, ++b;
     return *a == *b;
 }
 
-const char* knownName(const char* name) {
-    for (const char* known : kKnownNames)
-        if (known[0] == name[0] && narrowEqual(known, name)) return known;
-    return nullptr;
+// Whether name, whose first `from` characters are known to match, reads `text`. The text holds no
+// terminator before its end, so each matching character proves that the next one can be read.
+template <size_t N>
+bool reads(const char* name, const char (&text)[N], size_t from) {
+    for (size_t i = from; i < N; ++i)
+        if (name[i] != text[i]) return false;
+    return true;
 }
 
-Feat* findFeat(Item* item, const char* name) {
-    const char first = name[0];
+// The interned copy of a known name, or null.
+const char* knownName(const char* name) {
+    switch (name[0]) {
+        case 't':
+            switch (name[1]) {
+                case 'a':
+                    return reads(name, "tag", 2) ? kNames[kTag] : nullptr;
+                case 'y':
+                    return reads(name, "type", 2) ? kNames[kType] : nullptr;
+                case 'e':
+                    return reads(name, "text", 2) ? kNames[kText] : nullptr;
+                case 'o':
+                    return reads(name, "tone", 2) ? kNames[kTone] : nullptr;
+                case 'i':
+                    return reads(name, "time", 2) ? kNames[kTime] : nullptr;
+                default:
+                    return nullptr;
+            }
+        case 'n':
+            return reads(name, "name", 1) ? kNames[kName] : nullptr;
+        case 'a':
+            return reads(name, "alias", 1) ? kNames[kAlias] : nullptr;
+        case 'p':
+            return reads(name, "ph", 1) ? kNames[kPh] : nullptr;
+        case 'd':
+            return reads(name, "delay", 1) ? kNames[kDelay] : nullptr;
+        case 'b':
+            return reads(name, "break", 1) ? kNames[kBreak] : nullptr;
+        case 'x':
+            return reads(name, "xml:lang", 1) ? kNames[kLang] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// The item's bit for an interned name.
+uint16_t nameBit(const char* known) {
+    const auto offset = reinterpret_cast<uintptr_t>(known) - reinterpret_cast<uintptr_t>(kNames[0]);
+    return static_cast<uint16_t>(1u << (offset / kNameCell));
+}
+
+// `known` is knownName(name): interned names are compared by pointer, others by text.
+Feat* findFeat(Item* item, const char* name, const char* known) {
+    if (known != nullptr) {
+        if ((item->names & nameBit(known)) == 0) return nullptr;
+        for (uint32_t i = 0; i < item->inlineCount; ++i)
+            if (item->feats[i].name == known) return &item->feats[i];
+        for (uint32_t i = 0; i < item->moreCount; ++i)
+            if (item->more[i].name == known) return &item->more[i];
+        return nullptr;
+    }
     for (uint32_t i = 0; i < item->inlineCount; ++i) {
         Feat& f = item->feats[i];
-        if (f.name[0] == first && narrowEqual(f.name, name)) return &f;
+        if (f.nameBytes != 0 && narrowEqual(f.name, name)) return &f;
     }
     for (uint32_t i = 0; i < item->moreCount; ++i) {
         Feat& f = item->more[i];
-        if (f.name[0] == first && narrowEqual(f.name, name)) return &f;
+        if (f.nameBytes != 0 && narrowEqual(f.name, name)) return &f;
     }
     return nullptr;
 }
@@ -75,6 +131,15 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
     block[length] = 0;
     *cap = static_cast<uint32_t>(granted / sizeof(char16_t));
     return block;
+}
+
+// A tag marks the item's kind, and every ancestor learns that the kind lies below it. Ancestors that
+// know it already stop the climb, since theirs know it too.
+void noteTag(Item* item, const char16_t* tag) {
+    item->tag = tag;
+    const uint8_t kind = kindOf(tag);
+    for (Item* up = item->parent; up != nullptr && (up->below & kind) == 0; up = up->parent)
+        up->below |= kind;
 }
 
 // Decodes one UTF-8 sequence at s; an ill-formed one yields U+FFFD and consumes its longest valid
@@ -147,8 +212,9 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
         fixed = kTexts.empty;
     else if (isStaticText(units) && units[length] == 0)
         fixed = units;
-    Feat* f = findFeat(item, name);
-    const bool isTag = f != nullptr ? f->name == kTagName : narrowEqual(name, kTagName);
+    const char* known = knownName(name);
+    Feat* f = findFeat(item, name, known);
+    const bool isTag = known == kTagName;
     // Walks compare tags by pointer, so a tag spelled like a tag name becomes that name. (No other
     // static text reads like a tag name, so a static value needs no such check.)
     if (isTag && fixed == nullptr) fixed = canonicalTag(units, length);
@@ -170,14 +236,14 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
             f->value = copy;
             f->valueCap = cap;
         }
-        if (isTag) item->tag = f->value;
+        if (isTag) noteTag(item, f->value);
         return true;
     }
 
     Feat* slot = reserveSlot(item);
     if (slot == nullptr) return false;
     Feat made{};
-    made.name = knownName(name);
+    made.name = known;
     if (made.name == nullptr) {
         const size_t bytes = std::strlen(name) + 1;
         size_t granted = 0;
@@ -201,7 +267,8 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
         ++item->inlineCount;
     else
         ++item->moreCount;
-    if (isTag) item->tag = made.value;
+    if (known != nullptr) item->names |= nameBit(known);
+    if (isTag) noteTag(item, made.value);
     return true;
 }
 
@@ -213,13 +280,16 @@ extern "C" {
 
 const char16_t* item_feat_wstring(Item* item, const char* name) {
     if (item == nullptr || name == nullptr) return nullptr;
-    const Feat* f = utils::tree::findFeat(item, name);
+    const char* known = utils::tree::knownName(name);
+    // The tag is kept beside the features for the walks; it is the feature's own value.
+    if (known == utils::tree::kTagName) return item->tag;
+    const Feat* f = utils::tree::findFeat(item, name, known);
     return f != nullptr ? f->value : nullptr;
 }
 
 int item_feat_present(Item* item, const char* name) {
     if (item == nullptr || name == nullptr) return 0;
-    return utils::tree::findFeat(item, name) != nullptr ? 1 : 0;
+    return utils::tree::findFeat(item, name, utils::tree::knownName(name)) != nullptr ? 1 : 0;
 }
 
 // A null value leaves the item as it is: nothing here removes a feature.
@@ -262,8 +332,9 @@ const char16_t* item_feat_value_at(Item* item, int index) {
 // processed.
 int IsHasInheritAtt(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return 0;
+    const char* known = utils::tree::knownName(name);
     for (Item* at = item; at != nullptr; at = at->parent) {
-        const Feat* f = utils::tree::findFeat(at, name);
+        const Feat* f = utils::tree::findFeat(at, name, known);
         if (f != nullptr) return utils::tree::wideEqual(f->value, value) ? 1 : 0;
     }
     return 1;

@@ -3,7 +3,7 @@
 // Every tree owns a pool: items and feature texts are carved from large blocks that come from
 // kvt_safe_calloc, and freed pieces go back on per-size free lists of that tree. A tree therefore
 // shares nothing mutable with any other tree, and freeing a root returns its blocks without visiting
-// its items.
+// its items. Clearing a root keeps the blocks for the next use of the tree.
 #ifndef NLP_IT_UTILS_TREE_INTERNAL_H
 #define NLP_IT_UTILS_TREE_INTERNAL_H
 
@@ -42,7 +42,9 @@ struct Item {
     Item* jump;
     const char16_t* tag;  // the value of "tag", or null: walks compare it without a feature look-up
     uint32_t depth;
-    uint32_t inlineCount;
+    uint16_t names;  // one bit per static feature name the item has, so that most misses cost nothing
+    uint8_t below;   // the kind bits of the tags set below the item (kept after a subtree is freed)
+    uint8_t inlineCount;
     uint32_t moreCount;
     uint32_t moreBytes;
     utils::tree::Feat* more;  // features after the inline ones, in the order they were first set
@@ -63,7 +65,9 @@ struct BigBlock;
 struct Pool {
     char* bump;
     char* end;
-    Chunk* chunks;
+    Chunk* chunks;   // oldest first; all of them stay with the tree until it is freed or cleared
+    Chunk* current;  // the chunk that bump points into; null while in the tree's own first block
+    Chunk* lastChunk;
     BigBlock* bigs;
     size_t nextChunkBytes;
     void* freeBlocks[kClassCount];
@@ -123,6 +127,42 @@ inline bool isStaticText(const void* p) {
     const auto at = reinterpret_cast<uintptr_t>(p);
     const auto begin = reinterpret_cast<uintptr_t>(&kTexts);
     return at >= begin && at < begin + sizeof(kTexts);
+}
+
+// Kind bits: one per tag name, and one shared by every other tag. An item's `below` holds the bits of
+// the tags in its subtree, so a walk for one kind passes over subtrees that have none.
+enum KindBit : uint8_t {
+    kKindToken = 1,
+    kKindWord = 2,
+    kKindSyllable = 4,
+    kKindPhone = 8,
+    kKindPhoneme = 16,
+    kKindBreak = 32,
+    kKindSub = 64,
+    kKindOther = 128,
+};
+
+// The bit of a tag name's static text; kKindOther for any other pointer.
+inline uint8_t kindOf(const char16_t* tag) {
+    const auto offset = reinterpret_cast<uintptr_t>(tag) - reinterpret_cast<uintptr_t>(&kTexts);
+    switch (offset) {
+        case offsetof(StaticTexts, token):
+            return kKindToken;
+        case offsetof(StaticTexts, word):
+            return kKindWord;
+        case offsetof(StaticTexts, syllable):
+            return kKindSyllable;
+        case offsetof(StaticTexts, phone):
+            return kKindPhone;
+        case offsetof(StaticTexts, phoneme):
+            return kKindPhoneme;
+        case offsetof(StaticTexts, brk):
+            return kKindBreak;
+        case offsetof(StaticTexts, sub):
+            return kKindSub;
+        default:
+            return kKindOther;
+    }
 }
 
 // The static tag name with the same text, or null.

@@ -21,21 +21,22 @@ bool strictlyBelow(Item* item, Item* root) {
 }
 
 // What a walk looks for. Stored tags equal to a tag name are that name's static text (see assign),
-// so a tag-name query needs only a pointer comparison.
+// so a tag-name query needs only a pointer comparison, and its kind bit tells which subtrees hold one.
 struct TagQuery {
     const char16_t* tag;
+    uint8_t kind;  // 0: every item matches and no subtree is passed over
     bool byPointer;
 
-    explicit TagQuery(const char16_t* wanted) : tag(wanted), byPointer(false) {
+    explicit TagQuery(const char16_t* wanted) : tag(wanted), kind(0), byPointer(false) {
         if (wanted == nullptr) return;
-        if (wanted == kTexts.word || wanted == kTexts.token || wanted == kTexts.syllable ||
-            wanted == kTexts.phone || wanted == kTexts.phoneme || wanted == kTexts.brk ||
-            wanted == kTexts.sub) {
+        kind = kindOf(wanted);
+        if (kind != kKindOther) {
             byPointer = true;
             return;
         }
         if (const char16_t* named = canonicalTag(wanted, wideLength(wanted))) {
             tag = named;
+            kind = kindOf(named);
             byPointer = true;
         }
     }
@@ -45,6 +46,9 @@ struct TagQuery {
         if (item->tag == tag) return true;
         return !byPointer && item->tag != nullptr && wideEqual(item->tag, tag);
     }
+
+    // Whether anything below the item can match.
+    bool inside(const Item* item) const { return kind == 0 || (item->below & kind) != 0; }
 };
 
 }  // namespace
@@ -62,9 +66,10 @@ Item* utt_walk_next_tag(Item* start, Item* root, int /*flag*/, const char16_t* t
     if (root == nullptr) root = &start->tree->root;
     if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;
     const TagQuery query(tag);
+    if (!query.inside(root)) return nullptr;
     Item* cur = start;
     for (;;) {
-        if (cur->first != nullptr) {
+        if (cur->first != nullptr && query.inside(cur)) {
             cur = cur->first;
         } else {
             while (cur != root && cur->next == nullptr) cur = cur->parent;
@@ -81,11 +86,12 @@ Item* utt_walk_prev_tag(Item* start, Item* root, int /*flag*/, const char16_t* t
     if (root == nullptr) root = &start->tree->root;
     if (start == root || !utils::tree::strictlyBelow(start, root)) return nullptr;
     const TagQuery query(tag);
+    if (!query.inside(root)) return nullptr;
     Item* cur = start;
     for (;;) {
         if (cur->prev != nullptr) {
             cur = cur->prev;
-            while (cur->last != nullptr) cur = cur->last;
+            while (cur->last != nullptr && query.inside(cur)) cur = cur->last;
         } else {
             cur = cur->parent;
             if (cur == root) return nullptr;

@@ -70,6 +70,11 @@ UTILS_API Item* utt_create(void);
  * the whole tree. An item below a root is first detached from its parent; its memory goes back to the
  * tree's pool for reuse and to the host when the root is freed. NULL does nothing. */
 UTILS_API void utt_free(Item* root);
+/* Empties a root for reuse: everything below it and its own features are gone, and the tree keeps
+ * its memory (up to 2 MiB) for what is added next, so a host that builds one tree after another pays
+ * for that memory once. Pointers into the old content are invalid. 0 on success,
+ * UTILS_TREE_BAD_ARGUMENT for NULL or an item that is not a root. */
+UTILS_API int utt_clear(Item* root);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);
 UTILS_API Item* item_prev(Item* item);
