@@ -82,6 +82,7 @@ TreeBuilder::TreeBuilder(LangProcessor* processor, HConverter* converter, const 
 
 TreeBuilder::~TreeBuilder() {
     utt_free(root_);
+    utt_free(spare_);
 }
 
 // ---- items -----------------------------------------------------------------------------------------------
@@ -138,7 +139,9 @@ Item* TreeBuilder::containerFor(std::size_t index, Item* into) {
 }
 
 void TreeBuilder::newRoot() {
-    root_ = utt_create();
+    // The last sentence's tree, emptied, still holds the memory the next one needs.
+    root_ = spare_ != nullptr ? spare_ : utt_create();
+    spare_ = nullptr;
     if (!root_) throw EngineError(kExitFailure, "out of memory while building the utterance tree");
     set(root_, "xml:lang", kItalian);
     for (std::size_t k = 0; k < open_.size(); ++k) {
@@ -162,10 +165,16 @@ void TreeBuilder::flush() {
     if (!root_) return;
     Item* root = root_;
     root_ = nullptr;
-    struct Free {
+    struct Recycle {
         Item* r;
-        ~Free() { utt_free(r); }
-    } guard{root};
+        Item*& spare;
+        ~Recycle() {
+            if (utt_clear(r) == 0)
+                spare = r;
+            else
+                utt_free(r);
+        }
+    } guard{root, spare_};
     // Punctuation alone, as in a line "- ..", is no sentence to speak.
     if (speakable) sink_.sentence(root);
 }

@@ -22,7 +22,7 @@ constexpr std::size_t kMaxSentenceTokens = 1000;
 class SentenceSink {
   public:
     virtual ~SentenceSink() = default;
-    // The root is freed when this returns.
+    // The root is emptied for reuse when this returns.
     virtual void sentence(Item* root) = 0;
 };
 
@@ -79,6 +79,7 @@ class TreeBuilder {
     bool raw_;
 
     Item* root_ = nullptr;
+    Item* spare_ = nullptr;      // an emptied tree kept for the next sentence
     bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
     bool warnedNoConverter_ = false;
