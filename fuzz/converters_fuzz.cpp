@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "nlp_it.h"
 #include "support/byte_source.h"
@@ -96,6 +97,157 @@ int hostSplit(const char* text, const char* decimalSep, const char* groupSep) {
     CStrDestroy(integer);
     CStrDestroy(fraction);
     return rc;
+}
+
+constexpr const char* kUnits[] = {"zero",     "uno",    "due",         "tre",      "quattro",
+                                  "cinque",   "sei",    "sette",       "otto",     "nove",
+                                  "dieci",    "undici", "dodici",      "tredici",  "quattordici",
+                                  "quindici", "sedici", "diciassette", "diciotto", "diciannove"};
+constexpr const char* kTens[] = {"",         "",        "vent",    "trent",  "quarant",
+                                 "cinquant", "sessant", "settant", "ottant", "novant"};
+
+std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+int unitValue(const std::string& word) {
+    for (int i = 0; i < 20; ++i)
+        if (word == kUnits[i]) return i;
+    return -1;
+}
+
+// 20..99 spelled as one word, or -1.
+int tensValue(const std::string& word) {
+    for (int t = 2; t <= 9; ++t) {
+        const std::string stem = kTens[t];
+        if (word.compare(0, stem.size(), stem) != 0) continue;
+        std::string rest = word.substr(stem.size());
+        const char vowel = t == 2 ? 'i' : 'a';
+        if (rest.size() == 1 && rest[0] == vowel) return 10 * t;
+        if (!rest.empty() && rest[0] == vowel) rest = rest.substr(1);
+        int u = unitValue(rest);
+        if (u >= 1 && u <= 9) return 10 * t + u;
+    }
+    return -1;
+}
+
+// Reads the cardinal's words back into a number; -1 for words no cardinal is made of.
+long long readCardinal(const std::vector<std::string>& words) {
+    long long total = 0, group = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "un" && i + 1 < words.size() && (words[i + 1] == "milione" || words[i + 1] == "miliardo")) {
+            total += words[++i] == "milione" ? 1000000LL : 1000000000LL;
+        } else if (w == "mille") {
+            total += 1000;
+        } else if (w == "mila" || w == "milioni" || w == "miliardi") {
+            if (group == 0) return -1;
+            total += group * (w == "mila" ? 1000LL : w == "milioni" ? 1000000LL : 1000000000LL);
+            group = 0;
+        } else if (w == "cento") {
+            if (group >= 100) return -1;
+            group = group == 0 ? 100 : group * 100;
+        } else if (int u = unitValue(w); u >= 0) {
+            group += u;
+        } else if (int t = tensValue(w); t >= 0) {
+            group += t;
+        } else {
+            return -1;
+        }
+    }
+    return total + group;
+}
+
+// The digits a cardinal speaks: up to twelve significant ones as a number, more digit by digit.
+void checkCardinal(const std::string& text, const std::string& added) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    const std::vector<std::string> words = splitWords(added);
+    if (digits.empty()) {
+        FUZZ_CHECK(words.empty(), "cardinal of no digit gave \"%s\"", added.c_str());
+        return;
+    }
+    const size_t firstSignificant = digits.find_first_not_of('0');
+    const size_t significant = firstSignificant == std::string::npos ? 0 : digits.size() - firstSignificant;
+    if (significant > 12) {
+        FUZZ_CHECK(words.size() == digits.size(), "%zu words for %zu digits", words.size(), digits.size());
+        for (size_t i = 0; i < words.size(); ++i)
+            FUZZ_CHECK(unitValue(words[i]) == digits[i] - '0', "digit %zu read as %s", i, words[i].c_str());
+        return;
+    }
+    const long long value = significant == 0 ? 0 : std::stoll(digits.substr(firstSignificant));
+    FUZZ_CHECK(readCardinal(words) == value, "\"%s\" read as %lld, not %lld", added.c_str(),
+               readCardinal(words), value);
+}
+
+constexpr const char* kOrdinals[] = {
+    "zeresimo",     "primo",      "secondo",         "terzo",        "quarto",
+    "quinto",       "sesto",      "settimo",         "ottavo",       "nono",
+    "decimo",       "undicesimo", "dodicesimo",      "tredicesimo",  "quattordicesimo",
+    "quindicesimo", "sedicesimo", "diciassettesimo", "diciottesimo", "diciannovesimo"};
+constexpr const char* kMonths[] = {"",        "gennaio",  "febbraio", "marzo",  "aprile",
+                                   "maggio",  "giugno",   "luglio",   "agosto", "settembre",
+                                   "ottobre", "novembre", "dicembre"};
+
+// The cardinal words an ordinal's last word may stand for: a scale word for a scale ordinal, else the
+// spelled number with its final vowel back (or kept, as in "ventitreesimo").
+std::vector<std::string> cardinalsForOrdinal(const std::string& last) {
+    static const std::pair<const char*, std::vector<std::string>> kScales[] = {
+        {"millesimo", {"mille", "mila"}},
+        {"milionesimo", {"milione", "milioni"}},
+        {"miliardesimo", {"miliardo", "miliardi"}}};
+    for (const auto& [ordinal, cardinals] : kScales)
+        if (last == ordinal) return cardinals;
+    const std::string ending = "esimo";
+    if (last.size() <= ending.size() || last.compare(last.size() - ending.size(), ending.size(), ending) != 0)
+        return {};
+    const std::string stem = last.substr(0, last.size() - ending.size());
+    return {stem, stem + "o", stem + "e", stem + "i", stem + "a"};
+}
+
+// The digits an ordinal speaks: one of the first twenty words for a value that small, a cardinal with its
+// last word turned ordinal up to twelve significant digits, digit by digit past that.
+void checkOrdinal(const std::string& text, const std::string& added) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    std::vector<std::string> words = splitWords(added);
+    if (digits.empty()) {
+        FUZZ_CHECK(words.empty(), "ordinal of no digit gave \"%s\"", added.c_str());
+        return;
+    }
+    const size_t firstSignificant = digits.find_first_not_of('0');
+    const size_t significant = firstSignificant == std::string::npos ? 0 : digits.size() - firstSignificant;
+    if (significant > 12) {
+        FUZZ_CHECK(words.size() == digits.size(), "%zu words for %zu digits", words.size(), digits.size());
+        return;
+    }
+    const long long value = significant == 0 ? 0 : std::stoll(digits.substr(firstSignificant));
+    if (value <= 19) {
+        FUZZ_CHECK(words.size() == 1 && words[0] == kOrdinals[value], "ordinal %lld: \"%s\"", value,
+                   added.c_str());
+        return;
+    }
+    FUZZ_CHECK(!words.empty(), "ordinal %lld: nothing", value);
+    const std::string last = words.back();
+    bool read = false;
+    for (const std::string& cardinal : cardinalsForOrdinal(last)) {
+        words.back() = cardinal;
+        read = read || readCardinal(words) == value;
+    }
+    FUZZ_CHECK(read, "\"%s\" is no ordinal of %lld", added.c_str(), value);
 }
 
 void runFactoryUnderFault(fuzz::ByteSource& in) {
@@ -202,10 +354,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mode == 0 || (mode == 4 && kind == "digits"))
             FUZZ_CHECK(countWords(added) == countDigits(text), "%s: %zu words for %zu digits", who,
                        countWords(added), countDigits(text));
+        if (mode == 1) checkCardinal(text, added);
+        if (mode == 2) checkOrdinal(text, added);
         if (mode == 3) {
             int month = kvt_atoi(text.c_str());
-            FUZZ_CHECK(added.empty() == (month < 1 || month > 12), "month %d gave \"%s\"", month,
-                       added.c_str());
+            const std::string name = month >= 1 && month <= 12 ? kMonths[month] : "";
+            FUZZ_CHECK(splitWords(added) == splitWords(name), "month %d gave \"%s\"", month, added.c_str());
         }
         if (characters) FUZZ_CHECK(after.empty() || after.back() != ' ', "characters: trailing space");
     }

@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned faultChoice = in.below(4);
     const long skip = in.u16() % 2048;
     const bool persistent = in.flag();
-    fuzz::loadTranscriptions(in, m.host, 1500);
+    fuzz::loadTranscriptions(in, m.host, 1100);
     Item* root = fuzz::buildTree(in);
     FUZZ_CHECK(root != nullptr, "no tree");
 

@@ -272,6 +272,9 @@ std::string pickTranscription(ByteSource& in, size_t maxLong) {
 void loadTranscriptions(ByteSource& in, Pronouncer& pronouncer, size_t maxLong) {
     pronouncer.clear();
     for (unsigned n = in.below(9); n > 0; --n) {
+        // One long answer at most: every word may draw it, and a tree of long words all drawing long
+        // transcriptions grows past what a run can check in time.
+        const size_t longest = pronouncer.size() == 0 ? maxLong : 0;
         switch (in.below(8)) {
             case 0:
                 pronouncer.add("", 0);
@@ -280,7 +283,7 @@ void loadTranscriptions(ByteSource& in, Pronouncer& pronouncer, size_t maxLong) 
                 pronouncer.add("", -1 - static_cast<int32_t>(in.u8()));
                 break;
             default: {
-                std::string text = pickTranscription(in, maxLong);
+                std::string text = pickTranscription(in, longest);
                 if (text.empty()) text.push_back('a');
                 pronouncer.add(text);
             }

@@ -15,8 +15,8 @@ namespace fuzz {
 struct TreeShape {
     int maxItems = 300;
     int maxDepth = 40;
-    // Longest text a single pick may give: long enough to pass the stages' fixed working sizes.
-    size_t maxLongText = 3000;
+    // Longest text a single pick may give: long enough to pass the stages' fixed working sizes (1024).
+    size_t maxLongText = 1100;
 };
 
 // Wide text biased towards the units the module tells apart (letters, accented letters, digits,
@@ -27,7 +27,7 @@ std::u16string pickText(ByteSource& in, size_t maxLong);
 // A transcription in the lookup format most of the time, raw bytes (never NUL) now and then.
 std::string pickTranscription(ByteSource& in, size_t maxLong);
 
-// Fills the lookup with up to 8 answers taken from the input.
+// Fills the lookup with up to 8 answers taken from the input; only the first may be long.
 void loadTranscriptions(ByteSource& in, Pronouncer& pronouncer, size_t maxLong);
 
 // A random nesting of token, sub, phoneme, break, word, syllable, phone and container items with random
