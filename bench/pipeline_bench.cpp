@@ -71,7 +71,9 @@ struct PassResult {
     std::string first;  // the first sentence's or clause's phonemes, shown before timing
 };
 
+// Each pass starts without the transcriptions the host kept from the pass before.
 PassResult oursPass() {
+    ctx->ours.host->clearCache();
     StageSink sink(ctx->ours.module->processor(), *ctx->ours.writer);
     engine::TreeBuilder builder(ctx->ours.module->processor(), ctx->ours.module->converter(),
                                 ctx->ours.reporter, sink, false);

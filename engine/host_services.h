@@ -2,10 +2,11 @@
 #ifndef NLP_IT_ENGINE_HOST_SERVICES_H
 #define NLP_IT_ENGINE_HOST_SERVICES_H
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexicon.h"
 #include "nlp_it.h"
@@ -21,8 +22,12 @@ class HostServices {
     // The record handed to LangCreate; it lives as long as this object.
     HostInterface* record() { return &record_; }
 
-    // The lexicon entry, else the built-in rules (when built and enabled), else nothing.
-    std::optional<std::string> transcribe(std::u16string_view word);
+    // The lexicon entry, else the built-in rules (when built and enabled), else null. The text stays
+    // valid until the next call.
+    const std::string* transcribe(std::u16string_view word);
+
+    // Forgets the transcriptions kept from earlier words.
+    void clearCache();
 
     static bool rulesAvailable();
 
@@ -30,6 +35,19 @@ class HostServices {
     int32_t lexiconId() const { return registeredId_; }
 
   private:
+    // Recent words and their transcriptions: text repeats its words, and the module asks for each
+    // word twice (its length, then its text). Two ways per set, the older one replaced.
+    struct CacheEntry {
+        std::u16string word;
+        std::string transcription;
+        bool used = false;
+        bool found = false;
+    };
+    static constexpr std::size_t kCacheSets = 2048;
+    static constexpr std::size_t kCachedLength = 48;
+
+    bool compute(std::u16string_view word, std::string& out);
+
     static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
                                        int32_t a, int32_t b, int32_t c);
     static int32_t registerLanguage(void* context, int32_t a, int32_t b);
@@ -39,10 +57,11 @@ class HostServices {
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
-    // The module asks for the length and then for the text: the second call reuses the first's answer.
-    std::u16string lastWord_;
-    std::optional<std::string> lastResult_;
-    bool haveLast_ = false;
+    std::vector<CacheEntry> cache_;      // 2 * kCacheSets entries once the first word comes
+    std::vector<uint8_t> newer_;         // per set: the way used last
+    std::size_t cachedLexiconSize_ = 0;  // a lexicon that grew makes the kept answers stale
+    std::u16string folded_;
+    std::string uncached_;
 };
 
 }  // namespace engine

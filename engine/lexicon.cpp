@@ -35,8 +35,27 @@ std::optional<std::string> phoneProblem(std::string_view phone) {
 
 }  // namespace
 
-std::u16string foldCase(std::u16string_view word) {
-    std::u16string out(word.size() + 8, u'\0');
+// Latin-1 text folds without ICU: A-Z and the Latin-1 capitals take the small letter, ß becomes "ss"
+// and µ the Greek mu, as Unicode's full folding has them; nothing else there changes.
+static bool foldLatin1(std::u16string_view word, std::u16string& out) {
+    out.clear();
+    for (char16_t u : word) {
+        if (u > 0xFF) return false;
+        if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            out.push_back(static_cast<char16_t>(u + 0x20));
+        else if (u == 0xDF)
+            out.append(u"ss");
+        else if (u == 0xB5)
+            out.push_back(u'\u03BC');
+        else
+            out.push_back(u);
+    }
+    return true;
+}
+
+void foldCase(std::u16string_view word, std::u16string& out) {
+    if (foldLatin1(word, out)) return;
+    out.assign(word.size() + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     int32_t n = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), word.data(),
                               static_cast<int32_t>(word.size()), U_FOLD_CASE_DEFAULT, &status);
@@ -46,8 +65,16 @@ std::u16string foldCase(std::u16string_view word) {
         n = u_strFoldCase(out.data(), n, word.data(), static_cast<int32_t>(word.size()), U_FOLD_CASE_DEFAULT,
                           &status);
     }
-    if (U_FAILURE(status)) return std::u16string(word);
+    if (U_FAILURE(status)) {
+        out.assign(word);
+        return;
+    }
     out.resize(static_cast<std::size_t>(n));
+}
+
+std::u16string foldCase(std::u16string_view word) {
+    std::u16string out;
+    foldCase(word, out);
     return out;
 }
 
@@ -129,6 +156,7 @@ void Lexicon::loadText(std::string_view text, const std::string& name) {
 }
 
 const std::string* Lexicon::find(std::u16string_view word) const {
+    if (entries_.empty()) return nullptr;
     auto it = entries_.find(foldCase(word));
     return it == entries_.end() ? nullptr : &it->second.transcription;
 }

@@ -12,6 +12,8 @@ namespace engine {
 
 // Full Unicode case folding, so that "Città", "CITTÀ" and "città" are one entry.
 std::u16string foldCase(std::u16string_view word);
+// The same into a buffer of the caller's, which keeps its capacity from word to word.
+void foldCase(std::u16string_view word, std::u16string& out);
 
 // Why a transcription is not in the lookup format (syllables cut by "|", phones by "-", each phone one of
 // the module's phone keys with an optional trailing stress digit), or nullopt when it is.

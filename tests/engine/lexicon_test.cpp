@@ -1,6 +1,8 @@
 #include "lexicon.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
 #include <cstdio>
 #include <fstream>
@@ -54,6 +56,32 @@ TEST(Lexicon, LooksUpWithoutRegardToCase) {
     EXPECT_EQ(loadError("casa\tk-a1|s-a\nCASA\tk-a1|s-a\n"), "");
     EXPECT_EQ(loadError("casa\tk-a1|s-a\nCasa\tk-a|s-a1\n"),
               "words.tsv:2: \"Casa\" already has another transcription, on line 1");
+}
+
+// Latin-1 text is folded without ICU; it must come out as ICU's full folding has it.
+TEST(Lexicon, FoldsLatin1AsUnicodeDoes) {
+    auto icuFold = [](const std::u16string& s) {
+        char16_t out[64];
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t n =
+            u_strFoldCase(out, 64, s.data(), static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &status);
+        EXPECT_TRUE(U_SUCCESS(status));
+        return std::u16string(out, static_cast<size_t>(n));
+    };
+    std::u16string all;
+    for (char16_t u = 1; u <= 0xFF; ++u) {
+        const std::u16string one(1, u);
+        EXPECT_EQ(engine::foldCase(one), icuFold(one)) << static_cast<int>(u);
+        all += u;
+    }
+    // Beyond Latin-1 ICU folds the whole word.
+    const std::u16string mixed = u"Stra\u00DFe\u0130\u212A\u00C9";
+    EXPECT_EQ(engine::foldCase(mixed), icuFold(mixed));
+    std::u16string buffer = u"left over";
+    engine::foldCase(u"CASA", buffer);
+    EXPECT_EQ(buffer, u"casa");
+    engine::foldCase(mixed, buffer);
+    EXPECT_EQ(buffer, icuFold(mixed));
 }
 
 TEST(Lexicon, BadLinesNameTheFileAndLine) {
