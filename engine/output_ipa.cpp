@@ -28,11 +28,11 @@ class IpaWriter : public Writer {
                     out += '.';
                 any = true;
                 for (Item* p = item_daughter(s); p; p = item_next(p))
-                    if (hasTag(p, phone)) out += toUtf8(feature(p, "name"));
+                    if (hasTag(p, phone)) appendUtf8(out, feature(p, "name"));
             }
             if (!any) {
                 out += "\u27E8";
-                out += toUtf8(feature(w, "name"));
+                appendUtf8(out, feature(w, "name"));
                 out += "\u27E9";
             }
             std::u16string_view delay = feature(w, "delay");

@@ -40,8 +40,11 @@ inline std::u16string_view feature(Item* item, const char* name) {
     return v ? std::u16string_view(v) : std::u16string_view();
 }
 
+// The library keeps tags that read as a tag name as that name's own text, so most answers need no
+// comparison of the texts.
 inline bool hasTag(Item* item, const char16_t* tag) {
     const char16_t* v = item_feat_wstring(item, "tag");
+    if (v == tag) return v != nullptr;
     return v && tag && std::u16string_view(v) == std::u16string_view(tag);
 }
 

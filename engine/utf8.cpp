@@ -68,11 +68,13 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string toUtf8(std::u16string_view in) {
-    std::string out;
-    out.reserve(in.size() + in.size() / 2);
+void appendUtf8(std::string& out, std::u16string_view in) {
     for (std::size_t i = 0; i < in.size(); ++i) {
         char32_t u = in[i];
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+            continue;
+        }
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
             u = 0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
@@ -81,6 +83,12 @@ std::string toUtf8(std::u16string_view in) {
         }
         appendUtf8(out, u);
     }
+}
+
+std::string toUtf8(std::u16string_view in) {
+    std::string out;
+    out.reserve(in.size() + in.size() / 2);
+    appendUtf8(out, in);
     return out;
 }
 

@@ -20,6 +20,7 @@ std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& out);
 
 // Lone surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view in);
+void appendUtf8(std::string& out, std::u16string_view in);
 void appendUtf8(std::string& out, char32_t cp);
 
 }  // namespace engine
