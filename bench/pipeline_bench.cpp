@@ -77,7 +77,7 @@ PassResult oursPass() {
     StageSink sink(ctx->ours.module->processor(), *ctx->ours.writer);
     engine::TreeBuilder builder(ctx->ours.module->processor(), ctx->ours.module->converter(),
                                 ctx->ours.reporter, sink, false);
-    builder.text(ctx->text);
+    builder.plainText(ctx->text);
     builder.finish();
     return {sink.bytes, sink.sentences, sink.first};
 }

@@ -158,19 +158,7 @@ int run(int argc, char** argv) {
         if (ssml) {
             feed(builder, doc);
         } else {
-            std::size_t start = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
-            // In pieces that end after a run of white space, so that the tokens of a large input never
-            // pile up; no token, number or blank line spans such a cut.
-            constexpr std::size_t kPiece = 1 << 16;
-            while (start < text.size()) {
-                std::size_t end = std::min(text.size(), start + kPiece);
-                while (end < text.size() && text[end - 1] != u'\n') ++end;
-                while (end < text.size() &&
-                       (text[end] == u'\n' || text[end] == u' ' || text[end] == u'\t' || text[end] == u'\r'))
-                    ++end;
-                builder.text(std::u16string_view(text).substr(start, end - start), 0, start);
-                start = end;
-            }
+            builder.plainText(text);
         }
         builder.finish();
         writer->end(out.buffer);

@@ -98,6 +98,10 @@ void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
     item_set_wstring(item, name, scratch_.c_str());
 }
 
+void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) {
+    item_set_wstring(item, name, terminated);
+}
+
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
     if (std::u16string_view(type) != kTypePunc) speakable_ = true;
@@ -364,6 +368,19 @@ void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::si
     set(sub, "alias", widen(alias));
     for (std::size_t k = i; k < i + plan.count; ++k)
         if (t[k].kind != RawKind::Space) token(sub, t[k].text, kTypeNumber);
+}
+
+void TreeBuilder::plainText(std::u16string_view text) {
+    std::size_t start = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
+    constexpr std::size_t kPiece = 1 << 16;
+    auto white = [](char16_t u) { return u == u'\n' || u == u' ' || u == u'\t' || u == u'\r'; };
+    while (start < text.size()) {
+        std::size_t end = std::min(text.size(), start + kPiece);
+        while (end < text.size() && text[end - 1] != u'\n') ++end;
+        while (end < text.size() && white(text[end])) ++end;
+        this->text(text.substr(start, end - start), 0, start);
+        start = end;
+    }
 }
 
 void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) {

@@ -38,6 +38,10 @@ class TreeBuilder {
     // marks. `line` (SSML) and `offset` (where the text stands in the input) only serve messages. A long
     // text may come in pieces cut after white space.
     void text(std::u16string_view text, long line = 0, std::size_t offset = 0);
+    // A whole plain-text input, without a leading byte-order mark, in pieces that end after a run of
+    // white space at a line end: its copy and its tokens never pile up, and no token, number or blank
+    // line spans such a cut.
+    void plainText(std::u16string_view text);
     void sub(std::u16string_view alias, std::u16string_view text, const std::string& lang);
     void sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line);
     void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
@@ -66,6 +70,7 @@ class TreeBuilder {
 
     Item* add(Item* parent);
     void set(Item* item, const char* name, std::u16string_view value);
+    void set(Item* item, const char* name, const char16_t* terminated);
     Item* token(Item* parent, std::u16string_view text, const char16_t* type);
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
     void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
