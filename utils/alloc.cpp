@@ -16,15 +16,15 @@ struct FaultPoint {
 };
 
 FaultPoint g_faults[UTILS_FAULT_COUNT];
-std::atomic<int> g_anyArmed{0};
 std::atomic<long> g_liveBlocks{0};
 
 }  // namespace
 
 namespace utils {
 
-bool shouldFail(UtilsFault fault) {
-    if (g_anyArmed.load(std::memory_order_relaxed) == 0) return false;
+std::atomic<int> g_faultsArmed{0};
+
+bool shouldFailArmed(UtilsFault fault) {
     FaultPoint& point = g_faults[fault];
     if (point.armed.load(std::memory_order_relaxed) == 0) return false;
     long call = point.calls.fetch_add(1, std::memory_order_relaxed);
@@ -53,7 +53,7 @@ void kvt_free(void* p) {
 }
 
 size_t utils_live_blocks(void) {
-    long live = g_liveBlocks.load(std::memory_order_relaxed);
+    long live = g_liveBlocks.load(std::memory_order_relaxed) - utils::sparedCStrBlocks();
     return live < 0 ? 0 : static_cast<size_t>(live);
 }
 
@@ -65,7 +65,7 @@ void utils_fault_arm(UtilsFault fault, long skip, int persistent) {
     point.fired.store(0);
     point.persistent.store(persistent != 0);
     point.armed.store(1);
-    g_anyArmed.store(1);
+    utils::g_faultsArmed.store(1);
 }
 
 void utils_fault_disarm_all(void) {
@@ -74,7 +74,7 @@ void utils_fault_disarm_all(void) {
         point.calls.store(0);
         point.fired.store(0);
     }
-    g_anyArmed.store(0);
+    utils::g_faultsArmed.store(0);
 }
 
 int utils_fault_fired(UtilsFault fault) {

@@ -2,6 +2,7 @@
 // the replacer binds rules to an entry's index); a name added again replaces the function in place.
 // Filled once after creation and read-only from then on, so any number of threads may look up and run
 // converters at once.
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -9,11 +10,26 @@
 
 namespace {
 
+// Names of up to eight bytes, which every name in use is, are told apart by their length and their bytes
+// packed in one word, read in a single pass over the name with no strlen or memcmp.
+constexpr size_t kPackedName = 8;
+
 struct Entry {
     char* name;
     size_t nameLength;
     ConverterFn fn;
+    uint64_t packed;  // the name's bytes, zero-padded, when nameLength <= kPackedName
 };
+
+// Packs a name of at most kPackedName bytes; *length gets its length, or kPackedName + 1 when it is longer.
+uint64_t packName(const char* name, size_t* length) {
+    uint64_t packed = 0;
+    size_t n = 0;
+    for (; n < kPackedName && name[n] != '\0'; ++n)
+        packed |= static_cast<uint64_t>(static_cast<unsigned char>(name[n])) << (8 * n);
+    *length = n == kPackedName && name[n] != '\0' ? kPackedName + 1 : n;
+    return packed;
+}
 
 char* copyText(const char* text, size_t length) {
     char* copy = static_cast<char*>(kvt_safe_calloc(length + 1));
@@ -49,6 +65,23 @@ ConverterFn converterAt(const HConverter* reg, int index) {
 }
 
 }  // namespace utils
+
+namespace {
+
+ConverterFn findConverter(const HConverter* reg, const char* name) {
+    if (reg == nullptr || name == nullptr) return nullptr;
+    size_t length = 0;
+    uint64_t packed = packName(name, &length);
+    if (length > kPackedName)
+        return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
+    for (int i = 0; i < reg->count; ++i) {
+        const Entry& e = reg->entries[i];
+        if (e.nameLength == length && e.packed == packed) return e.fn;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -86,7 +119,9 @@ int HConverter_add(HConverter* reg, const char* name, ConverterFn fn) {
     }
     char* copy = copyText(name, length);
     if (copy == nullptr) return UTILS_NO_MEMORY;
-    reg->entries[reg->count++] = Entry{copy, length, fn};
+    size_t packedLength = 0;
+    uint64_t packed = packName(name, &packedLength);
+    reg->entries[reg->count++] = Entry{copy, length, fn, packed};
     return 0;
 }
 
@@ -109,13 +144,12 @@ const char* HConverter_locale(const HConverter* reg) {
 }
 
 ConverterFn HConverter_find(const HConverter* reg, const char* name) {
-    if (name == nullptr) return nullptr;
-    return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
+    return findConverter(reg, name);
 }
 
 int HConverter_run(const HConverter* reg, const char* name, const char* text, CStr* out) {
     if (reg == nullptr || name == nullptr) return UTILS_BAD_ARGUMENT;
-    ConverterFn fn = HConverter_find(reg, name);
+    ConverterFn fn = findConverter(reg, name);
     if (fn == nullptr) return UTILS_UNKNOWN_CONVERTER;
     // The converter judges its own text and output arguments.
     return fn(text, out);

@@ -28,9 +28,18 @@ struct Separator {
     const char* text;
     size_t length;  // 0: not in use
     bool at(const char* p, const char* end) const {
-        return length != 0 && static_cast<size_t>(end - p) >= length && std::memcmp(p, text, length) == 0;
+        // Separators are a byte or two: the first byte decides most tests without a call.
+        return length != 0 && static_cast<size_t>(end - p) >= length && *p == *text &&
+               std::memcmp(p + 1, text + 1, length - 1) == 0;
     }
 };
+
+// The given separator, or the default when none is given. Measured in place: separators are short.
+Separator separator(const char* given, const char* fallback) {
+    Separator s{given != nullptr ? given : fallback, 0};
+    while (s.text[s.length] != '\0') ++s.length;
+    return s;
+}
 
 bool usableSeparator(const Separator& s) {
     for (size_t i = 0; i < s.length; ++i) {
@@ -98,10 +107,8 @@ extern "C" int SayAsCardinal(const char* text, const char* decimalSep, const cha
     if (utils::shouldFail(UTILS_FAULT_SAYAS_CARDINAL)) return UTILS_INJECTED_FAILURE;
     if (text == nullptr || sign == nullptr || integer == nullptr || fraction == nullptr)
         return UTILS_BAD_ARGUMENT;
-    Separator decimal{decimalSep == nullptr ? "," : decimalSep, 0};
-    Separator group{groupSep == nullptr ? "." : groupSep, 0};
-    decimal.length = std::strlen(decimal.text);
-    group.length = std::strlen(group.text);
+    const Separator decimal = separator(decimalSep, ",");
+    const Separator group = separator(groupSep, ".");
     if (!usableSeparator(decimal) || !usableSeparator(group)) return UTILS_BAD_ARGUMENT;
     if (decimal.length != 0 && decimal.length == group.length &&
         std::memcmp(decimal.text, group.text, decimal.length) == 0)
@@ -114,15 +121,16 @@ extern "C" int SayAsCardinal(const char* text, const char* decimalSep, const cha
     Parsed parsed;
     if (!parse(begin, end, decimal, group, parsed)) return UTILS_NOT_A_NUMBER;
 
-    int signLength = CStrLength(sign), integerLength = CStrLength(integer),
-        fractionLength = CStrLength(fraction);
-    int rc = parsed.sign != 0 ? CStrAppendC(sign, parsed.sign) : 0;
+    // The library's own entry points, not the exported ones: no trip through the symbol table.
+    int signLength = utils::cstrLength(sign), integerLength = utils::cstrLength(integer),
+        fractionLength = utils::cstrLength(fraction);
+    int rc = parsed.sign != 0 ? utils::cstrAppendBytes(sign, &parsed.sign, 1) : 0;
     if (rc == 0) rc = appendDigits(integer, parsed.integerBegin, parsed.integerEnd, group.length);
     if (rc == 0) rc = appendDigits(fraction, parsed.fractionBegin, parsed.fractionEnd, 0);
     if (rc != 0) {
-        CStrErase(sign, signLength);
-        CStrErase(integer, integerLength);
-        CStrErase(fraction, fractionLength);
+        utils::cstrErase(sign, signLength);
+        utils::cstrErase(integer, integerLength);
+        utils::cstrErase(fraction, fractionLength);
     }
     return rc;
 }

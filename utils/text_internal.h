@@ -11,6 +11,9 @@ namespace utils {
 
 // Appends n bytes (no NUL among them); same result codes and failure point as CStrAppend.
 int cstrAppendBytes(CStr* s, const char* bytes, size_t n);
+// CStrLength and CStrErase for callers inside the library.
+int cstrLength(const CStr* s);
+void cstrErase(CStr* s, int position);
 
 // Index of the converter registered under name[0..n), or -1. Indices are stable: a later add of the same
 // name replaces the function in place, a new name gets the next index.

@@ -2,12 +2,23 @@
 #ifndef NLP_IT_UTILS_INTERNAL_H
 #define NLP_IT_UTILS_INTERNAL_H
 
+#include <atomic>
+
 #include "utils_host.h"
 
 namespace utils {
 
+// Non-zero while any failure point is armed: in a normal run shouldFail costs one load, no call.
+extern std::atomic<int> g_faultsArmed;
+bool shouldFailArmed(UtilsFault fault);
+
 // True when an armed failure point makes this call fail.
-bool shouldFail(UtilsFault fault);
+inline bool shouldFail(UtilsFault fault) {
+    return g_faultsArmed.load(std::memory_order_relaxed) != 0 && shouldFailArmed(fault);
+}
+
+// Blocks of destroyed strings that threads keep for reuse (cstr.cpp): allocated, but not live.
+long sparedCStrBlocks();
 
 }  // namespace utils
 
