@@ -8,8 +8,8 @@ namespace nlp_it {
 void spellBelowThousand(int v, CStr* out) {
     if (v < 1 || v > 999) return;
     WordBuffer words(out);
-    words.add(HUNDREDS[v / 100]);
-    words.add(BELOW_HUNDRED[v % 100]);
+    char* at = WordBuffer::put(words.open(), HUNDREDS[v / 100]);
+    words.close(WordBuffer::put(at, BELOW_HUNDRED[v % 100]));
     words.flush();
 }
 
@@ -25,9 +25,10 @@ int convertCardinal(const char* text, CStr* out) {
     } else if (digits.count > kMaxCardinalDigits) {
         gatherDigitByDigit(digits.all, words);
     } else {
-        int last = spellUpperGroups(digits.significant, digits.count, words);
-        words.add(HUNDREDS[last / 100]);
-        words.add(BELOW_HUNDRED[last % 100]);
+        Groups groups = splitGroups(digits.significant, digits.count);
+        char* at = putUpperGroups(words.open(), groups);
+        at = WordBuffer::put(at, HUNDREDS[groups.value[0] / 100]);
+        words.close(WordBuffer::put(at, BELOW_HUNDRED[groups.value[0] % 100]));
     }
     words.flush();
     return kConvertOk;

@@ -5,22 +5,30 @@
 namespace nlp_it {
 
 int collectDigits(const char* text, CStr* work) {
-    // Runs of digits go to the work string through a small chunk, one append per chunk.
+    // Digits go to the work string through a small chunk, one append per chunk; a run of digits that ends
+    // the text, a plain number above all, is appended straight from the text.
     constexpr int kChunk = 64;
     char chunk[kChunk + 1];
     int n = 0;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p < '0' || *p > '9') continue;
-        chunk[n++] = *p;
-        if (n == kChunk) {
-            chunk[n] = '\0';
-            CStrAppend(work, chunk);
-            n = 0;
-        }
-    }
-    if (n > 0) {
+    auto flush = [&] {
         chunk[n] = '\0';
         CStrAppend(work, chunk);
+        n = 0;
+    };
+    const char* p = text;
+    for (;;) {
+        const char* run = p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '\0') {
+            if (n > 0) flush();
+            if (p != run) CStrAppend(work, run);
+            break;
+        }
+        for (const char* q = run; q < p; ++q) {
+            chunk[n++] = *q;
+            if (n == kChunk) flush();
+        }
+        ++p;
     }
     return CStrLength(work);
 }

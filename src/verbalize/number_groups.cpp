@@ -7,10 +7,13 @@ namespace nlp_it {
 
 namespace {
 
-int groupValue(const char* digits, int width) {
-    int v = 0;
-    for (int i = 0; i < width; ++i) v = v * 10 + (digits[i] - '0');
-    return v;
+// A zero group says nothing, a lone one its own phrase ("mille", not "uno mila").
+char* putUpperGroup(char* at, int v, int k) {
+    if (v == 0) return at;
+    if (v == 1) return WordBuffer::put(at, LONE_ONE_WORDS[k]);
+    at = WordBuffer::put(at, HUNDREDS[v / 100]);
+    at = WordBuffer::put(at, BELOW_HUNDRED[v % 100]);
+    return WordBuffer::put(at, SCALE_WORDS[k]);
 }
 
 }  // namespace
@@ -26,23 +29,27 @@ CollectedDigits viewDigits(const CStr* work, int length) {
     return d;
 }
 
-int spellUpperGroups(const char* digits, int count, WordBuffer& words) {
-    int width = count % 3 == 0 ? 3 : count % 3;
-    const char* group = digits;
-    for (int k = (count + 2) / 3 - 1; k >= 1; --k) {
-        int v = groupValue(group, width);
-        group += width;
-        width = 3;
-        if (v == 0) continue;
-        if (v == 1) {
-            words.add(LONE_ONE_WORDS[k]);
-        } else {
-            words.add(HUNDREDS[v / 100]);
-            words.add(BELOW_HUNDRED[v % 100]);
-            words.add(SCALE_WORDS[k]);
-        }
+Groups splitGroups(const char* digits, int count) {
+    // Each group is read by itself, so the groups do not wait on one another.
+    Groups groups{};
+    const char* p = digits + count;
+    int k = 0;
+    for (; p - digits >= 3; ++k) {
+        p -= 3;
+        groups.value[k] = (p[0] - '0') * 100 + (p[1] - '0') * 10 + (p[2] - '0');
     }
-    return groupValue(group, width);
+    if (p - digits == 2) {
+        groups.value[k] = (digits[0] - '0') * 10 + (digits[1] - '0');
+    } else if (p - digits == 1) {
+        groups.value[k] = digits[0] - '0';
+    }
+    return groups;
+}
+
+char* putUpperGroups(char* at, const Groups& groups) {
+    at = putUpperGroup(at, groups.value[3], 3);
+    at = putUpperGroup(at, groups.value[2], 2);
+    return putUpperGroup(at, groups.value[1], 1);
 }
 
 void gatherDigitByDigit(const char* text, WordBuffer& words) {

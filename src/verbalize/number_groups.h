@@ -35,9 +35,16 @@ struct CollectedDigits {
 // Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
 CollectedDigits viewDigits(const CStr* work, int length);
 
-// Gathers the words of every group of 1..12 significant digits but the last, each group with its scale
-// word. Returns the value of the last group, which the caller speaks in its own way.
-int spellUpperGroups(const char* digits, int count, WordBuffer& words);
+// The values of the groups of three of 1..12 significant digits, counted from the right: value[k] is the
+// group at position k (0 the last group, 1 thousands, 2 millions, 3 billions); missing groups are 0.
+struct Groups {
+    int value[4];
+};
+Groups splitGroups(const char* digits, int count);
+
+// Puts the words of the groups at positions 3..1, each with its scale word, through the cursor of an
+// opened WordBuffer; returns the cursor after them. The caller speaks the last group in its own way.
+char* putUpperGroups(char* at, const Groups& groups);
 
 // The words of each ASCII digit of text, one space apart; other bytes are skipped.
 void gatherDigitByDigit(const char* text, WordBuffer& words);

@@ -41,15 +41,17 @@ int convertOrdinal(const char* text, CStr* out) {
     } else if (int small = digits.count <= 2 ? kvt_atoi(digits.significant) : -1; small >= 0 && small <= 19) {
         words.add(ORDINAL_SMALL[small]);
     } else {
-        int last = spellUpperGroups(digits.significant, digits.count, words);
+        Groups groups = splitGroups(digits.significant, digits.count);
+        char* at = putUpperGroups(words.open(), groups);
+        int last = groups.value[0];
         if (last % 100 != 0) {
-            words.add(HUNDREDS[last / 100]);
-            words.add(ORDINAL_BELOW_HUNDRED[last % 100]);
+            at = WordBuffer::put(at, HUNDREDS[last / 100]);
+            at = WordBuffer::put(at, ORDINAL_BELOW_HUNDRED[last % 100]);
         } else if (last != 0) {
-            words.add(ORDINAL_HUNDREDS[last / 100]);
-        } else {
-            replaceFinalScaleWord(words);
+            at = WordBuffer::put(at, ORDINAL_HUNDREDS[last / 100]);
         }
+        words.close(at);
+        if (last == 0) replaceFinalScaleWord(words);
     }
     words.flush();
     return kConvertOk;

@@ -127,6 +127,34 @@ inline constexpr auto ORDINAL_HUNDREDS = spelled_detail::table<10>(
 inline constexpr auto ORDINAL_SCALE_WORDS = spelled_detail::table<4>(
     [](int k) { return spelled_detail::spaced(spelled_detail::word(ORDINAL_SCALE[k])); });
 
+namespace spelled_detail {
+
+template <size_t N>
+constexpr int longest(const std::array<Slot, N>& table) {
+    int n = 0;
+    for (const Slot& s : table) n = s.length > n ? s.length : n;
+    return n;
+}
+
+constexpr int max(int a, int b) {
+    return a > b ? a : b;
+}
+
+// A group at positions 1..3 with its scale word, and the last group as a cardinal or an ordinal.
+inline constexpr int kUpperGroupBytes =
+    max(longest(LONE_ONE_WORDS), longest(HUNDREDS) + longest(BELOW_HUNDRED) + longest(SCALE_WORDS));
+inline constexpr int kLastGroupBytes =
+    max(longest(HUNDREDS) + max(longest(BELOW_HUNDRED), longest(ORDINAL_BELOW_HUNDRED)),
+        longest(ORDINAL_HUNDREDS));
+
+}  // namespace spelled_detail
+
+// The most bytes the words of a number of up to twelve digits take, spaces included; an ordinal whose last
+// word becomes "millesimo" and the like grows by at most one scale ordinal.
+inline constexpr int kMaxNumberBytes = 3 * spelled_detail::kUpperGroupBytes +
+                                       spelled_detail::kLastGroupBytes +
+                                       spelled_detail::longest(ORDINAL_SCALE_WORDS);
+
 }  // namespace nlp_it
 
 #endif  // NLP_IT_SPELLED_NUMBERS_H

@@ -26,13 +26,24 @@ class WordBuffer {
         pos_ += piece.length;
     }
 
+    // A number of up to twelve digits goes in through a cursor, with no room check per piece: open() on an
+    // empty buffer, put() each piece, close() with the cursor. kMaxNumberBytes bounds what goes in.
+    char* open() { return text_ + pos_; }
+    static char* put(char* at, const Slot& piece) {
+        __builtin_memcpy(at, piece.text, kSlotSize);
+        return at + piece.length;
+    }
+    void close(char* at) { pos_ = static_cast<int>(at - text_); }
+
     // Appends what was gathered, set apart from what the output holds and without its last space, and
     // starts again empty. Nothing gathered appends nothing. The append's result is not used.
     void flush() {
         if (pos_ == kStart) return;
         text_[pos_ - 1] = '\0';
         const char* words = text_ + kStart;
-        if (CStrLength(out_) > 0 && CStrLastC(out_) != ' ') {
+        // A string never holds a NUL byte, so a last character of 0 means an empty output.
+        char last = CStrLastC(out_);
+        if (last != '\0' && last != ' ') {
             text_[0] = ' ';
             words = text_;
         }
@@ -56,6 +67,8 @@ class WordBuffer {
 
   private:
     static constexpr int kStart = 1;  // text_[0] is kept for the separating space
+    // The last piece put moves a whole slot, so a number of kMaxNumberBytes must leave a slot's room.
+    static_assert(kStart + kMaxNumberBytes <= kCapacity);
 
     CStr* out_;
     int pos_ = kStart;
