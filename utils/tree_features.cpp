@@ -207,18 +207,41 @@ const char16_t* canonicalTag(const char16_t* text, size_t length) {
 
 bool assign(Item* item, const char* name, const char16_t* units, size_t length) {
     Pool& pool = item->tree->pool;
-    const char16_t* fixed = nullptr;  // a static text to refer to instead of a copy
+    // A static text to refer to instead of a copy: the empty text, one of the library's own texts, or
+    // the static copy of a one-unit text.
+    const char16_t* fixed = nullptr;
     if (length == 0)
         fixed = kTexts.empty;
     else if (isStaticText(units) && units[length] == 0)
         fixed = units;
+    else if (length == 1 && units[0] < kSingleLimit)
+        fixed = kTexts.singles[units[0]];
     const char* known = knownName(name);
-    Feat* f = findFeat(item, name, known);
     const bool isTag = known == kTagName;
     // Walks compare tags by pointer, so a tag spelled like a tag name becomes that name. (No other
     // static text reads like a tag name, so a static value needs no such check.)
     if (isTag && fixed == nullptr) fixed = canonicalTag(units, length);
 
+    // The common case: a feature under a known name that the item does not have yet, in an inline slot.
+    if (known != nullptr && (item->names & nameBit(known)) == 0 && item->inlineCount < kInlineFeats) {
+        Feat& slot = item->feats[item->inlineCount];
+        uint32_t cap = 0;
+        const char16_t* value = fixed;
+        if (value == nullptr) {
+            value = copyUnits(pool, units, length, &cap);
+            if (value == nullptr) return false;
+        }
+        slot.name = known;
+        slot.value = value;
+        slot.valueCap = cap;
+        slot.nameBytes = 0;
+        ++item->inlineCount;
+        item->names |= nameBit(known);
+        if (isTag) noteTag(item, value);
+        return true;
+    }
+
+    Feat* f = findFeat(item, name, known);
     if (f != nullptr) {
         if (fixed != nullptr) {
             releaseValue(pool, *f);

@@ -93,6 +93,10 @@ struct Tree {
 // value that points into them is stored as it is, since it can never change or go away.
 constexpr int kPhoneCount = 31;
 
+// Every text of one unit below this has a static copy, so the most common values (phones, tones,
+// marks) are stored without a block.
+constexpr char16_t kSingleLimit = 0x370;
+
 struct StaticTexts {
     char16_t token[6];
     char16_t word[5];
@@ -105,23 +109,31 @@ struct StaticTexts {
     char16_t toneStressed[2];
     char16_t empty[1];
     char16_t ipa[kPhoneCount][2];
+    char16_t singles[kSingleLimit][2];
 };
 
-inline constexpr StaticTexts kTexts = {
-    u"token",
-    u"word",
-    u"syllable",
-    u"phone",
-    u"phoneme",
-    u"break",
-    u"sub",
-    u"0",
-    u"1",
-    u"",
-    {u"#",      u"a", u"e", u"i", u"o", u"u",      u"\u0254", u"\u025B", u"j",      u"\u0272", u"\u028E",
-     u"\u0283", u"w", u"z", u"p", u"b", u"t",      u"d",      u"k",      u"\u0261", u"f",      u"v",
-     u"s",      u"m", u"n", u"r", u"l", u"\u02A6", u"\u02A7", u"\u02A4", u"\u02A3"},
-};
+constexpr StaticTexts makeStaticTexts() {
+    StaticTexts t = {
+        u"token",
+        u"word",
+        u"syllable",
+        u"phone",
+        u"phoneme",
+        u"break",
+        u"sub",
+        u"0",
+        u"1",
+        u"",
+        {u"#",      u"a", u"e", u"i", u"o", u"u",      u"\u0254", u"\u025B", u"j",      u"\u0272", u"\u028E",
+         u"\u0283", u"w", u"z", u"p", u"b", u"t",      u"d",      u"k",      u"\u0261", u"f",      u"v",
+         u"s",      u"m", u"n", u"r", u"l", u"\u02A6", u"\u02A7", u"\u02A4", u"\u02A3"},
+        {},
+    };
+    for (char16_t u = 0; u < kSingleLimit; ++u) t.singles[u][0] = u;
+    return t;
+}
+
+inline constexpr StaticTexts kTexts = makeStaticTexts();
 
 inline bool isStaticText(const void* p) {
     const auto at = reinterpret_cast<uintptr_t>(p);

@@ -113,7 +113,7 @@ TEST_F(TreeReuse, InjectedFailuresReachMemoryAClearedTreeKept) {
     // Every piece now comes from kept memory; each one is still a call of the failure point.
     utils_fault_arm(UTILS_FAULT_ALLOC, 0, 1);
     EXPECT_EQ(item_add_daughter(root, nullptr), nullptr);
-    item_set_wstring(root, "name", u"x");
+    item_set_wstring(root, "name", u"parola");
     EXPECT_EQ(item_feat_present(root, "name"), 0);
     utils_fault_disarm_all();
 
@@ -273,6 +273,36 @@ TEST(TreeNames, InheritedAttributeUnderAnyName) {
     EXPECT_NE(IsHasInheritAtt(inner, "xml:lang", u"en-US"), 0);
     item_set_wstring(item_parent(inner), "xml:lang", u"it-IT");
     EXPECT_NE(IsHasInheritAtt(inner, "xml:lang", u"it-IT"), 0);
+}
+
+// One-unit texts below U+0370 (phones, tones, marks) are kept as static copies: setting one needs no
+// memory, and reading it back gives the same text whatever was there before.
+TEST(TreeValues, OneUnitTextsNeedNoBlock) {
+    tree_test::Tree t;
+    Item* phone = add(t.root, PhoneTagName());
+    Item* other = add(t.root);
+    item_set_wstring(other, "name", u"a longer value first");
+    utils_fault_arm(UTILS_FAULT_ALLOC, 0, 1);
+    item_set_wstring(phone, "name", u"\u0283");
+    item_set_wstring(phone, "tone", u"1");
+    item_set_wstring(other, "name", u"t");
+    item_set_wstring(other, "time", u"\u4E2D");  // beyond the static copies: needs a block
+    utils_fault_disarm_all();
+    EXPECT_EQ(value(phone, "name"), u"\u0283");
+    EXPECT_EQ(value(phone, "tone"), u"1");
+    EXPECT_EQ(value(other, "name"), u"t");
+    EXPECT_FALSE(item_feat_present(other, "time"));
+
+    char16_t buffer[] = u"x";
+    item_set_wstring(other, "text", buffer);
+    buffer[0] = u'y';
+    EXPECT_EQ(value(other, "text"), u"x");
+    item_set_wstring(other, "text", u"\u4E2D");
+    item_set_wstring(other, "name", u"t\u031A");
+    EXPECT_EQ(value(other, "text"), u"\u4E2D");
+    EXPECT_EQ(value(other, "name"), u"t\u031A");
+    item_set_wstring(other, "name", u"\u036F");
+    EXPECT_EQ(value(other, "name"), u"\u036F");
 }
 
 }  // namespace
