@@ -40,14 +40,75 @@ static_assert(sizeof(kCodaConsonants) / sizeof(char16_t) == 11 + 1);
 
 }  // namespace
 
-const char16_t* ipaForPhone(const char* text, size_t length) {
-    // No key is longer than 3 characters, so a longer phone can only fall through to the end entry.
-    if (length < sizeof(PhoneEntry::key)) {
-        for (const PhoneEntry& entry : kPhoneTable) {
-            if (keyEquals(entry.key, text, length)) return entry.ipa;
+namespace {
+
+// The entry of every one-character key by its character, and of the four two-character keys by their
+// second character: the table's keys are distinct, so this finds what the search in order finds.
+struct KeyIndex {
+    signed char single[128];
+    signed char afterT[128];  // "ts", "tS"
+    signed char afterD[128];  // "dZ", "dz"
+};
+
+constexpr KeyIndex makeKeyIndex() {
+    KeyIndex index{};
+    for (int c = 0; c < 128; ++c) index.single[c] = index.afterT[c] = index.afterD[c] = -1;
+    for (int e = kPhoneEntries - 1; e >= 0; --e) {
+        const char* key = kPhoneTable[e].key;
+        const auto first = static_cast<unsigned char>(key[0]);
+        if (key[1] == 0) {
+            index.single[first] = static_cast<signed char>(e);
+        } else if (key[2] == 0 && first == 't') {
+            index.afterT[static_cast<unsigned char>(key[1])] = static_cast<signed char>(e);
+        } else if (key[2] == 0 && first == 'd') {
+            index.afterD[static_cast<unsigned char>(key[1])] = static_cast<signed char>(e);
         }
     }
-    return kPhoneTable[kPhoneEntries].ipa;
+    return index;
+}
+
+constexpr KeyIndex kKeyIndex = makeKeyIndex();
+
+// Every key is one character, or two beginning with t or d.
+constexpr bool indexCoversTable() {
+    for (int e = 0; e < kPhoneEntries; ++e) {
+        const char* key = kPhoneTable[e].key;
+        const auto first = static_cast<unsigned char>(key[0]);
+        const auto second = static_cast<unsigned char>(key[1]);
+        const int found = key[1] == 0    ? kKeyIndex.single[first]
+                          : first == 't' ? kKeyIndex.afterT[second]
+                          : first == 'd' ? kKeyIndex.afterD[second]
+                                         : -2;
+        if (found != e || (key[1] != 0 && key[2] != 0)) return false;
+    }
+    return true;
+}
+static_assert(indexCoversTable());
+
+}  // namespace
+
+const char16_t* ipaForPhone(const char* text, size_t length) {
+    int entry = -1;
+    if (length == 1 || length == 2) {
+        const auto first = static_cast<unsigned char>(text[0]);
+        const auto second = static_cast<unsigned char>(text[length - 1]);
+        if (first < 128 && second < 128) {
+            if (length == 1)
+                entry = kKeyIndex.single[first];
+            else if (first == 't')
+                entry = kKeyIndex.afterT[second];
+            else if (first == 'd')
+                entry = kKeyIndex.afterD[second];
+        }
+    }
+    return kPhoneTable[entry >= 0 ? entry : kPhoneEntries].ipa;
+}
+
+bool isCodaConsonant(char16_t unit) {
+    for (const char16_t* c = kCodaConsonants; *c != 0; ++c) {
+        if (*c == unit) return true;
+    }
+    return false;
 }
 
 bool isCodaConsonant(const char16_t* name) {

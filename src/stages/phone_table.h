@@ -24,6 +24,8 @@ inline constexpr char16_t kNoReleaseMark = 0x031A;
 
 // True when the name is exactly one of the coda consonants.
 bool isCodaConsonant(const char16_t* name);
+// True when the one-unit name made of this unit is.
+bool isCodaConsonant(char16_t unit);
 
 }  // namespace nlp_it
 

@@ -26,6 +26,7 @@ inline bool hasWordBelow(Item* item, const char16_t* wordTag) {
 inline bool hasTag(Item* item, const char16_t* tag) {
     if (item == nullptr) return false;
     const char16_t* own = item_feat_wstring(item, kFeatTag);
+    if (own == tag) return own != nullptr;
     return own != nullptr && kvt_wcscmp(own, tag) == 0;
 }
 

@@ -21,39 +21,97 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The syllables this call cut from transcriptions, in the order it made them. Their phones are marked
+// as they are made, so the mark pass has nothing to do for them and passes them over. Should the list
+// not grow, the rest are simply marked again, which changes nothing.
+class MadeSyllables {
+  public:
+    MadeSyllables() = default;
+    MadeSyllables(const MadeSyllables&) = delete;
+    MadeSyllables& operator=(const MadeSyllables&) = delete;
+    ~MadeSyllables() { kvt_free(items_); }
+
+    void add(Item* syllable) {
+        if (full_) return;
+        if (count_ == capacity_) {
+            const size_t grown = capacity_ == 0 ? 64 : 2 * capacity_;
+            auto* bigger = static_cast<Item**>(kvt_safe_calloc(grown * sizeof(Item*)));
+            if (bigger == nullptr) {
+                full_ = true;
+                return;
+            }
+            for (size_t i = 0; i < count_; ++i) bigger[i] = items_[i];
+            kvt_free(items_);
+            items_ = bigger;
+            capacity_ = grown;
+        }
+        items_[count_++] = syllable;
+    }
+
+    // Whether the syllable is the next one made here; the mark pass meets them in the order made.
+    bool next(Item* syllable) {
+        if (cursor_ < count_ && items_[cursor_] == syllable) {
+            ++cursor_;
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    Item** items_ = nullptr;
+    size_t count_ = 0;
+    size_t capacity_ = 0;
+    size_t cursor_ = 0;
+    bool full_ = false;
+};
+
+// A phone's stress digit stresses its syllable: the last character of a phone, before "-" or the end.
+bool stressedSyllable(const char* text, size_t length) {
+    for (size_t at = 0; at < length; ++at)
+        if (isDigit(text[at]) && (at + 1 == length || text[at + 1] == '-')) return true;
+    return false;
+}
+
 // Syllables and phones are spans of the transcription buffer, so neither has a length limit and nothing
-// is copied per syllable or phone.
-void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length) {
+// is copied per syllable or phone. The tone is known before the phones are made, and the coda
+// consonants after the syllable's first vowel get their mark as they are named.
+void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length, MadeSyllables& made) {
     Item* syllable = addTagged(word, tags.syllable);
     if (syllable == nullptr) return;
-    item_set_wstring(syllable, "tone", kToneUnstressed);
-    bool stressed = false;
+    item_set_wstring(syllable, "tone", stressedSyllable(text, length) ? kToneStressed : kToneUnstressed);
+    bool vowelSeen = false;
     size_t start = 0;
     for (size_t at = 0; at <= length; ++at) {
         if (at < length && text[at] != '-') continue;
         size_t phoneLength = at - start;
         if (phoneLength > 0) {
             const char* phone = text + start;
-            if (isDigit(phone[phoneLength - 1])) {
-                --phoneLength;
-                stressed = true;
-            }
+            if (isDigit(phone[phoneLength - 1])) --phoneLength;
             Item* item = addTagged(syllable, tags.phone);
-            if (item != nullptr) item_set_wstring(item, kFeatName, ipaForPhone(phone, phoneLength));
+            const char16_t* ipa = ipaForPhone(phone, phoneLength);
+            if (item != nullptr) {
+                if (vowelSeen && ipa[0] != 0 && ipa[1] == 0 && isCodaConsonant(ipa[0])) {
+                    const char16_t marked[] = {ipa[0], kNoReleaseMark, 0};
+                    item_set_wstring(item, kFeatName, marked);
+                } else {
+                    item_set_wstring(item, kFeatName, ipa);
+                    if (!vowelSeen && ipa[0] != 0 && IsIPAVowel(ipa[0]) != 0) vowelSeen = true;
+                }
+            }
         }
         start = at + 1;
     }
-    item_set_wstring(syllable, "tone", stressed ? kToneStressed : kToneUnstressed);
+    made.add(syllable);
 }
 
 // The transcription ends at its terminator or, should the host have written none, at the length it
 // reported.
-void cutTranscription(Item* word, const Tags& tags, const char* text, size_t reported) {
+void cutTranscription(Item* word, const Tags& tags, const char* text, size_t reported, MadeSyllables& made) {
     size_t start = 0;
     for (size_t at = 0;; ++at) {
         bool end = at == reported || text[at] == 0;
         if (!end && text[at] != '|') continue;
-        if (at > start) makeSyllable(word, tags, text + start, at - start);
+        if (at > start) makeSyllable(word, tags, text + start, at - start, made);
         if (end) break;
         start = at + 1;
     }
@@ -89,7 +147,8 @@ class Transcription {
     size_t size_ = 0;
 };
 
-void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Transcription& buffer) {
+void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Transcription& buffer,
+              MadeSyllables& made) {
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
     const auto lexicon = static_cast<uint16_t>(processor->lexiconId & 0xFFFF);
@@ -108,7 +167,7 @@ void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Tran
         const auto length = static_cast<size_t>(n);
         if (!buffer.reserve(length)) continue;
         lookup(host->context, lexicon, name, buffer.data(), 0, 1, 0);
-        cutTranscription(word, tags, buffer.data(), length);
+        cutTranscription(word, tags, buffer.data(), length, made);
     }
 }
 
@@ -118,11 +177,12 @@ bool isVowelPhone(Item* phone) {
 }
 
 // Consonants after the first vowel of the syllable take the mark; a syllable without a vowel gets none.
-void markPass(const LangProcessor* processor, Item* root) {
+void markPass(const LangProcessor* processor, Item* root, MadeSyllables& made) {
     const char16_t* syllableTag = SyllableTagName();
     const char16_t* phoneTag = PhoneTagName();
     for (Item* syllable = utt_walk_next_tag(root, root, 1, syllableTag); syllable != nullptr;
          syllable = utt_walk_next_tag(syllable, root, 1, syllableTag)) {
+        if (made.next(syllable)) continue;
         if (!inLanguage(processor, syllable)) continue;
         Item* phone = utt_walk_next_tag(syllable, syllable, 1, phoneTag);
         while (phone != nullptr && !isVowelPhone(phone))
@@ -145,12 +205,13 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     using namespace nlp_it;
     if (processor == nullptr || root == nullptr) return 0;
     const Tags tags{WordTagName(), PhonemeTagName(), SyllableTagName(), PhoneTagName()};
+    MadeSyllables made;
     {
         Transcription buffer;
         // Without a buffer no word can be looked up; the tree is left as it was.
         if (!buffer.valid()) return 0;
-        wordPass(processor, root, tags, buffer);
+        wordPass(processor, root, tags, buffer, made);
     }
-    markPass(processor, root);
+    markPass(processor, root, made);
     return 0;
 }

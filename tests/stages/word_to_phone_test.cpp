@@ -305,4 +305,24 @@ TEST_F(Marks, EverySyllableBelowTheRootIsMarked) {
     EXPECT_EQ(names(daughters(english)), (Names{"a", "t"}));
 }
 
+// The marks of syllables the stage cuts itself come out as if the mark pass had made them: also where
+// the host made the syllables (a phoneme item) or where a syllable around a looked-up word reaches into
+// its phones.
+TEST_F(Marks, HostMadeAndEnclosingSyllablesAreMarkedToo) {
+    Item* phoneme = addItem(root(), {{"tag", PhonemeTagName()}, {"ph", u"k-a1-l|d-o"}});
+    Item* fromPhoneme = addWord(phoneme, u"caldo");
+    Item* around = addSyllable(root(), {u"a"});
+    Item* inside = addWord(around, u"tanto");
+    host_.say(u"tanto", "t-a1-n|t-o");
+
+    IT_Word2Phone(&processor_, root());
+
+    EXPECT_EQ(syllablesOf(fromPhoneme),
+              (std::vector<Syllable>{{"1", {"k", "a", "l\u031A"}}, {"0", {"d", "o"}}}));
+    // The enclosing syllable's vowel comes first, so every listed consonant below it is marked, also
+    // the t that opens the word's second syllable.
+    EXPECT_EQ(syllablesOf(inside),
+              (std::vector<Syllable>{{"1", {"t\u031A", "a", kMarkedN}}, {"0", {"t\u031A", "o"}}}));
+}
+
 }  // namespace
