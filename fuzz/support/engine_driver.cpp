@@ -12,6 +12,7 @@
 #include "ssml.h"
 #include "text_builder.h"
 #include "utf8.h"
+#include "utils_host.h"
 
 namespace fuzz {
 
@@ -92,8 +93,8 @@ void feed(engine::TreeBuilder& builder, const engine::SsmlDocument& doc) {
 
 }  // namespace
 
-EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format,
-                    bool raw) {
+EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format, bool raw,
+                    long failAt) {
     Host& h = host(modulePath);
     EngineRun run;
     std::u16string text;
@@ -124,7 +125,8 @@ EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, E
     engine::Reporter reporter(false, sink != nullptr ? sink : stderr);
     LangProcessor* processor = h.module->processor();
     Pipeline pipeline(processor, format == EngineFormat::Transcribe, *writer, run.output);
-    {
+    if (failAt >= 0) utils_fault_arm(UTILS_FAULT_ALLOC, failAt, 1);
+    try {
         engine::TreeBuilder builder(processor, h.module->converter(), reporter, pipeline, raw);
         writer->begin(run.output);
         if (ssml) {
@@ -134,7 +136,15 @@ EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, E
         }
         builder.finish();
         writer->end(run.output);
+    } catch (const engine::EngineError& e) {
+        // Running out of host memory is the one failure a well-formed input may meet.
+        const bool fired = utils_fault_fired(UTILS_FAULT_ALLOC) != 0;
+        utils_fault_disarm_all();
+        FUZZ_CHECK(fired && e.code() == engine::kExitFailure, "nlp-it failed with %d: %s", e.code(),
+                   e.what());
+        run.outOfMemory = true;
     }
+    utils_fault_disarm_all();
     return run;
 }
 

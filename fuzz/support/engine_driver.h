@@ -11,13 +11,16 @@ namespace fuzz {
 enum class EngineFormat { Tree, Ipa, Json, Transcribe };
 
 struct EngineRun {
-    bool rejected = false;  // the input was refused with nlp-it's input error (bad UTF-8 or SSML)
-    std::string message;    // the refusal's message
+    bool rejected = false;     // the input was refused with nlp-it's input error (bad UTF-8 or SSML)
+    bool outOfMemory = false;  // nlp-it gave up with its out-of-memory error
+    std::string message;       // the refusal's message
     std::string output;
 };
 
-// `modulePath` is loaded once, on the first call. `raw` skips the typographic mapping.
-EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format, bool raw);
+// `modulePath` is loaded once, on the first call. `raw` skips the typographic mapping. With `failAt` at 0
+// or above, the host allocator fails from that call on while the trees are built and processed.
+EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format, bool raw,
+                    long failAt = -1);
 
 }  // namespace fuzz
 
