@@ -105,8 +105,8 @@ char16_t* kvt_wcsncpy(char16_t* dst, const char16_t* src, size_t n) {
 // has AVX2, once, so a call costs no dispatch; elsewhere the units are compared one by one.
 namespace {
 
-__attribute__((target("avx2"), no_sanitize("address", "thread"))) char16_t* wcschrAvx2(const char16_t* set,
-                                                                                       char16_t unit) {
+__attribute__((target("avx2,bmi,bmi2"), no_sanitize("address", "thread"))) char16_t* wcschrAvx2(
+    const char16_t* set, char16_t unit) {
     if (set == nullptr) return nullptr;
     const uintptr_t address = reinterpret_cast<uintptr_t>(set);
     if ((address & 1) != 0) return scanForUnit(set, unit);
@@ -123,8 +123,8 @@ __attribute__((target("avx2"), no_sanitize("address", "thread"))) char16_t* wcsc
             _mm256_or_si256(_mm256_cmpeq_epi16(units, wanted), _mm256_cmpeq_epi16(units, zero))));
     }
     // The first stop is the unit or the terminator, whichever comes first.
-    const char16_t* stop =
-        reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) + __builtin_ctz(stops));
+    const char16_t* stop = reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) +
+                                                             static_cast<uint32_t>(__builtin_ctz(stops)));
     return *stop == unit ? const_cast<char16_t*>(stop) : nullptr;
 }
 
@@ -140,7 +140,9 @@ extern "C" {
 __attribute__((visibility("hidden"), no_sanitize("address", "thread", "undefined"))) auto resolveWcschr()
     -> char16_t* (*)(const char16_t*, char16_t) {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? wcschrAvx2 : scanForUnitOrNull;
+    const bool blockwise =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return blockwise ? wcschrAvx2 : scanForUnitOrNull;
 }
 
 char16_t* kvt_wcschr(const char16_t* set, char16_t unit) __attribute__((ifunc("resolveWcschr")));

@@ -105,9 +105,16 @@ constexpr LowClassTable makeLowClassTable() {
 
 inline constexpr LowClassTable kLowClasses = makeLowClassTable();
 
-// The class bits of the built-in sets for any unit: a table look-up below U+0100, one compare above.
+// The class bits of the built-in sets for a unit other than the one high member. Every unit from U+00FF up
+// shares the entry of U+00FF, which is in no set and no letter, so the look-up needs no branch.
+constexpr uint8_t lowClassBits(char16_t unit) {
+    return kLowClasses.bits[unit < 0xFF ? unit : 0xFF];
+}
+static_assert(classBitsOf(0xFF) == 0);
+
+// The class bits of the built-in sets for any unit.
 constexpr uint8_t classBits(char16_t unit) {
-    return unit < 256 ? kLowClasses.bits[unit] : (unit == kHighMember ? uint8_t{kCurrencyBit} : uint8_t{0});
+    return lowClassBits(unit) | (unit == kHighMember ? uint8_t{kCurrencyBit} : uint8_t{0});
 }
 
 // The class bits when a record's sets are not known at compile time: every non-zero unit may be a member
@@ -120,10 +127,14 @@ constexpr uint8_t classBitsAnySets(char16_t unit) {
     return bits;
 }
 
-// The prefilter holds for a record only while it points at the built-in sets; LangCreate always makes it so.
-inline bool usesBuiltInSets(const LangProcessor* record) {
+// The class table stands for a record's sets only while the record points at the built-in ones, as
+// LangCreate makes it. The tokenizer reads no opening marks, so it need not check them.
+inline bool tokenSetsAreBuiltIn(const LangProcessor* record) {
     return record->digits == kDigits && record->punctuation == kPunctuation &&
-           record->currency == kCurrency && record->spaces == kSpaces && record->openMarks == kOpenMarks;
+           record->currency == kCurrency && record->spaces == kSpaces;
+}
+inline bool scanSetsAreBuiltIn(const LangProcessor* record) {
+    return tokenSetsAreBuiltIn(record) && record->openMarks == kOpenMarks;
 }
 
 }  // namespace nlp_it

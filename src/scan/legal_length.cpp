@@ -23,26 +23,61 @@ bool isLegalStart(const LangProcessor* processor, const char16_t* position) {
     return inSet(Sets::digits(processor), nextBits, kDigitsBit, next);
 }
 
-// Once started, the run goes on through spaces and any punctuation. Letters, the bulk of any text, are
-// settled by their class bits alone.
+// Whether a unit that is no letter continues an accepted run.
+template <class Sets>
+bool continuesRun(const LangProcessor* processor, char16_t unit) {
+    const uint8_t bits = Sets::bits(unit);
+    if (!(bits & (kCurrencyBit | kDigitsBit | kPunctuationBit | kSpacesBit))) return false;
+    return inSet(Sets::currency(processor), bits, kCurrencyBit, unit) ||
+           inSet(Sets::digits(processor), bits, kDigitsBit, unit) ||
+           inSet(Sets::punctuation(processor), bits, kPunctuationBit, unit) ||
+           inSet(Sets::spaces(processor), bits, kSpacesBit, unit);
+}
+
+// Once started, the run goes on through spaces and any punctuation, with any record's sets.
 template <class Sets>
 int32_t acceptedRun(const LangProcessor* processor, const char16_t* text) {
-    constexpr uint8_t kAccepting = kCurrencyBit | kDigitsBit | kPunctuationBit | kSpacesBit;
-    int32_t count = 0;
-    for (;;) {
-        const char16_t unit = text[count];
-        const uint8_t bits = Sets::bits(unit);
-        if (!(bits & kLetterBit)) {
-            if (!(bits & kAccepting)) break;
-            if (!inSet(Sets::currency(processor), bits, kCurrencyBit, unit) &&
-                !inSet(Sets::digits(processor), bits, kDigitsBit, unit) &&
-                !inSet(Sets::punctuation(processor), bits, kPunctuationBit, unit) &&
-                !inSet(Sets::spaces(processor), bits, kSpacesBit, unit))
-                break;
-        }
-        ++count;
+    const char16_t* end = text;
+    for (;; ++end) {
+        while (Sets::wordBits(*end) & kLetterBit) ++end;
+        if (!continuesRun<Sets>(processor, *end)) return static_cast<int32_t>(end - text);
     }
-    return count;
+}
+
+// The same with the built-in sets. Letters, the bulk of any text, are settled by the table alone. The
+// units are taken sixteen at a time: first a mask of those that are no letter, then the host's tests on
+// just those. Where words and spaces
+// alternate, a branch per unit on its class would be mispredicted at nearly every word's end; the mask
+// costs one misprediction per block at most. A unit that may be in one of the four sets is asked about in
+// the first of them at once, whatever its kind: with the built-in sets a unit is in at most one of them,
+// '$' aside, which is asked about as currency first in any case. Any other unit, and any answer that the
+// table did not foresee, goes through the tests in order.
+template <>
+int32_t acceptedRun<BuiltInSets>(const LangProcessor* processor, const char16_t* text) {
+    constexpr int kBlock = 16;
+    const char16_t* block = text;
+    for (;;) {
+        // A unit from U+00FF up, or the terminator, takes a bit and ends the block after it.
+        const char16_t* next = block + kBlock;
+        uint32_t others = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            const uint32_t unit = block[i];
+            if (isZeroOrHigh(unit)) {
+                others |= uint32_t{1} << i;
+                next = block + i + 1;
+                break;
+            }
+            others |= uint32_t{kNotLetter.entry[unit]} << i;
+        }
+        for (; others != 0; others &= others - 1) {
+            const int at = __builtin_ctz(others);
+            const char16_t unit = block[at];
+            const char16_t* set = kRunSets[kFirstRunSet[unit]];
+            if (set != nullptr && kvt_wcschr(set, unit) != nullptr) continue;
+            if (!continuesRun<BuiltInSets>(processor, unit)) return static_cast<int32_t>(block + at - text);
+        }
+        block = next;
+    }
 }
 
 template <class Sets>
@@ -59,6 +94,6 @@ int32_t legalLength(const LangProcessor* processor, const char16_t* text) {
 extern "C" NLP_IT_API int32_t IT_GetLegalLen(LangProcessor* processor, const char16_t* text) {
     using namespace nlp_it;
     if (text == nullptr || text[0] == 0) return 0;
-    if (usesBuiltInSets(processor)) return legalLength<BuiltInSets>(processor, text);
+    if (scanSetsAreBuiltIn(processor)) return legalLength<BuiltInSets>(processor, text);
     return legalLength<RecordSets>(processor, text);
 }

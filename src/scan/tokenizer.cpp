@@ -22,9 +22,19 @@ bool belongsToNoClass(const LangProcessor* processor, char16_t unit) {
            !inSet(Sets::spaces(processor), bits, kSpacesBit, unit);
 }
 
+// A word starts with a letter (a leading apostrophe was taken as punctuation) and keeps its apostrophes.
 template <class Sets>
-int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
-    // A unit with no set bits skips the set tests: each of them would find nothing. Most tokens are words.
+int32_t wordLength(const char16_t* text) {
+    const char16_t* end = text;
+    while (Sets::wordBits(*end) & (kLetterBit | kApostropheBit)) ++end;
+    return static_cast<int32_t>(end - text);
+}
+
+// The classes in their order; the first that matches decides.
+template <class Sets>
+__attribute__((noinline)) int32_t nextToken(const LangProcessor* processor, const char16_t* text,
+                                            TokenType* type) {
+    // A unit with no set bits skips the set tests: each of them would find nothing.
     if (Sets::bits(text[0]) & (kDigitsBit | kPunctuationBit | kCurrencyBit | kSpacesBit)) {
         int32_t n = spanLength<Sets>(text, Sets::digits(processor), kDigitsBit);
         if (n > 0) {
@@ -45,9 +55,7 @@ int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenTyp
             return n;
         }
     }
-    // A word starts with a letter (a leading apostrophe was taken as punctuation) and keeps its apostrophes.
-    int32_t n = 0;
-    while (Sets::bits(text[n]) & (kLetterBit | kApostropheBit)) ++n;
+    int32_t n = wordLength<Sets>(text);
     if (n > 0) {
         *type = TOKEN_WORD;
         return n;
@@ -57,18 +65,76 @@ int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenTyp
     return n;
 }
 
+// A word's length with the built-in classes, without a branch on each unit's class: the mask of the units
+// that end a word among the next eight gives the length at once. A branch per unit would be mispredicted at
+// nearly every word's end. The terminator and units from U+00FF up end a word too; reading stops there.
+inline int32_t wordLengthByBlocks(const char16_t* text) {
+    constexpr int kBlock = 8;
+    const char16_t* block = text;
+    for (;; block += kBlock) {
+        uint32_t ends = 0;
+        for (int i = 0; i < kBlock; ++i) {
+            const uint32_t unit = block[i];
+            if (isZeroOrHigh(unit)) {
+                ends |= uint32_t{1} << i;
+                break;
+            }
+            ends |= uint32_t{kEndsWord.entry[unit]} << i;
+        }
+        if (ends != 0) return static_cast<int32_t>(block + __builtin_ctz(ends) - text);
+    }
+}
+
+// The commonest tokens after words, taken by the same tests in the same order as nextToken with the
+// built-in sets, those that kTokenStart says fail without asking left out. Should the host answer
+// otherwise than the table, nextToken starts over and decides.
+__attribute__((noinline)) int32_t spaceToken(const LangProcessor* processor, const char16_t* text,
+                                             TokenType* type) {
+    if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
+    const char16_t* end = text + 1;
+    while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) &&
+           kvt_wcschr(kSpaces, *end) != nullptr)
+        ++end;
+    *type = TOKEN_SPACE;
+    return static_cast<int32_t>(end - text);
+}
+
+__attribute__((noinline)) int32_t markToken(const LangProcessor* processor, const char16_t* text,
+                                            TokenType* type) {
+    const char16_t first = text[0];
+    if (kvt_wcschr(kPunctuation, first) == nullptr &&
+        !inSet(kCurrency, classBits(first), kCurrencyBit, first))
+        return nextToken<BuiltInSets>(processor, text, type);
+    *type = TOKEN_PUNCT;
+    return 1;
+}
+
+__attribute__((noinline)) int32_t tokenIntoScratch(LangProcessor* processor, const char16_t* text) {
+    TokenType ignored;
+    return IT_GetToken(processor, text, &ignored);
+}
+
 }  // namespace
 }  // namespace nlp_it
 
 extern "C" NLP_IT_API int32_t IT_GetToken(LangProcessor* processor, const char16_t* text, TokenType* type) {
     using namespace nlp_it;
-    TokenType ignored;
-    if (type == nullptr) type = &ignored;
+    if (type == nullptr) return tokenIntoScratch(processor, text);
     // A null text reads as empty: nothing to cut.
     if (text == nullptr) {
         *type = TOKEN_OTHER;
         return 0;
     }
-    if (usesBuiltInSets(processor)) return nextToken<BuiltInSets>(processor, text, type);
-    return nextToken<RecordSets>(processor, text, type);
+    if (!tokenSetsAreBuiltIn(processor)) return nextToken<RecordSets>(processor, text, type);
+    const uint32_t first = text[0];
+    // The terminator (an empty text) and the units from U+00FF up take every test in order.
+    const uint8_t start = isZeroOrHigh(first) ? uint8_t{kStartOther} : kTokenStart.entry[first];
+    if (start == kStartWord) [[likely]] {
+        // Most tokens are words. This path makes no call and needs no stack frame.
+        *type = TOKEN_WORD;
+        return 1 + wordLengthByBlocks(text + 1);
+    }
+    if (start == kStartSpace) return spaceToken(processor, text, type);
+    if (start == kStartMark) return markToken(processor, text, type);
+    return nextToken<BuiltInSets>(processor, text, type);
 }

@@ -83,6 +83,28 @@ TEST(RecordSets, CopiesScanLikeTheBuiltInSetsForEveryShortText) {
             for (char16_t c : alphabet) ASSERT_TRUE(sameVerdict(builtIn, copied, std::u16string{a, b, c}));
 }
 
+// Long texts cross the scanners' blocks of units at every offset; words, spaces and marks of every length
+// meet there, and units above U+00FF (the euro sign among them) sit anywhere in a run.
+TEST(RecordSets, CopiesScanLikeTheBuiltInSetsOnLongMixedTexts) {
+    const std::u16string alphabet = u"aaaaaaaaZ\u00E8''0 \n.,(-$\u20AC\u00A3\u00F1\u2019\u00FF\u0100";
+    LangProcessor builtIn = makeProcessor();
+    CopiedSets sets(builtIn);
+    LangProcessor copied = sets.record(builtIn);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const size_t length = 1 + next() % 120;
+        while (text.size() < length) text += alphabet[next() % alphabet.size()];
+        // Every suffix, as the host walks the text: legal length and the token at each position.
+        for (size_t at = 0; at < text.size(); ++at)
+            ASSERT_TRUE(sameVerdict(builtIn, copied, text.substr(at)));
+    }
+}
+
 TEST(RecordSets, OtherSetsAreFollowed) {
     LangProcessor p = makeProcessor();
     const std::u16string digits = u"0123456789x";
