@@ -88,6 +88,50 @@ TEST_F(ConverterRegistryTest, FindsAndRunsConvertersInRegistrationOrder) {
     EXPECT_EQ(text(out.get()), "a[12]OK");
 }
 
+// Converters told apart by their result.
+template <int N>
+int resultIs(const char*, CStr*) {
+    return N;
+}
+
+TEST_F(ConverterRegistryTest, NamesAroundEightBytesAndHighBytesStayApart) {
+    // Short names are compared packed into one word, longer ones byte by byte: both sides of that line,
+    // names that share their first eight bytes, and bytes above 127 that must not spill into others.
+    struct Named {
+        const char* name;
+        ConverterFn fn;
+    };
+    const Named named[] = {
+        {"abcdefg", resultIs<100>},
+        {"abcdefgh", resultIs<101>},
+        {"abcdefghi", resultIs<102>},
+        {"abcdefghj", resultIs<103>},
+        {"abcdefgh-long-name", resultIs<104>},
+        {"\xff"
+         "a",
+         resultIs<105>},
+        {"\xff"
+         "b",
+         resultIs<106>},
+        {"a\xff", resultIs<107>},
+        {"b\xff", resultIs<108>},
+        {"\xe8\xe8\xe8\xe8\xe8\xe8\xe8\xe8", resultIs<109>},
+    };
+    RegistryPtr reg(HConverter_create("it-IT"));
+    for (const Named& n : named) ASSERT_EQ(HConverter_add(reg.get(), n.name, n.fn), 0);
+    ASSERT_EQ(HConverter_count(reg.get()), static_cast<int>(std::size(named)));
+    CStrPtr out = makeCStr();
+    for (const Named& n : named) {
+        EXPECT_EQ(HConverter_find(reg.get(), n.name), n.fn) << n.name;
+        EXPECT_EQ(HConverter_run(reg.get(), n.name, "", out.get()), n.fn("", nullptr)) << n.name;
+    }
+    for (const char* missing : {"abcdef", "abcdefghk", "abcdefgh-long-nam", "\xff",
+                                "\xff"
+                                "c",
+                                "\xe8\xe8\xe8\xe8\xe8\xe8\xe8"})
+        EXPECT_EQ(HConverter_find(reg.get(), missing), nullptr) << missing;
+}
+
 TEST_F(ConverterRegistryTest, AddingANameAgainReplacesItInPlace) {
     RegistryPtr reg(HConverter_create("it-IT"));
     HConverter_add(reg.get(), "a", bracket);

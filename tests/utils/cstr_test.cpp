@@ -1,6 +1,10 @@
 // CStr: appending, growth, erase and last-character rules, and its failure points.
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -146,6 +150,95 @@ TEST_F(CStrTest, FailedGrowthKeepsTheTextIntact) {
     utils_fault_disarm_all();
     EXPECT_EQ(CStrAppendC(s.get(), 'y'), 0);
     EXPECT_EQ(text(s.get()), full + "y");
+}
+
+// Strings of capacity 256, the size converters make on every call, are kept by their thread after
+// CStrDestroy and handed out again. What a caller must see is unchanged.
+
+TEST_F(CStrTest, AReusedStringStartsEmptyWithItsOwnCapacity) {
+    // Grown well past its block, then destroyed: the next string starts empty, holds 256 bytes without
+    // allocating and allocates once for the 257th, as a fresh string does.
+    CStr* first = CStrCreate(256);
+    ASSERT_NE(first, nullptr);
+    const std::string longText(1000, 'q');
+    ASSERT_EQ(CStrAppend(first, longText.c_str()), 0);
+    CStrDestroy(first);
+
+    CStrPtr s(CStrCreate(256));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(CStrLength(s.get()), 0);
+    EXPECT_STREQ(CStrStr(s.get()), "");
+    EXPECT_EQ(CStrLastC(s.get()), '\0');
+    utils_fault_arm(UTILS_FAULT_ALLOC, LONG_MAX, 0);  // counts allocations, never fails
+    const std::string full(256, 'z');
+    ASSERT_EQ(CStrAppend(s.get(), full.c_str()), 0);
+    EXPECT_EQ(utils_fault_calls(UTILS_FAULT_ALLOC), 0);
+    ASSERT_EQ(CStrAppendC(s.get(), '!'), 0);
+    EXPECT_EQ(utils_fault_calls(UTILS_FAULT_ALLOC), 1);
+    EXPECT_EQ(text(s.get()), full + "!");
+}
+
+TEST_F(CStrTest, KeptStringsAreNotLive) {
+    // More strings than a thread keeps, some grown, destroyed in both orders: none stays live.
+    for (bool reverse : {false, true}) {
+        const size_t before = utils_live_blocks();
+        std::vector<CStr*> strings;
+        for (int i = 0; i < 20; ++i) {
+            strings.push_back(CStrCreate(i % 3 == 0 ? 16 : 256));
+            ASSERT_NE(strings.back(), nullptr);
+            if (i % 4 == 0) {
+                ASSERT_EQ(CStrAppend(strings.back(), std::string(300, 'g').c_str()), 0);
+            }
+        }
+        EXPECT_GT(utils_live_blocks(), before);
+        if (reverse) std::reverse(strings.begin(), strings.end());
+        for (CStr* s : strings) CStrDestroy(s);
+        EXPECT_EQ(utils_live_blocks(), before) << (reverse ? "reverse" : "in order");
+    }
+}
+
+TEST_F(CStrTest, AKeptStringStillFailsWhereAllocationFails) {
+    // Make sure this thread holds a kept string, then fail the allocation and the creation in turn.
+    for (UtilsFault fault : {UTILS_FAULT_ALLOC, UTILS_FAULT_CSTR_CREATE}) {
+        CStrDestroy(CStrCreate(256));
+        utils_fault_arm(fault, 0, 0);
+        EXPECT_EQ(CStrCreate(256), nullptr) << fault;
+        EXPECT_TRUE(utils_fault_fired(fault));
+        utils_fault_disarm_all();
+        CStrPtr next(CStrCreate(256));
+        EXPECT_NE(next, nullptr);
+    }
+}
+
+TEST_F(CStrTest, ThreadsKeepTheirOwnStringsAndGiveThemBackWhenTheyEnd) {
+    // Each thread makes and destroys strings, grows some, and destroys a string the main thread made. After
+    // the threads end, every block is back (what they kept is freed with them: LeakSanitizer sees it when
+    // it is not); texts never cross between threads.
+    const size_t before = utils_live_blocks();
+    constexpr int kThreads = 6;
+    std::vector<CStr*> handedOver(kThreads, nullptr);
+    for (int t = 0; t < kThreads; ++t) handedOver[t] = CStrCreate(256);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string mine = "thread " + std::to_string(t) + " ";
+            for (int i = 0; i < 2000; ++i) {
+                CStr* a = CStrCreate(256);
+                CStr* b = CStrCreate(256);
+                if (a == nullptr || b == nullptr || CStrLength(a) != 0 || CStrLength(b) != 0) ++wrong;
+                CStrAppend(a, mine.c_str());
+                for (int k = 0; k < (i % 50 == 0 ? 100 : 1); ++k) CStrAppend(b, mine.c_str());
+                if (std::string(CStrStr(a)) != mine) ++wrong;
+                CStrDestroy(b);
+                CStrDestroy(a);
+            }
+            CStrDestroy(handedOver[t]);
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(utils_live_blocks(), before);
 }
 
 }  // namespace
