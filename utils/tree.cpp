@@ -1,27 +1,5 @@
 // Utterance tree items: the per-tree pool, creating and freeing trees, adding daughters, moving around.
-#include <bit>
-#include <cstring>
-
 #include "tree_internal.h"
-
-// Under AddressSanitizer, pool pieces that are not handed out are poisoned, so that a use of a freed
-// item or value is reported as it would be for a block of its own.
-#if defined(__SANITIZE_ADDRESS__)
-#define TREE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TREE_ASAN 1
-#endif
-#endif
-
-#if defined(TREE_ASAN)
-#include <sanitizer/asan_interface.h>
-#define TREE_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define TREE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define TREE_POISON(p, n) ((void)(p), (void)(n))
-#define TREE_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace utils::tree {
 
@@ -37,10 +15,8 @@ struct BigBlock {
 
 namespace {
 
-constexpr size_t kAlign = 16;
 constexpr size_t kChunkHeader = (sizeof(Chunk) + kAlign - 1) / kAlign * kAlign;
 constexpr size_t kBigHeader = (sizeof(BigBlock) + kAlign - 1) / kAlign * kAlign;
-constexpr size_t kItemBytes = (sizeof(Item) + kAlign - 1) / kAlign * kAlign;
 // A small tree lives in the block that holds the tree itself; later chunks double up to the cap.
 constexpr size_t kFirstArena = 4096;
 constexpr size_t kSecondChunk = 16384;
@@ -49,21 +25,28 @@ constexpr size_t kMaxChunk = 1 << 20;
 constexpr size_t kKeptBytes = 2 << 20;
 static_assert(kSecondChunk >= kChunkHeader + kMaxClass && kSecondChunk >= kChunkHeader + kItemBytes);
 
-int classOf(size_t bytes) {
-    return bytes <= kMinClass ? 0
-                              : static_cast<int>(std::bit_width(bytes - 1) - std::bit_width(kMinClass - 1));
-}
-
 char* alignUp(char* p) {
     const auto at = reinterpret_cast<uintptr_t>(p);
     return reinterpret_cast<char*>((at + kAlign - 1) / kAlign * kAlign);
 }
 
+// Every field but the inline features, which count for nothing while inlineCount is 0.
 void initItem(Item* item, Tree* tree, Item* parent) {
-    std::memset(static_cast<void*>(item), 0, sizeof(Item));
     item->tree = tree;
     item->parent = parent;
+    item->first = nullptr;
+    item->last = nullptr;
+    item->next = nullptr;
+    item->prev = nullptr;
+    item->tag = nullptr;
+    item->names = 0;
+    item->below = 0;
+    item->inlineCount = 0;
+    item->moreCount = 0;
+    item->moreBytes = 0;
+    item->more = nullptr;
     if (parent == nullptr) {
+        item->depth = 0;
         item->jump = item;
         return;
     }
@@ -88,15 +71,6 @@ void releaseItem(Pool& pool, Item* item) {
 }  // namespace
 
 void* Pool::carve(size_t bytes) {
-    if (static_cast<size_t>(end - bump) >= bytes) {
-        // The host's failure point also covers pool allocations, so that tests can make any of them
-        // fail; a new chunk is checked by kvt_safe_calloc itself.
-        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
-        void* p = bump;
-        bump += bytes;
-        TREE_UNPOISON(p, bytes);
-        return p;
-    }
     // A chunk kept from before the tree was cleared comes next; every chunk holds the largest piece.
     Chunk* kept = current != nullptr ? current->next : chunks;
     if (kept != nullptr) {
@@ -128,7 +102,7 @@ void* Pool::carve(size_t bytes) {
     return data;
 }
 
-void* Pool::get(size_t bytes, size_t* granted) {
+void* Pool::getSlow(size_t bytes, size_t* granted) {
     if (bytes > kMaxClass) {
         auto* big = static_cast<BigBlock*>(kvt_safe_calloc(kBigHeader + bytes));
         if (big == nullptr) return nullptr;
@@ -141,16 +115,11 @@ void* Pool::get(size_t bytes, size_t* granted) {
     }
     const int cls = classOf(bytes);
     const size_t size = kMinClass << cls;
-    if (freeBlocks[cls] != nullptr) {
-        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
-        void* block = freeBlocks[cls];
-        TREE_UNPOISON(block, size);
-        std::memcpy(&freeBlocks[cls], block, sizeof(void*));
-        *granted = size;
-        return block;
-    }
-    void* block = carve(size);
-    if (block != nullptr) *granted = size;
+    if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+    void* block = freeBlocks[cls];
+    TREE_UNPOISON(block, size);
+    std::memcpy(&freeBlocks[cls], block, sizeof(void*));
+    *granted = size;
     return block;
 }
 
@@ -171,15 +140,12 @@ void Pool::put(void* block, size_t granted) {
     TREE_POISON(block, granted);
 }
 
-Item* Pool::getItem() {
-    if (freeItems != nullptr) {
-        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
-        Item* item = freeItems;
-        TREE_UNPOISON(item, kItemBytes);
-        freeItems = item->next;
-        return item;
-    }
-    return static_cast<Item*>(carve(kItemBytes));
+Item* Pool::reuseItem() {
+    if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+    Item* item = freeItems;
+    TREE_UNPOISON(item, kItemBytes);
+    freeItems = item->next;
+    return item;
 }
 
 void Pool::putItem(Item* item) {

@@ -317,8 +317,30 @@ int item_feat_present(Item* item, const char* name) {
 
 // A null value leaves the item as it is: nothing here removes a feature.
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
+    using namespace utils::tree;
     if (item == nullptr || name == nullptr || value == nullptr) return;
-    utils::tree::assign(item, name, value, utils::tree::wideLength(value));
+    // A static text, or a one-unit one, as a new feature under a known name: no length, no copy.
+    const char* known = knownName(name);
+    if (known != nullptr && (item->names & nameBit(known)) == 0 && item->inlineCount < kInlineFeats) {
+        const char16_t* fixed = nullptr;
+        if (isStaticText(value))
+            fixed = value;
+        else if (value[0] == 0)
+            fixed = kTexts.empty;
+        else if (value[1] == 0 && value[0] < kSingleLimit)
+            fixed = kTexts.singles[value[0]];
+        if (fixed != nullptr) {
+            Feat& slot = item->feats[item->inlineCount++];
+            slot.name = known;
+            slot.value = fixed;
+            slot.valueCap = 0;
+            slot.nameBytes = 0;
+            item->names |= nameBit(known);
+            if (known == kTagName) noteTag(item, fixed);
+            return;
+        }
+    }
+    assign(item, name, value, wideLength(value));
 }
 
 void item_set_string(Item* item, const char* name, const char* utf8Value) {

@@ -7,10 +7,31 @@
 #ifndef NLP_IT_UTILS_TREE_INTERNAL_H
 #define NLP_IT_UTILS_TREE_INTERNAL_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "utils_internal.h"
+
+// Under AddressSanitizer, pool pieces that are not handed out are poisoned, so that a use of a freed
+// item or value is reported as it would be for a block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TREE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TREE_ASAN 1
+#endif
+#endif
+
+#if defined(TREE_ASAN)
+#include <sanitizer/asan_interface.h>
+#define TREE_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define TREE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define TREE_POISON(p, n) ((void)(p), (void)(n))
+#define TREE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace utils::tree {
 
@@ -62,6 +83,14 @@ constexpr size_t kMaxClass = kMinClass << (kClassCount - 1);
 struct Chunk;
 struct BigBlock;
 
+constexpr size_t kAlign = 16;
+constexpr size_t kItemBytes = (sizeof(Item) + kAlign - 1) / kAlign * kAlign;
+
+inline int classOf(size_t bytes) {
+    return bytes <= kMinClass ? 0
+                              : static_cast<int>(std::bit_width(bytes - 1) - std::bit_width(kMinClass - 1));
+}
+
 struct Pool {
     char* bump;
     char* end;
@@ -74,14 +103,37 @@ struct Pool {
     Item* freeItems;
 
     // A block of at least `bytes`; its real size goes to *granted. Null when out of memory.
-    void* get(size_t bytes, size_t* granted);
+    void* get(size_t bytes, size_t* granted) {
+        if (bytes <= kMaxClass) {
+            const int cls = classOf(bytes);
+            const size_t size = kMinClass << cls;
+            if (freeBlocks[cls] == nullptr) {
+                void* block = take(size);
+                if (block != nullptr) *granted = size;
+                return block;
+            }
+        }
+        return getSlow(bytes, granted);
+    }
     void put(void* block, size_t granted);
-    Item* getItem();
+    Item* getItem() { return freeItems == nullptr ? static_cast<Item*>(take(kItemBytes)) : reuseItem(); }
     void putItem(Item* item);
     void releaseAll();
 
   private:
+    // The host's failure point also covers pool pieces, so that tests can make any of them fail; a new
+    // chunk is checked by kvt_safe_calloc itself.
+    void* take(size_t bytes) {
+        if (static_cast<size_t>(end - bump) < bytes) return carve(bytes);
+        if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+        void* p = bump;
+        bump += bytes;
+        TREE_UNPOISON(p, bytes);
+        return p;
+    }
     void* carve(size_t bytes);
+    void* getSlow(size_t bytes, size_t* granted);
+    Item* reuseItem();
 };
 
 struct Tree {
