@@ -27,8 +27,9 @@ int convertCardinal(const char* text, CStr* out) {
     } else {
         Groups groups = splitGroups(digits.significant, digits.count);
         char* at = putUpperGroups(words.open(), groups);
-        at = WordBuffer::put(at, HUNDREDS[groups.value[0] / 100]);
-        words.close(WordBuffer::put(at, BELOW_HUNDRED[groups.value[0] % 100]));
+        Group last = groups.group[0];
+        at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
+        words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }
     words.flush();
     return kConvertOk;

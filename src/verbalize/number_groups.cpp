@@ -8,11 +8,13 @@ namespace nlp_it {
 namespace {
 
 // A zero group says nothing, a lone one its own phrase ("mille", not "uno mila").
-char* putUpperGroup(char* at, int v, int k) {
-    if (v == 0) return at;
-    if (v == 1) return WordBuffer::put(at, LONE_ONE_WORDS[k]);
-    at = WordBuffer::put(at, HUNDREDS[v / 100]);
-    at = WordBuffer::put(at, BELOW_HUNDRED[v % 100]);
+char* putUpperGroup(char* at, Group g, int k) {
+    if (g.hundreds == 0 && g.rest <= 1) {
+        if (g.rest == 0) return at;
+        return WordBuffer::put(at, LONE_ONE_WORDS[k]);
+    }
+    at = WordBuffer::put(at, HUNDREDS[g.hundreds]);
+    at = WordBuffer::put(at, BELOW_HUNDRED[g.rest]);
     return WordBuffer::put(at, SCALE_WORDS[k]);
 }
 
@@ -36,26 +38,28 @@ Groups splitGroups(const char* digits, int count) {
     int k = 0;
     for (; p - digits >= 3; ++k) {
         p -= 3;
-        groups.value[k] = (p[0] - '0') * 100 + (p[1] - '0') * 10 + (p[2] - '0');
+        groups.group[k] = Group{p[0] - '0', (p[1] - '0') * 10 + (p[2] - '0')};
     }
     if (p - digits == 2) {
-        groups.value[k] = (digits[0] - '0') * 10 + (digits[1] - '0');
+        groups.group[k].rest = (digits[0] - '0') * 10 + (digits[1] - '0');
     } else if (p - digits == 1) {
-        groups.value[k] = digits[0] - '0';
+        groups.group[k].rest = digits[0] - '0';
     }
     return groups;
 }
 
 char* putUpperGroups(char* at, const Groups& groups) {
-    at = putUpperGroup(at, groups.value[3], 3);
-    at = putUpperGroup(at, groups.value[2], 2);
-    return putUpperGroup(at, groups.value[1], 1);
+    at = putUpperGroup(at, groups.group[3], 3);
+    at = putUpperGroup(at, groups.group[2], 2);
+    return putUpperGroup(at, groups.group[1], 1);
 }
 
 void gatherDigitByDigit(const char* text, WordBuffer& words) {
+    char* at = words.open();
     for (const char* p = text; *p != '\0'; ++p) {
-        if (*p >= '0' && *p <= '9') words.add(DIGIT_WORDS[*p - '0']);
+        if (*p >= '0' && *p <= '9') at = WordBuffer::put(words.keepRoom(at), DIGIT_WORDS[*p - '0']);
     }
+    words.close(at);
 }
 
 }  // namespace nlp_it

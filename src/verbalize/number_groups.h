@@ -35,10 +35,17 @@ struct CollectedDigits {
 // Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
 CollectedDigits viewDigits(const CStr* work, int length);
 
-// The values of the groups of three of 1..12 significant digits, counted from the right: value[k] is the
-// group at position k (0 the last group, 1 thousands, 2 millions, 3 billions); missing groups are 0.
+// A group of three digits read as its hundreds digit and the number its last two digits make.
+struct Group {
+    int hundreds;  // 0..9
+    int rest;      // 0..99
+    int value() const { return hundreds * 100 + rest; }
+};
+
+// The groups of 1..12 significant digits, counted from the right: group[k] is the one at position k (0 the
+// last group, 1 thousands, 2 millions, 3 billions); missing groups are zero.
 struct Groups {
-    int value[4];
+    Group group[4];
 };
 Groups splitGroups(const char* digits, int count);
 

@@ -43,15 +43,15 @@ int convertOrdinal(const char* text, CStr* out) {
     } else {
         Groups groups = splitGroups(digits.significant, digits.count);
         char* at = putUpperGroups(words.open(), groups);
-        int last = groups.value[0];
-        if (last % 100 != 0) {
-            at = WordBuffer::put(at, HUNDREDS[last / 100]);
-            at = WordBuffer::put(at, ORDINAL_BELOW_HUNDRED[last % 100]);
-        } else if (last != 0) {
-            at = WordBuffer::put(at, ORDINAL_HUNDREDS[last / 100]);
+        Group last = groups.group[0];
+        if (last.rest != 0) {
+            at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
+            at = WordBuffer::put(at, ORDINAL_BELOW_HUNDRED[last.rest]);
+        } else if (last.hundreds != 0) {
+            at = WordBuffer::put(at, ORDINAL_HUNDREDS[last.hundreds]);
         }
         words.close(at);
-        if (last == 0) replaceFinalScaleWord(words);
+        if (last.value() == 0) replaceFinalScaleWord(words);
     }
     words.flush();
     return kConvertOk;

@@ -19,21 +19,31 @@ class WordBuffer {
     WordBuffer& operator=(const WordBuffer&) = delete;
 
     // Every piece ends in a space, so the words stay one space apart.
-    void add(const Slot& piece) {
+    template <int N>
+    void add(const Piece<N>& piece) {
         if (pos_ > kCapacity) flush();
-        // The whole slot is moved; only its length counts. pos_ <= kCapacity keeps the move inside text_.
-        __builtin_memcpy(text_ + pos_, piece.text, kSlotSize);
-        pos_ += piece.length;
+        // pos_ <= kCapacity keeps the move of the whole slot inside text_.
+        pos_ = static_cast<int>(put(text_ + pos_, piece) - text_);
     }
 
     // A number of up to twelve digits goes in through a cursor, with no room check per piece: open() on an
     // empty buffer, put() each piece, close() with the cursor. kMaxNumberBytes bounds what goes in.
     char* open() { return text_ + pos_; }
-    static char* put(char* at, const Slot& piece) {
-        __builtin_memcpy(at, piece.text, kSlotSize);
-        return at + piece.length;
+    // Moves the whole slot; only its length counts.
+    template <int N>
+    static char* put(char* at, const Piece<N>& piece) {
+        __builtin_memcpy(at, piece.bytes, N);
+        return at + piece.length();
     }
     void close(char* at) { pos_ = static_cast<int>(at - text_); }
+    // For readings of any length, before each piece: once the cursor is past kCapacity, what was put goes
+    // out and the cursor starts again on the emptied buffer.
+    char* keepRoom(char* at) {
+        if (at <= text_ + kCapacity) return at;
+        close(at);
+        flush();
+        return open();
+    }
 
     // Appends what was gathered, set apart from what the output holds and without its last space, and
     // starts again empty. Nothing gathered appends nothing. The append's result is not used.
@@ -67,12 +77,12 @@ class WordBuffer {
 
   private:
     static constexpr int kStart = 1;  // text_[0] is kept for the separating space
-    // The last piece put moves a whole slot, so a number of kMaxNumberBytes must leave a slot's room.
+    // The last piece put moves a whole slot: text_ keeps kMaxPieceSize bytes past kCapacity for it.
     static_assert(kStart + kMaxNumberBytes <= kCapacity);
 
     CStr* out_;
     int pos_ = kStart;
-    char text_[kCapacity + kSlotSize];
+    char text_[kCapacity + kMaxPieceSize];
 };
 
 }  // namespace nlp_it
