@@ -10,10 +10,10 @@ namespace engine {
 
 namespace {
 
-std::size_t hashUnits(std::u16string_view word) {
+uint64_t hashUnits(std::u16string_view word) {
     uint64_t h = 0xCBF29CE484222325u;
     for (char16_t u : word) h = (h ^ u) * 0x100000001B3u;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    return h ^ (h >> 29);
 }
 
 }  // namespace
@@ -35,7 +35,8 @@ bool HostServices::rulesAvailable() {
 }
 
 void HostServices::clearCache() {
-    for (CacheEntry& e : cache_) e.used = false;
+    for (CacheEntry& e : cache_) e.used = 0;
+    clock_ = 0;
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
@@ -54,30 +55,46 @@ bool HostServices::compute(std::u16string_view word, std::string& out) {
     return false;
 }
 
-const std::string* HostServices::transcribe(std::u16string_view word) {
+std::optional<std::string_view> HostServices::answer(bool found) const {
+    if (!found) return std::nullopt;
+    return std::string_view(answer_);
+}
+
+std::optional<std::string_view> HostServices::transcribe(std::u16string_view word) {
     const std::size_t lexiconSize = lexicon_ ? lexicon_->size() : 0;
     if (cache_.empty() || lexiconSize != cachedLexiconSize_) {
-        cache_.assign(2 * kCacheSets, CacheEntry{});
-        newer_.assign(kCacheSets, 0);
+        cache_.assign(kCacheSets * kCacheWays, CacheEntry{});
+        clock_ = 0;
         cachedLexiconSize_ = lexiconSize;
     }
-    // A long word is rare and would keep its memory in the cache.
-    if (word.size() > kCachedLength) return compute(word, uncached_) ? &uncached_ : nullptr;
-    const std::size_t set = hashUnits(word) & (kCacheSets - 1);
-    for (uint8_t way = 0; way < 2; ++way) {
-        CacheEntry& e = cache_[2 * set + way];
-        if (e.used && e.word == word) {
-            newer_[set] = way;
-            return e.found ? &e.transcription : nullptr;
+    if (++clock_ == 0) clearCache(), clock_ = 1;  // the clock wrapped: start afresh
+    // A word too long for an entry is rare: it is answered without the cache.
+    if (word.size() > kCachedWord) return answer(compute(word, answer_));
+    const uint64_t hash = hashUnits(word);
+    CacheEntry* set = &cache_[(hash & (kCacheSets - 1)) * kCacheWays];
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    CacheEntry* victim = set;
+    for (std::size_t way = 0; way < kCacheWays; ++way) {
+        CacheEntry& e = set[way];
+        if (e.used != 0 && e.hash == tag && e.length == word.size() &&
+            std::memcmp(e.word, word.data(), word.size() * sizeof(char16_t)) == 0) {
+            e.used = clock_;
+            if (!e.found) return std::nullopt;
+            return std::string_view(e.transcription, e.transcriptionLength);
         }
+        if (e.used < victim->used) victim = &e;
     }
-    const uint8_t way = newer_[set] ^ 1;
-    CacheEntry& e = cache_[2 * set + way];
-    newer_[set] = way;
-    e.used = true;
-    e.word.assign(word);
-    e.found = compute(word, e.transcription);
-    return e.found ? &e.transcription : nullptr;
+    const bool found = compute(word, answer_);
+    // A transcription too long for an entry is given without keeping the word.
+    if (found && answer_.size() >= kCachedTranscription) return answer_;
+    victim->hash = tag;
+    victim->used = clock_;
+    victim->length = static_cast<uint8_t>(word.size());
+    victim->found = found;
+    std::memcpy(victim->word, word.data(), word.size() * sizeof(char16_t));
+    if (found) std::memcpy(victim->transcription, answer_.c_str(), answer_.size() + 1);
+    victim->transcriptionLength = found ? static_cast<uint8_t>(answer_.size()) : 0;
+    return answer(found);
 }
 
 // The module calls this twice per word: without a buffer for the length, then with one of at least
@@ -88,9 +105,12 @@ int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, con
     if (!self || !word) return 0;
     // A lexicon we never handed out has no words.
     if (self->registeredId_ < 0 || lexiconId != static_cast<uint16_t>(self->registeredId_)) return 0;
-    const std::string* t = self->transcribe(std::u16string_view(word));
+    const std::optional<std::string_view> t = self->transcribe(std::u16string_view(word));
     if (!t || t->empty()) return 0;
-    if (buffer) std::memcpy(buffer, t->c_str(), t->size() + 1);
+    if (buffer) {
+        std::memcpy(buffer, t->data(), t->size());
+        buffer[t->size()] = 0;
+    }
     return static_cast<int32_t>(t->size());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,9 @@ class HostServices {
     // The record handed to LangCreate; it lives as long as this object.
     HostInterface* record() { return &record_; }
 
-    // The lexicon entry, else the built-in rules (when built and enabled), else null. The text stays
+    // The lexicon entry, else the built-in rules (when built and enabled), else nothing. The text stays
     // valid until the next call.
-    const std::string* transcribe(std::u16string_view word);
+    std::optional<std::string_view> transcribe(std::u16string_view word);
 
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
@@ -36,17 +37,24 @@ class HostServices {
 
   private:
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
-    // word twice (its length, then its text). Two ways per set, the older one replaced.
-    struct CacheEntry {
-        std::u16string word;
-        std::string transcription;
-        bool used = false;
-        bool found = false;
-    };
+    // word twice (its length, then its text). Four ways per set, the least recently used replaced;
+    // entries hold their texts themselves, so the cache allocates nothing once it is made.
     static constexpr std::size_t kCacheSets = 2048;
-    static constexpr std::size_t kCachedLength = 48;
+    static constexpr std::size_t kCacheWays = 4;
+    static constexpr std::size_t kCachedWord = 24;           // units, the longest word kept
+    static constexpr std::size_t kCachedTranscription = 64;  // bytes with the terminator
+    struct CacheEntry {
+        uint32_t hash = 0;
+        uint32_t used = 0;  // the clock at the last use; 0 for an empty entry
+        uint8_t length = 0;
+        uint8_t transcriptionLength = 0;
+        bool found = false;
+        char16_t word[kCachedWord];
+        char transcription[kCachedTranscription];
+    };
 
     bool compute(std::u16string_view word, std::string& out);
+    std::optional<std::string_view> answer(bool found) const;
 
     static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
                                        int32_t a, int32_t b, int32_t c);
@@ -57,11 +65,11 @@ class HostServices {
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
-    std::vector<CacheEntry> cache_;      // 2 * kCacheSets entries once the first word comes
-    std::vector<uint8_t> newer_;         // per set: the way used last
+    std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
+    uint32_t clock_ = 0;
     std::size_t cachedLexiconSize_ = 0;  // a lexicon that grew makes the kept answers stale
     std::u16string folded_;
-    std::string uncached_;
+    std::string answer_;  // the transcription handed out last
 };
 
 }  // namespace engine

@@ -39,11 +39,11 @@ TEST(HostServices, KeptAnswersBelongToTheirWords) {
     for (int round = 0; round < 3; ++round) {
         for (int step = 0; step < 4 * kWords; ++step) {
             const int i = static_cast<int>((static_cast<long>(step) * 7919 + round) % (kWords + 50));
-            const std::string* t = host.transcribe(wordFor(i));
+            const auto t = host.transcribe(wordFor(i));
             if (i >= kWords) {
-                EXPECT_EQ(t, nullptr) << i;
+                EXPECT_FALSE(t) << i;
             } else {
-                ASSERT_NE(t, nullptr) << i;
+                ASSERT_TRUE(t) << i;
                 EXPECT_EQ(*t, transcriptionFor(i)) << i;
             }
         }
@@ -54,10 +54,10 @@ TEST(HostServices, ALexiconThatGrowsIsAskedAgain) {
     Lexicon lexicon;
     lexicon.loadText("casa\tk-a1|z-a\n", "a.tsv");
     HostServices host(&lexicon, false);
-    EXPECT_EQ(host.transcribe(u"mare"), nullptr);
-    ASSERT_NE(host.transcribe(u"casa"), nullptr);
+    EXPECT_FALSE(host.transcribe(u"mare"));
+    ASSERT_TRUE(host.transcribe(u"casa"));
     lexicon.loadText("mare\tm-a1|r-e\n", "b.tsv");
-    ASSERT_NE(host.transcribe(u"mare"), nullptr);
+    ASSERT_TRUE(host.transcribe(u"mare"));
     EXPECT_EQ(*host.transcribe(u"mare"), "m-a1|r-e");
     EXPECT_EQ(*host.transcribe(u"CASA"), "k-a1|z-a");
 }
@@ -69,14 +69,46 @@ TEST(HostServices, LongWordsAndCaseVariants) {
                      "words.tsv");
     HostServices host(&lexicon, false);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_NE(host.transcribe(longWord), nullptr);
+        ASSERT_TRUE(host.transcribe(longWord));
         EXPECT_EQ(*host.transcribe(longWord), "a1");
-        EXPECT_EQ(host.transcribe(longWord.substr(1)), nullptr);
+        EXPECT_FALSE(host.transcribe(longWord.substr(1)));
         for (const char16_t* w : {u"perch\u00E9", u"PERCH\u00C9", u"Perch\u00E9"}) {
-            ASSERT_NE(host.transcribe(w), nullptr);
+            ASSERT_TRUE(host.transcribe(w));
             EXPECT_EQ(*host.transcribe(w), "p-e-r|k-e1");
         }
         host.clearCache();
+    }
+}
+
+// Words and transcriptions at the edges of what the host keeps for itself.
+TEST(HostServices, EdgesOfTheKeptSizes) {
+    auto syllables = [](int n) {
+        std::string t = "t-a1";
+        while (static_cast<int>(t.size()) < n) t += "|t-a";
+        return t.substr(0, static_cast<size_t>(n));  // ends in a whole phone for the sizes below
+    };
+    const struct {
+        std::u16string word;
+        std::string transcription;
+    } cases[] = {
+        {std::u16string(24, u'b'), "b-a1"}, {std::u16string(25, u'b'), "b-a1|b-a"},
+        {u"lunga", syllables(60)},   // 60 bytes and the terminator
+        {u"lunghe", syllables(64)},  // one past what an entry holds
+        {u"lunghi", syllables(200)},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += std::string(c.word.begin(), c.word.end()) + "\t" + c.transcription + "\n";
+    Lexicon lexicon;
+    lexicon.loadText(text, "words.tsv");
+    HostServices host(&lexicon, false);
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.transcription.size());
+            const auto t = host.transcribe(c.word);
+            ASSERT_TRUE(t);
+            EXPECT_EQ(*t, c.transcription);
+        }
     }
 }
 
