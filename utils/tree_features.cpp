@@ -31,39 +31,25 @@ bool reads(const char* name, const char (&text)[N], size_t from) {
     return true;
 }
 
-// The interned copy of a known name, or null.
+// The interned copy of a known name, or null. Tests in the order of how often each name comes.
 const char* knownName(const char* name) {
-    switch (name[0]) {
-        case 't':
-            switch (name[1]) {
-                case 'a':
-                    return reads(name, "tag", 2) ? kNames[kTag] : nullptr;
-                case 'y':
-                    return reads(name, "type", 2) ? kNames[kType] : nullptr;
-                case 'e':
-                    return reads(name, "text", 2) ? kNames[kText] : nullptr;
-                case 'o':
-                    return reads(name, "tone", 2) ? kNames[kTone] : nullptr;
-                case 'i':
-                    return reads(name, "time", 2) ? kNames[kTime] : nullptr;
-                default:
-                    return nullptr;
-            }
-        case 'n':
-            return reads(name, "name", 1) ? kNames[kName] : nullptr;
-        case 'a':
-            return reads(name, "alias", 1) ? kNames[kAlias] : nullptr;
-        case 'p':
-            return reads(name, "ph", 1) ? kNames[kPh] : nullptr;
-        case 'd':
-            return reads(name, "delay", 1) ? kNames[kDelay] : nullptr;
-        case 'b':
-            return reads(name, "break", 1) ? kNames[kBreak] : nullptr;
-        case 'x':
-            return reads(name, "xml:lang", 1) ? kNames[kLang] : nullptr;
-        default:
-            return nullptr;
+    const char first = name[0];
+    if (first == 't') {
+        const char second = name[1];
+        if (second == 'a') return reads(name, "tag", 2) ? kNames[kTag] : nullptr;
+        if (second == 'o') return reads(name, "tone", 2) ? kNames[kTone] : nullptr;
+        if (second == 'e') return reads(name, "text", 2) ? kNames[kText] : nullptr;
+        if (second == 'y') return reads(name, "type", 2) ? kNames[kType] : nullptr;
+        if (second == 'i') return reads(name, "time", 2) ? kNames[kTime] : nullptr;
+        return nullptr;
     }
+    if (first == 'n') return reads(name, "name", 1) ? kNames[kName] : nullptr;
+    if (first == 'x') return reads(name, "xml:lang", 1) ? kNames[kLang] : nullptr;
+    if (first == 'd') return reads(name, "delay", 1) ? kNames[kDelay] : nullptr;
+    if (first == 'b') return reads(name, "break", 1) ? kNames[kBreak] : nullptr;
+    if (first == 'a') return reads(name, "alias", 1) ? kNames[kAlias] : nullptr;
+    if (first == 'p') return reads(name, "ph", 1) ? kNames[kPh] : nullptr;
+    return nullptr;
 }
 
 // The item's bit for an interned name.

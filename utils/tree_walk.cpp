@@ -51,6 +51,34 @@ struct TagQuery {
     bool inside(const Item* item) const { return kind == 0 || (item->below & kind) != 0; }
 };
 
+// The forward step to the next item that can matter: into the daughters when they can hold a match,
+// else on to the next sister of the item or of its nearest ancestor that has one. Null past the root.
+inline Item* stepForward(Item* cur, Item* root, const TagQuery& query) {
+    if (cur->first != nullptr && query.inside(cur)) return cur->first;
+    while (cur->next == nullptr) {
+        if (cur == root) return nullptr;
+        cur = cur->parent;
+    }
+    return cur == root ? nullptr : cur->next;
+}
+
+// A walk for a tag name: pointer comparisons only.
+Item* nextByPointer(Item* cur, Item* root, const char16_t* tag, uint8_t kind) {
+    for (;;) {
+        if (cur->first != nullptr && (cur->below & kind) != 0) {
+            cur = cur->first;
+        } else {
+            while (cur->next == nullptr) {
+                if (cur == root) return nullptr;
+                cur = cur->parent;
+            }
+            if (cur == root) return nullptr;
+            cur = cur->next;
+        }
+        if (cur->tag == tag) return cur;
+    }
+}
+
 }  // namespace
 
 }  // namespace utils::tree
@@ -67,17 +95,11 @@ Item* utt_walk_next_tag(Item* start, Item* root, int /*flag*/, const char16_t* t
     if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;
     const TagQuery query(tag);
     if (!query.inside(root)) return nullptr;
-    Item* cur = start;
-    for (;;) {
-        if (cur->first != nullptr && query.inside(cur)) {
-            cur = cur->first;
-        } else {
-            while (cur != root && cur->next == nullptr) cur = cur->parent;
-            if (cur == root) return nullptr;
-            cur = cur->next;
-        }
+    if (query.byPointer) return utils::tree::nextByPointer(start, root, query.tag, query.kind);
+    for (Item* cur = utils::tree::stepForward(start, root, query); cur != nullptr;
+         cur = utils::tree::stepForward(cur, root, query))
         if (query.matches(cur)) return cur;
-    }
+    return nullptr;
 }
 
 // Same bounds as the forward walk; nothing lies before the root itself.
