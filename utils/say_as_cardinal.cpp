@@ -34,11 +34,16 @@ struct Separator {
     }
 };
 
-// The given separator, or the default when none is given. Measured in place: separators are short.
+// The given separator, or the default when none is given. Most are one byte, told without a call.
 Separator separator(const char* given, const char* fallback) {
     Separator s{given != nullptr ? given : fallback, 0};
-    while (s.text[s.length] != '\0') ++s.length;
+    s.length = s.text[0] == '\0' ? 0 : s.text[1] == '\0' ? 1 : std::strlen(s.text);
     return s;
+}
+
+bool sameSeparator(const Separator& a, const Separator& b) {
+    return a.length == b.length && a.text[0] == b.text[0] &&
+           std::memcmp(a.text + 1, b.text + 1, a.length - 1) == 0;
 }
 
 bool usableSeparator(const Separator& s) {
@@ -49,13 +54,16 @@ bool usableSeparator(const Separator& s) {
     return true;
 }
 
-const char* skipDigits(const char* p, const char* end) {
-    while (p < end && isDigit(*p)) ++p;
+// The parse works on the text without its trailing white space, [p, end): what follows end up to the NUL
+// is white space, so a run of digits never passes end and needs no bound of its own.
+const char* skipDigits(const char* p) {
+    while (isDigit(*p)) ++p;
     return p;
 }
 
 struct Parsed {
     char sign = 0;
+    bool grouped = false;                // the integer holds group separators
     const char* integerBegin = nullptr;  // raw span, group separators included
     const char* integerEnd = nullptr;
     const char* fractionBegin = nullptr;
@@ -65,15 +73,16 @@ struct Parsed {
 bool parse(const char* p, const char* end, const Separator& decimal, const Separator& group, Parsed& out) {
     if (p < end && (*p == '+' || *p == '-')) out.sign = *p++;
     out.integerBegin = p;
-    const char* groupEnd = skipDigits(p, end);
+    const char* groupEnd = skipDigits(p);
     size_t firstGroup = static_cast<size_t>(groupEnd - p);
     p = groupEnd;
     // Where both separators match here (one a prefix of the other), the longer one is meant.
     bool preferDecimal = decimal.length >= group.length;
     while (group.at(p, end) && !(preferDecimal && decimal.at(p, end))) {
         if (firstGroup == 0 || firstGroup > 3) return false;
+        out.grouped = true;
         p += group.length;
-        groupEnd = skipDigits(p, end);
+        groupEnd = skipDigits(p);
         if (groupEnd - p != 3) return false;
         p = groupEnd;
     }
@@ -82,7 +91,7 @@ bool parse(const char* p, const char* end, const Separator& decimal, const Separ
     if (decimal.at(p, end)) {
         p += decimal.length;
         out.fractionBegin = p;
-        out.fractionEnd = p = skipDigits(p, end);
+        out.fractionEnd = p = skipDigits(p);
     }
     if (p != end) return false;
     return out.integerBegin != out.integerEnd || out.fractionBegin != out.fractionEnd;
@@ -90,7 +99,7 @@ bool parse(const char* p, const char* end, const Separator& decimal, const Separ
 
 int appendDigits(CStr* s, const char* p, const char* end, size_t groupLength) {
     while (p < end) {
-        const char* run = skipDigits(p, end);
+        const char* run = skipDigits(p);
         if (run != p) {
             int rc = utils::cstrAppendBytes(s, p, static_cast<size_t>(run - p));
             if (rc != 0) return rc;
@@ -110,9 +119,7 @@ extern "C" int SayAsCardinal(const char* text, const char* decimalSep, const cha
     const Separator decimal = separator(decimalSep, ",");
     const Separator group = separator(groupSep, ".");
     if (!usableSeparator(decimal) || !usableSeparator(group)) return UTILS_BAD_ARGUMENT;
-    if (decimal.length != 0 && decimal.length == group.length &&
-        std::memcmp(decimal.text, group.text, decimal.length) == 0)
-        return UTILS_BAD_ARGUMENT;
+    if (decimal.length != 0 && sameSeparator(decimal, group)) return UTILS_BAD_ARGUMENT;
 
     const char* begin = text;
     const char* end = text + std::strlen(text);
@@ -125,7 +132,12 @@ extern "C" int SayAsCardinal(const char* text, const char* decimalSep, const cha
     int signLength = utils::cstrLength(sign), integerLength = utils::cstrLength(integer),
         fractionLength = utils::cstrLength(fraction);
     int rc = parsed.sign != 0 ? utils::cstrAppendBytes(sign, &parsed.sign, 1) : 0;
-    if (rc == 0) rc = appendDigits(integer, parsed.integerBegin, parsed.integerEnd, group.length);
+    if (rc == 0 && !parsed.grouped && parsed.integerEnd != parsed.integerBegin) {
+        rc = utils::cstrAppendBytes(integer, parsed.integerBegin,
+                                    static_cast<size_t>(parsed.integerEnd - parsed.integerBegin));
+    } else if (rc == 0) {
+        rc = appendDigits(integer, parsed.integerBegin, parsed.integerEnd, group.length);
+    }
     if (rc == 0) rc = appendDigits(fraction, parsed.fractionBegin, parsed.fractionEnd, 0);
     if (rc != 0) {
         utils::cstrErase(sign, signLength);
