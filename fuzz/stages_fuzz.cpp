@@ -3,6 +3,7 @@
 // keep their order and tags), token to word and word to phrase change nothing when run again, the pause
 // rules hold on the result, and every block comes back once the tree is freed.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -215,6 +216,162 @@ class PhraseModel {
     std::unordered_map<Item*, Pause> pauses_;
 };
 
+// Word to phone as its rules read: each looked-up word gets, after the daughters it had, one syllable per
+// non-empty "|" piece of its transcription, stressed when a phone ends in a digit, with one phone per
+// non-empty "-" piece named from the phone table (a key the table lacks may be named as the stage likes).
+// Then every syllable in this language, whoever made it and whatever lies in it, marks the coda
+// consonants below it that follow the first vowel below it.
+class PhoneModel {
+  public:
+    struct Phone {
+        bool known;
+        std::u16string name;
+    };
+    struct Syllable {
+        std::u16string tone;
+        std::vector<Phone> phones;
+    };
+
+    PhoneModel(LangProcessor* p, Item* root, const fuzz::Pronouncer& lookup) : processor_(p), root_(root) {
+        for (Item* phone = utt_walk_next_tag(root, root, 1, PhoneTagName()); phone != nullptr;
+             phone = utt_walk_next_tag(phone, root, 1, PhoneTagName()))
+            unmarked_[phone] = text(item_feat_wstring(phone, "name"));
+        for (Item* word = utt_walk_next_tag(root, root, 1, WordTagName()); word != nullptr;
+             word = utt_walk_next_tag(word, root, 1, WordTagName())) {
+            Expected e{word, countDaughters(word), {}, true};
+            if (!inItalian(p, word)) {
+                expected_.push_back(e);
+                continue;
+            }
+            if (hasTag(item_parent(word), PhonemeTagName())) continue;  // the host builds those
+            if (const std::string* t = lookup.transcriptionFor(item_feat_wstring(word, "name")))
+                e.syllables = cut(*t);
+            expected_.push_back(std::move(e));
+        }
+    }
+
+    void check() const {
+        for (const Expected& e : expected_) {
+            std::vector<Item*> added;
+            size_t index = 0;
+            for (Item* d = item_daughter(e.word); d != nullptr; d = item_next(d), ++index)
+                if (index >= e.daughtersBefore) added.push_back(d);
+            FUZZ_CHECK(added.size() == e.syllables.size(), "%zu syllables, %zu expected", added.size(),
+                       e.syllables.size());
+            for (size_t i = 0; i < added.size(); ++i) {
+                const Syllable& want = e.syllables[i];
+                FUZZ_CHECK(hasTag(added[i], SyllableTagName()), "syllable %zu untagged", i);
+                FUZZ_CHECK(text(item_feat_wstring(added[i], "tone")) == want.tone, "syllable %zu tone", i);
+                std::vector<Item*> phones;
+                for (Item* d = item_daughter(added[i]); d != nullptr; d = item_next(d)) phones.push_back(d);
+                FUZZ_CHECK(phones.size() == want.phones.size(), "syllable %zu: %zu phones, %zu expected", i,
+                           phones.size(), want.phones.size());
+                for (size_t j = 0; j < phones.size(); ++j) {
+                    FUZZ_CHECK(hasTag(phones[j], PhoneTagName()), "phone %zu untagged", j);
+                    unmarked_[phones[j]] = want.phones[j].known ? want.phones[j].name
+                                                                : text(item_feat_wstring(phones[j], "name"));
+                }
+            }
+        }
+        checkMarks();
+    }
+
+  private:
+    // The mark pass over the tree as it now stands, from the names before any mark.
+    void checkMarks() const {
+        static const std::u16string kCoda = u"pbtdkglrmn\u0272";
+        std::unordered_map<Item*, std::u16string> names = unmarked_;
+        const char16_t* phoneTag = PhoneTagName();
+        for (Item* syllable = utt_walk_next_tag(root_, root_, 1, SyllableTagName()); syllable != nullptr;
+             syllable = utt_walk_next_tag(syllable, root_, 1, SyllableTagName())) {
+            if (!inItalian(processor_, syllable)) continue;
+            bool vowelSeen = false;
+            for (Item* phone = utt_walk_next_tag(syllable, syllable, 1, phoneTag); phone != nullptr;
+                 phone = utt_walk_next_tag(phone, syllable, 1, phoneTag)) {
+                auto known = names.find(phone);
+                if (known == names.end()) {
+                    // Made by the host for a phoneme word: a mark does not change whether it is a vowel.
+                    const std::u16string name = text(item_feat_wstring(phone, "name"));
+                    vowelSeen = vowelSeen || (!name.empty() && IsIPAVowel(name[0]) != 0);
+                    continue;
+                }
+                std::u16string& name = known->second;
+                if (!vowelSeen) {
+                    vowelSeen = !name.empty() && IsIPAVowel(name[0]) != 0;
+                } else if (name.size() == 1 && kCoda.find(name[0]) != std::u16string::npos) {
+                    name += u'\u031A';
+                }
+            }
+        }
+        for (const auto& [phone, name] : names) {
+            const std::u16string got = text(item_feat_wstring(phone, "name"));
+            FUZZ_CHECK(got == name, "phone named %s, not %s", fuzz::utf8(got).c_str(),
+                       fuzz::utf8(name).c_str());
+        }
+    }
+
+    struct Expected {
+        Item* word;
+        size_t daughtersBefore;
+        std::vector<Syllable> syllables;
+        bool unused;
+    };
+
+    static size_t countDaughters(Item* item) {
+        size_t n = 0;
+        for (Item* d = item_daughter(item); d != nullptr; d = item_next(d)) ++n;
+        return n;
+    }
+
+    static std::vector<std::string> pieces(const std::string& text, char separator) {
+        std::vector<std::string> out;
+        std::string piece;
+        for (char c : text + separator) {
+            if (c != separator) {
+                piece += c;
+            } else if (!piece.empty()) {
+                out.push_back(piece);
+                piece.clear();
+            }
+        }
+        return out;
+    }
+
+    static std::vector<Syllable> cut(const std::string& transcription) {
+        static const std::pair<const char*, const char16_t*> kTable[] = {
+            {"#", u"#"},      {"a", u"a"},      {"e", u"e"},       {"i", u"i"},       {"o", u"o"},
+            {"u", u"u"},      {"O", u"\u0254"}, {"E", u"\u025B"},  {"j", u"j"},       {"J", u"\u0272"},
+            {"L", u"\u028E"}, {"S", u"\u0283"}, {"w", u"w"},       {"z", u"z"},       {"p", u"p"},
+            {"b", u"b"},      {"t", u"t"},      {"d", u"d"},       {"k", u"k"},       {"g", u"\u0261"},
+            {"f", u"f"},      {"v", u"v"},      {"s", u"s"},       {"m", u"m"},       {"n", u"n"},
+            {"r", u"r"},      {"l", u"l"},      {"ts", u"\u02A6"}, {"tS", u"\u02A7"}, {"dZ", u"\u02A4"},
+            {"dz", u"\u02A3"}};
+        std::vector<Syllable> out;
+        for (const std::string& piece :
+             pieces(transcription.substr(0, std::strlen(transcription.c_str())), '|')) {
+            Syllable syllable{u"0", {}};
+            for (std::string phone : pieces(piece, '-')) {
+                if (phone.back() >= '0' && phone.back() <= '9') {
+                    syllable.tone = u"1";
+                    phone.pop_back();
+                }
+                Phone made{phone.empty(), u""};  // a lone digit: the empty name of the end entry
+                for (const auto& [key, ipa] : kTable) {
+                    if (phone == key) made = Phone{true, ipa};
+                }
+                syllable.phones.push_back(made);
+            }
+            out.push_back(std::move(syllable));
+        }
+        return out;
+    }
+
+    LangProcessor* processor_;
+    Item* root_;
+    std::vector<Expected> expected_;
+    mutable std::unordered_map<Item*, std::u16string> unmarked_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -250,7 +407,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p->token2Word(p, root);
         FUZZ_CHECK(fuzz::dumpTree(root) == once, "token2Word changed a tree it had done");
     }
+    std::unique_ptr<PhoneModel> phones;
+    if (!armed) phones = std::make_unique<PhoneModel>(p, root, m.host);
     FUZZ_CHECK(p->word2Phone(p, root) == 0, "word2Phone result");
+    if (!armed) phones->check();
     std::unique_ptr<PhraseModel> model;
     if (!armed) model = std::make_unique<PhraseModel>(p, root);
     FUZZ_CHECK(p->word2Phrase(p, root) == 0, "word2Phrase result");

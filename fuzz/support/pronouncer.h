@@ -38,6 +38,12 @@ class Pronouncer {
 
     long lookups() const { return lookups_.load(std::memory_order_relaxed); }
 
+    // The transcription the lookup gives for the word, or nullptr when it gives none.
+    const std::string* transcriptionFor(const char16_t* word) const {
+        const Entry* entry = word != nullptr && word[0] != 0 ? find(word) : nullptr;
+        return entry != nullptr && !entry->text.empty() ? &entry->text : nullptr;
+    }
+
   private:
     struct Entry {
         std::string text;

@@ -257,6 +257,23 @@ std::string pickTranscription(ByteSource& in, size_t maxLong) {
         out.resize(total);
         return out;
     }
+    if (length < 0xB0) {
+        // Well formed: one to four syllables of one to four phones, a stress digit now and then, and now
+        // and then an empty syllable or phone.
+        static constexpr const char* kKeys[] = {"a", "e", "i", "o", "u",  "O",  "E",  "j",  "J", "L", "S",
+                                                "w", "z", "p", "b", "t",  "d",  "k",  "g",  "f", "v", "s",
+                                                "m", "n", "r", "l", "ts", "tS", "dZ", "dz", "#", "x"};
+        for (unsigned syllables = 1 + length % 4; syllables > 0; --syllables) {
+            for (unsigned phones = 1 + in.below(4); phones > 0; --phones) {
+                uint8_t b = in.u8();
+                out += kKeys[b % std::size(kKeys)];
+                if (b >= 0xE0) out += static_cast<char>('0' + b % 10);
+                if (phones > 1 || b % 16 == 0) out += '-';
+            }
+            if (syllables > 1 || in.below(8) == 0) out += '|';
+        }
+        return out;
+    }
     for (unsigned n = length % 20; n > 0; --n) {
         uint8_t b = in.u8();
         if (b < 0xF0) {

@@ -24,7 +24,8 @@ struct TreeShape {
 // controls, non-characters). Never holds a NUL.
 std::u16string pickText(ByteSource& in, size_t maxLong);
 
-// A transcription in the lookup format most of the time, raw bytes (never NUL) now and then.
+// A transcription in the lookup format most of the time, a soup of its symbols or raw bytes (never NUL)
+// now and then.
 std::string pickTranscription(ByteSource& in, size_t maxLong);
 
 // Fills the lookup with up to 8 answers taken from the input; only the first may be long.
