@@ -99,6 +99,63 @@ void checkWords(LangProcessor* p, Item* root, const std::unordered_set<Item*>& h
     }
 }
 
+// The new words that are direct daughters of the item, by name.
+std::vector<std::u16string> newWordNames(Item* item, const std::unordered_set<Item*>& old) {
+    std::vector<std::u16string> names;
+    for (Item* d = item_daughter(item); d != nullptr; d = item_next(d)) {
+        if (old.count(d) == 0 && hasTag(d, WordTagName()))
+            names.push_back(text(item_feat_wstring(d, "name")));
+    }
+    return names;
+}
+
+// Whether a word lay below the item when its pass came: one from before, or a new one whose parent is of
+// a kind an earlier pass serves.
+bool wordBelowAtPass(Item* item, const std::unordered_set<Item*>& old,
+                     const std::unordered_set<Item*>& hadWord,
+                     std::initializer_list<const char16_t*> earlierOwners) {
+    if (hadWord.count(item) != 0) return true;
+    for (Item* w = utt_walk_next_tag(item, item, 1, WordTagName()); w != nullptr;
+         w = utt_walk_next_tag(w, item, 1, WordTagName())) {
+        if (old.count(w) != 0) continue;
+        for (const char16_t* owner : earlierOwners)
+            if (hasTag(item_parent(w), owner)) return true;
+    }
+    return false;
+}
+
+// A sub item with no word below it after the token pass speaks the letter runs of its alias, as the
+// tokenizer cuts them; a phoneme item with no word below it after both, the text of its text leaf.
+void checkAliasAndPhonemeWords(LangProcessor* p, Item* root, const std::unordered_set<Item*>& old,
+                               const std::unordered_set<Item*>& hadWord) {
+    for (Item* sub = utt_walk_next_tag(root, root, 1, SubTagName()); sub != nullptr;
+         sub = utt_walk_next_tag(sub, root, 1, SubTagName())) {
+        std::vector<std::u16string> expected;
+        const char16_t* alias = item_feat_wstring(sub, "alias");
+        if (alias != nullptr && inItalian(p, sub) && !wordBelowAtPass(sub, old, hadWord, {TokenTagName()})) {
+            for (const char16_t* at = alias; *at != 0;) {
+                TokenType type = TOKEN_OTHER;
+                int32_t n = p->getToken(p, at, &type);
+                FUZZ_CHECK(n > 0, "no token in a non-empty alias");
+                if (type == TOKEN_WORD) expected.emplace_back(at, static_cast<size_t>(n));
+                at += n;
+            }
+        }
+        FUZZ_CHECK(newWordNames(sub, old) == expected, "sub: %zu alias words, %zu expected",
+                   newWordNames(sub, old).size(), expected.size());
+    }
+    for (Item* phoneme = utt_walk_next_tag(root, root, 1, PhonemeTagName()); phoneme != nullptr;
+         phoneme = utt_walk_next_tag(phoneme, root, 1, PhonemeTagName())) {
+        std::vector<std::u16string> expected;
+        Item* first = item_daughter(phoneme);
+        if (first != nullptr && item_feat_wstring(first, "tag") == nullptr && inItalian(p, phoneme) &&
+            !wordBelowAtPass(phoneme, old, hadWord, {TokenTagName(), SubTagName()}))
+            expected.push_back(text(item_feat_wstring(first, "text")));
+        FUZZ_CHECK(newWordNames(phoneme, old) == expected, "phoneme: %zu words, %zu expected",
+                   newWordNames(phoneme, old).size(), expected.size());
+    }
+}
+
 // Word to phrase as its rules read, pass by pass, on the tree before the stage ran: the nearest word
 // before an item is the last word ahead of it in walk order, and the long-run split restarts its scan
 // after every mark. The stage's result must match it word for word.
@@ -403,6 +460,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(p->token2Word(p, root) == 0, "token2Word result");
     if (!armed) {
         checkWords(p, root, hadWord);
+        checkAliasAndPhonemeWords(p, root, std::unordered_set<Item*>(before.begin(), before.end()), hadWord);
         std::string once = fuzz::dumpTree(root);
         p->token2Word(p, root);
         FUZZ_CHECK(fuzz::dumpTree(root) == once, "token2Word changed a tree it had done");
