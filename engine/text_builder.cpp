@@ -104,12 +104,12 @@ void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) 
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
-    if (std::u16string_view(type) != kTypePunc) speakable_ = true;
+    if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
-    set(t, "tag", TokenTagName());
-    set(t, "type", type);
+    set(t, tagName_, TokenTagName());
+    set(t, typeName_, type);
     Item* leaf = add(t);
-    set(leaf, "text", text);
+    set(leaf, textName_, text);
     return t;
 }
 

@@ -12,6 +12,7 @@
 #include "numbers.h"
 #include "report.h"
 #include "tokens.h"
+#include "utils_host.h"
 
 namespace engine {
 
@@ -91,6 +92,11 @@ class TreeBuilder {
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
     bool speakable_ = false;          // the root holds more than punctuation and breaks
     std::vector<OpenElement> open_;
+
+    // The library's interned feature names, found by address.
+    const char* tagName_ = utt_feature_name("tag");
+    const char* typeName_ = utt_feature_name("type");
+    const char* textName_ = utt_feature_name("text");
 
     std::u16string work_;  // the text being cut; tokens are views into it
     RawTokens tokens_;

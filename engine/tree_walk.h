@@ -43,7 +43,7 @@ inline std::u16string_view feature(Item* item, const char* name) {
 // The library keeps tags that read as a tag name as that name's own text, so most answers need no
 // comparison of the texts.
 inline bool hasTag(Item* item, const char16_t* tag) {
-    const char16_t* v = item_feat_wstring(item, "tag");
+    const char16_t* v = item_tag(item);
     if (v == tag) return v != nullptr;
     return v && tag && std::u16string_view(v) == std::u16string_view(tag);
 }

@@ -12,9 +12,10 @@ namespace {
 // feature with one is found by pointer, with a bit in the item telling whether it is there at all.
 constexpr int kNameCell = 16;
 enum KnownName { kTag, kName, kType, kText, kAlias, kPh, kTone, kDelay, kTime, kBreak, kLang, kKnownCount };
-constexpr char kNames[kKnownCount][kNameCell] = {"tag",  "name",  "type", "text",  "alias",   "ph",
-                                                 "tone", "delay", "time", "break", "xml:lang"};
-static_assert(kKnownCount <= 16);
+// Aligned so that a name's bit and whether a pointer is one of these come from its address bits.
+alignas(256) constexpr char kNames[kKnownCount][kNameCell] = {
+    "tag", "name", "type", "text", "alias", "ph", "tone", "delay", "time", "break", "xml:lang"};
+static_assert(kKnownCount <= 16 && sizeof(kNames) <= 256);
 constexpr const char* kTagName = kNames[kTag];
 
 bool narrowEqual(const char* a, const char* b) {
@@ -33,6 +34,10 @@ bool reads(const char* name, const char (&text)[N], size_t from) {
 
 // The interned copy of a known name, or null. Tests in the order of how often each name comes.
 const char* knownName(const char* name) {
+    // The library's own copies, as utt_feature_name hands them out.
+    const auto at = reinterpret_cast<uintptr_t>(name);
+    if ((at & ~uintptr_t{0xF0}) == reinterpret_cast<uintptr_t>(kNames[0]) && (at & 0xF0) < sizeof(kNames))
+        return name;
     const char first = name[0];
     if (first == 't') {
         const char second = name[1];
@@ -54,8 +59,7 @@ const char* knownName(const char* name) {
 
 // The item's bit for an interned name.
 uint16_t nameBit(const char* known) {
-    const auto offset = reinterpret_cast<uintptr_t>(known) - reinterpret_cast<uintptr_t>(kNames[0]);
-    return static_cast<uint16_t>(1u << (offset / kNameCell));
+    return static_cast<uint16_t>(1u << ((reinterpret_cast<uintptr_t>(known) >> 4) & 15));
 }
 
 // `known` is knownName(name): interned names are compared by pointer, others by text.
@@ -117,6 +121,13 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
     block[length] = 0;
     *cap = static_cast<uint32_t>(granted / sizeof(char16_t));
     return block;
+}
+
+// The static copy of a common token type, or null.
+const char16_t* tokenType(const char16_t* value) {
+    for (const char16_t* type : {kTexts.typeText, kTexts.typeDigit, kTexts.typePunc})
+        if (value[0] == type[0] && wideEqual(value, type)) return type;
+    return nullptr;
 }
 
 // A tag marks the item's kind, and every ancestor learns that the kind lies below it. Ancestors that
@@ -296,6 +307,16 @@ const char16_t* item_feat_wstring(Item* item, const char* name) {
     return f != nullptr ? f->value : nullptr;
 }
 
+const char16_t* item_tag(Item* item) {
+    return item != nullptr ? item->tag : nullptr;
+}
+
+const char* utt_feature_name(const char* name) {
+    if (name == nullptr) return nullptr;
+    const char* known = utils::tree::knownName(name);
+    return known != nullptr ? known : name;
+}
+
 int item_feat_present(Item* item, const char* name) {
     if (item == nullptr || name == nullptr) return 0;
     return utils::tree::findFeat(item, name, utils::tree::knownName(name)) != nullptr ? 1 : 0;
@@ -315,6 +336,8 @@ void item_set_wstring(Item* item, const char* name, const char16_t* value) {
             fixed = kTexts.empty;
         else if (value[1] == 0 && value[0] < kSingleLimit)
             fixed = kTexts.singles[value[0]];
+        else if (known == kNames[kType])
+            fixed = tokenType(value);
         if (fixed != nullptr) {
             Feat& slot = item->feats[item->inlineCount++];
             slot.name = known;

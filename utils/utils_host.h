@@ -83,6 +83,12 @@ UTILS_API Item* item_last_daughter(Item* item);
 UTILS_API int item_feat_count(Item* item);
 UTILS_API const char* item_feat_name_at(Item* item, int index);
 UTILS_API const char16_t* item_feat_value_at(Item* item, int index);
+/* The item's "tag", as item_feat_wstring(item, "tag") gives it, without reading a name. */
+UTILS_API const char16_t* item_tag(Item* item);
+/* The library's own copy of a feature name it keeps interned ("tag", "name", "tone", "delay", ...),
+ * or the name itself. The item_ functions recognise such a copy by its address alone, so a host that
+ * reads many items passes it instead of a text of its own. */
+UTILS_API const char* utt_feature_name(const char* name);
 /* Sets a feature from UTF-8 text (converted to UTF-16; each ill-formed sequence becomes U+FFFD). */
 UTILS_API void item_set_string(Item* item, const char* name, const char* utf8Value);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,58 @@ TEST(TreeValues, OneUnitTextsNeedNoBlock) {
     EXPECT_EQ(value(other, "name"), u"t\u031A");
     item_set_wstring(other, "name", u"\u036F");
     EXPECT_EQ(value(other, "name"), u"\u036F");
+}
+
+// The library's own copies of its interned names stand for the names; other names come back as they
+// are. The tag accessor gives what the "tag" feature holds.
+TEST(TreeNames, InternedCopiesAndTheTagAccessor) {
+    const char* const known[] = {"tag",  "name",  "type", "text",  "alias",   "ph",
+                                 "tone", "delay", "time", "break", "xml:lang"};
+    tree_test::Tree t;
+    Item* item = add(t.root);
+    for (const char* n : known) {
+        SCOPED_TRACE(n);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%s", n);
+        const char* interned = utt_feature_name(buffer);
+        ASSERT_NE(interned, buffer);
+        EXPECT_STREQ(interned, n);
+        EXPECT_EQ(utt_feature_name(n), interned);
+        item_set_wstring(item, interned, u"valore");
+        EXPECT_EQ(value(item, buffer), u"valore");
+        item_set_wstring(item, buffer, u"altro");
+        EXPECT_EQ(value(item, interned), u"altro");
+    }
+    EXPECT_EQ(item_feat_count(item), static_cast<int>(std::size(known)));
+    char other[] = "colour";
+    EXPECT_EQ(utt_feature_name(other), other);
+    EXPECT_EQ(utt_feature_name(nullptr), nullptr);
+    // A pointer inside an interned copy is a text like any other.
+    const char* inside = utt_feature_name("xml:lang") + 4;
+    item_set_wstring(item, inside, u"x");
+    EXPECT_EQ(value(item, "lang"), u"x");
+
+    Item* plain = add(t.root);
+    EXPECT_EQ(item_tag(plain), nullptr);
+    EXPECT_EQ(item_tag(nullptr), nullptr);
+    item_set_wstring(plain, "tag", u"word");
+    EXPECT_EQ(item_tag(plain), WordTagName());
+    item_set_wstring(plain, "tag", u"phrase");
+    EXPECT_EQ(item_tag(plain), item_feat_wstring(plain, "tag"));
+    EXPECT_EQ(value(plain, "tag"), u"phrase");
+}
+
+// Token types that hosts set on every token are kept as static copies, read back whatever happens to
+// the caller's text.
+TEST(TreeValues, CommonTokenTypes) {
+    tree_test::Tree t;
+    for (const char16_t* type : {u"text", u"digit", u"punc", u"texts", u"pun", u"other"}) {
+        std::u16string buffer = type;
+        Item* token = add(t.root, TokenTagName());
+        item_set_wstring(token, "type", buffer.c_str());
+        buffer.assign(buffer.size(), u'x');
+        EXPECT_EQ(value(token, "type"), type);
+    }
 }
 
 }  // namespace
