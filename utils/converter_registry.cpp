@@ -68,12 +68,16 @@ ConverterFn converterAt(const HConverter* reg, int index) {
 
 namespace {
 
-ConverterFn findConverter(const HConverter* reg, const char* name) {
+// Out of line, so that the look-up of a short name needs no registers saved.
+[[gnu::noinline]] ConverterFn findLongName(const HConverter* reg, const char* name) {
+    return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
+}
+
+inline ConverterFn findConverter(const HConverter* reg, const char* name) {
     if (reg == nullptr || name == nullptr) return nullptr;
     size_t length = 0;
     uint64_t packed = packName(name, &length);
-    if (length > kPackedName)
-        return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
+    if (length > kPackedName) return findLongName(reg, name);
     for (int i = 0; i < reg->count; ++i) {
         const Entry& e = reg->entries[i];
         if (e.nameLength == length && e.packed == packed) return e.fn;

@@ -4,6 +4,25 @@
 
 namespace nlp_it {
 
+namespace {
+
+bool isAsciiDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The end of the run of digits at p. Unrolled: a byte is read only after the one before it turned out to be
+// a digit, so nothing past the terminator is touched.
+const char* endOfDigits(const char* p) {
+    for (;; p += 4) {
+        if (!isAsciiDigit(p[0])) return p;
+        if (!isAsciiDigit(p[1])) return p + 1;
+        if (!isAsciiDigit(p[2])) return p + 2;
+        if (!isAsciiDigit(p[3])) return p + 3;
+    }
+}
+
+}  // namespace
+
 int collectDigits(const char* text, CStr* work) {
     // Digits go to the work string through a small chunk, one append per chunk; a run of digits that ends
     // the text, a plain number above all, is appended straight from the text.
@@ -18,7 +37,7 @@ int collectDigits(const char* text, CStr* work) {
     const char* p = text;
     for (;;) {
         const char* run = p;
-        while (*p >= '0' && *p <= '9') ++p;
+        p = endOfDigits(p);
         if (*p == '\0') {
             if (n > 0) flush();
             if (p != run) CStrAppend(work, run);
