@@ -87,16 +87,59 @@ size_t countDigits(const std::string& text) {
     return digits;
 }
 
-int hostSplit(const char* text, const char* decimalSep, const char* groupSep) {
+constexpr const char* kUnitsForSpelling[] = {"zero",   "uno", "due",   "tre",  "quattro",
+                                             "cinque", "sei", "sette", "otto", "nove"};
+
+struct Split {
+    int code;
+    std::string sign, integer, fraction;
+};
+
+Split hostSplit(const char* text, const char* decimalSep, const char* groupSep) {
     CStr* sign = CStrCreate(256);
     CStr* integer = CStrCreate(256);
     CStr* fraction = CStrCreate(256);
     int rc = SayAsCardinal(text, decimalSep != nullptr ? decimalSep : ",",
                            groupSep != nullptr ? groupSep : ".", sign, integer, fraction);
+    Split split{rc, CStrStr(sign), CStrStr(integer), CStrStr(fraction)};
     CStrDestroy(sign);
     CStrDestroy(integer);
     CStrDestroy(fraction);
-    return rc;
+    return split;
+}
+
+// What a converter appends to the prefix, run on its own.
+std::string runAlone(const HConverter* reg, const char* name, const std::string& prefix,
+                     const std::string& text) {
+    CStr* out = CStrCreate(256);
+    CStrAppend(out, prefix.c_str());
+    HConverter_run(reg, name, text.c_str(), out);
+    std::string result = CStrStr(out);
+    CStrDestroy(out);
+    return result;
+}
+
+// The say-as kinds as their rules compose them: "ordinal" and "digits" are the converters; "cardinal"
+// is the sign word, the integer's cardinal and " virgola " with the fraction's; "characters" spells the
+// text over, one word or byte per non-blank byte.
+std::string expectedSayAs(const HConverter* reg, const std::string& kind, const std::string& prefix,
+                          const std::string& text, const Split& split) {
+    if (kind == "ordinal") return runAlone(reg, "xord", prefix, text);
+    if (kind == "digits") return runAlone(reg, "xnd", prefix, text);
+    if (kind == "cardinal") {
+        std::string out = prefix;
+        if (!split.sign.empty()) out += split.sign[0] == '+' ? "piu" : split.sign[0] == '-' ? "meno" : "";
+        if (!split.integer.empty()) out = runAlone(reg, "xn", out, split.integer);
+        if (!split.fraction.empty()) out = runAlone(reg, "xn", out + " virgola ", split.fraction);
+        return out;
+    }
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (!out.empty()) out += ' ';
+        out += c >= '0' && c <= '9' ? kUnitsForSpelling[c - '0'] : std::string(1, c);
+    }
+    return out;
 }
 
 constexpr const char* kUnits[] = {"zero",     "uno",    "due",         "tre",      "quattro",
@@ -301,8 +344,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The host's own split of the number decides what "cardinal" may answer: its code passed on, or 0.
     const bool cardinal = mode == 4 && !nullKind && kind == "cardinal";
-    int splitCode = 0;
-    if (cardinal && !nullText && !text.empty()) splitCode = hostSplit(text.c_str(), decimalSep, groupSep);
+    Split split{0, "", "", ""};
+    if (cardinal && !nullText && !text.empty()) split = hostSplit(text.c_str(), decimalSep, groupSep);
+    const int splitCode = split.code;
 
     CStr* out = CStrCreate(256);
     FUZZ_CHECK(out != nullptr, "no output string");
@@ -361,7 +405,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string name = month >= 1 && month <= 12 ? kMonths[month] : "";
             FUZZ_CHECK(splitWords(added) == splitWords(name), "month %d gave \"%s\"", month, added.c_str());
         }
-        if (characters) FUZZ_CHECK(after.empty() || after.back() != ' ', "characters: trailing space");
+        if (mode == 4 && !nullKind &&
+            (kind == "cardinal" || kind == "ordinal" || kind == "digits" || characters)) {
+            const std::string want = expectedSayAs(reg, kind, prefix, text, split);
+            FUZZ_CHECK(after == want, "say-as %s on \"%s\": \"%s\", not \"%s\"", kind.c_str(), text.c_str(),
+                       after.c_str(), want.c_str());
+        }
     }
 
     CStrDestroy(out);
