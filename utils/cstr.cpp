@@ -153,12 +153,40 @@ CStr* initialise(void* block, int capacity) {
     return 0;
 }
 
+// CStrCreate with its failure points, from a kept block or a new one.
+[[gnu::noinline]] CStr* createChecked(int capacity) {
+    if (utils::shouldFail(UTILS_FAULT_CSTR_CREATE)) return nullptr;
+    if (capacity == kSpareCapacity) {
+        SpareBlocks& spares = t_spares;
+        int n = spares.count.load(std::memory_order_relaxed);
+        if (n > 0) {
+            // The allocation the kept block stands in for fails where kvt_safe_calloc would.
+            if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+            CStr* s = spares.blocks[n - 1];
+            spares.count.store(n - 1, std::memory_order_relaxed);
+            unpoison(s);
+            return initialise(s, kSpareCapacity);
+        }
+    }
+    if (capacity < kMinCapacity) capacity = kMinCapacity;
+    if (capacity > INT_MAX - 1) capacity = INT_MAX - 1;
+    void* block = kvt_safe_calloc(sizeof(CStr) + static_cast<size_t>(capacity) + 1);
+    if (block == nullptr) return nullptr;
+    return initialise(block, capacity);
+}
+
+[[gnu::noinline]] void destroySlowly(CStr* s) {
+    if (s->data != s->inlineBuffer()) kvt_free(s->data);
+    if (s->ownCapacity == kSpareCapacity && keepSpare(s)) return;
+    kvt_free(s);
+}
+
 // memmove for the short texts that most appends bring (a word, a number), inline: every byte is loaded
 // before any is stored, so an overlapping source is safe, and no byte outside the source is read.
-inline void moveBytes(char* dst, const char* src, size_t n) {
-    if (n > 32) {
-        std::memmove(dst, src, n);
-    } else if (n > 16) {
+constexpr size_t kShortText = 32;
+
+inline void moveShort(char* dst, const char* src, size_t n) {
+    if (n > 16) {
         char head[16], tail[16];
         std::memcpy(head, src, 16);
         std::memcpy(tail, src + n - 16, 16);
@@ -184,23 +212,51 @@ inline void moveBytes(char* dst, const char* src, size_t n) {
     }
 }
 
+// The append itself, past the argument and fault checks. Short texts that fit are copied here with no call
+// and no saved register; growth and long copies go out of line.
+int appendUnchecked(CStr* s, const char* bytes, size_t n);
+
+[[gnu::noinline]] int appendGrowing(CStr* s, const char* bytes, size_t n) {
+    size_t length = static_cast<size_t>(s->length);
+    int rc = grow(s, length + n, bytes, n);
+    if (rc != 0) return rc;
+    s->length = static_cast<int>(length + n);
+    s->data[s->length] = '\0';
+    return 0;
+}
+
+[[gnu::noinline]] int appendLong(CStr* s, const char* bytes, size_t n) {
+    size_t length = static_cast<size_t>(s->length);
+    std::memmove(s->data + length, bytes, n);
+    s->length = static_cast<int>(length + n);
+    s->data[s->length] = '\0';
+    return 0;
+}
+
+inline int appendUnchecked(CStr* s, const char* bytes, size_t n) {
+    size_t length = static_cast<size_t>(s->length);
+    if (n > static_cast<size_t>(s->capacity) - length) return appendGrowing(s, bytes, n);
+    if (n > kShortText) return appendLong(s, bytes, n);
+    char* dst = s->data + length;
+    moveShort(dst, bytes, n);
+    dst[n] = '\0';
+    s->length = static_cast<int>(length + n);
+    return 0;
+}
+
+[[gnu::noinline]] int appendChecked(CStr* s, const char* bytes, size_t n) {
+    if (utils::shouldFailArmed(UTILS_FAULT_CSTR_APPEND)) return UTILS_INJECTED_FAILURE;
+    return appendUnchecked(s, bytes, n);
+}
+
 }  // namespace
 
 namespace utils {
 
 int cstrAppendBytes(CStr* s, const char* bytes, size_t n) {
     if (s == nullptr || bytes == nullptr) return UTILS_BAD_ARGUMENT;
-    if (shouldFail(UTILS_FAULT_CSTR_APPEND)) return UTILS_INJECTED_FAILURE;
-    size_t length = static_cast<size_t>(s->length);
-    if (n > static_cast<size_t>(s->capacity) - length) {
-        int rc = grow(s, length + n, bytes, n);
-        if (rc != 0) return rc;
-    } else {
-        moveBytes(s->data + length, bytes, n);
-    }
-    s->length = static_cast<int>(length + n);
-    s->data[s->length] = '\0';
-    return 0;
+    if (g_faultsArmed.load(std::memory_order_relaxed) != 0) return appendChecked(s, bytes, n);
+    return appendUnchecked(s, bytes, n);
 }
 
 int cstrLength(const CStr* s) {
@@ -228,31 +284,33 @@ long sparedCStrBlocks() {
 extern "C" {
 
 CStr* CStrCreate(int capacity) {
-    if (utils::shouldFail(UTILS_FAULT_CSTR_CREATE)) return nullptr;
-    if (capacity == kSpareCapacity) {
+    // A kept block, when nothing is armed: no call, no saved register.
+    if (capacity == kSpareCapacity && utils::g_faultsArmed.load(std::memory_order_relaxed) == 0) {
         SpareBlocks& spares = t_spares;
         int n = spares.count.load(std::memory_order_relaxed);
         if (n > 0) {
-            // The allocation the kept block stands in for fails where kvt_safe_calloc would.
-            if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
             CStr* s = spares.blocks[n - 1];
             spares.count.store(n - 1, std::memory_order_relaxed);
             unpoison(s);
             return initialise(s, kSpareCapacity);
         }
     }
-    if (capacity < kMinCapacity) capacity = kMinCapacity;
-    if (capacity > INT_MAX - 1) capacity = INT_MAX - 1;
-    void* block = kvt_safe_calloc(sizeof(CStr) + static_cast<size_t>(capacity) + 1);
-    if (block == nullptr) return nullptr;
-    return initialise(block, capacity);
+    return createChecked(capacity);
 }
 
 void CStrDestroy(CStr* s) {
     if (s == nullptr) return;
-    if (s->data != s->inlineBuffer()) kvt_free(s->data);
-    if (s->ownCapacity == kSpareCapacity && keepSpare(s)) return;
-    kvt_free(s);
+    SpareBlocks& spares = t_spares;
+    int n = spares.count.load(std::memory_order_relaxed);
+    // Kept as it is when it never grew and there is room; anything else goes the long way.
+    if (s->data != s->inlineBuffer() || s->ownCapacity != kSpareCapacity || n == kSparesPerThread ||
+        !spares.listed || spares.closed) {
+        destroySlowly(s);
+        return;
+    }
+    spares.blocks[n] = s;
+    poison(s);
+    spares.count.store(n + 1, std::memory_order_relaxed);
 }
 
 int CStrAppend(CStr* s, const char* text) {
