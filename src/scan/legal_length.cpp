@@ -25,7 +25,7 @@ bool isLegalStart(const LangProcessor* processor, const char16_t* position) {
 
 // Whether a unit that is no letter continues an accepted run.
 template <class Sets>
-bool continuesRun(const LangProcessor* processor, char16_t unit) {
+__attribute__((noinline)) bool continuesRun(const LangProcessor* processor, char16_t unit) {
     const uint8_t bits = Sets::bits(unit);
     if (!(bits & (kCurrencyBit | kDigitsBit | kPunctuationBit | kSpacesBit))) return false;
     return inSet(Sets::currency(processor), bits, kCurrencyBit, unit) ||
@@ -54,7 +54,7 @@ int32_t acceptedRun(const LangProcessor* processor, const char16_t* text) {
 // table did not foresee, goes through the tests in order.
 template <>
 int32_t acceptedRun<BuiltInSets>(const LangProcessor* processor, const char16_t* text) {
-    constexpr int kBlock = 16;
+    constexpr int kBlock = kRunBlock;
     const char16_t* block = text;
     for (;;) {
         // A unit from U+00FF up, or the terminator, takes a bit and ends the block after it.
@@ -67,13 +67,13 @@ int32_t acceptedRun<BuiltInSets>(const LangProcessor* processor, const char16_t*
                 next = block + i + 1;
                 break;
             }
-            others |= uint32_t{kNotLetter.entry[unit]} << i;
+            others |= kNotLetterAt.entry[i][unit];
         }
         for (; others != 0; others &= others - 1) {
             const int at = __builtin_ctz(others);
-            const char16_t unit = block[at];
-            const char16_t* set = kRunSets[kFirstRunSet[unit]];
-            if (set != nullptr && kvt_wcschr(set, unit) != nullptr) continue;
+            const uint32_t unit = block[at];
+            const char16_t* set = isZeroOrHigh(unit) ? nullptr : kFirstRunSet.entry[unit];
+            if (set != nullptr && kvt_wcschr(set, static_cast<char16_t>(unit)) != nullptr) continue;
             if (!continuesRun<BuiltInSets>(processor, unit)) return static_cast<int32_t>(block + at - text);
         }
         block = next;

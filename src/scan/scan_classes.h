@@ -57,6 +57,21 @@ constexpr ScanTable makeScanTable(Rule rule) {
     return table;
 }
 
+// A 0/1 table's entries shifted to each position of a block, so that a block's mask is built with one
+// look-up and one OR per unit.
+template <class Mask, int kPositions>
+struct ShiftedTable {
+    Mask entry[kPositions][256];
+};
+
+template <class Mask, int kPositions>
+constexpr ShiftedTable<Mask, kPositions> shiftEntries(const ScanTable& table) {
+    ShiftedTable<Mask, kPositions> shifted{};
+    for (int i = 0; i < kPositions; ++i)
+        for (int u = 0; u < 256; ++u) shifted.entry[i][u] = static_cast<Mask>(table.entry[u] << i);
+    return shifted;
+}
+
 // 1 for a unit that is no letter: where a run of accepted text has to look closer.
 inline constexpr ScanTable kNotLetter =
     makeScanTable([](uint8_t bits) { return uint8_t(!(bits & kLetterBit)); });
@@ -65,17 +80,33 @@ inline constexpr ScanTable kNotLetter =
 inline constexpr ScanTable kEndsWord =
     makeScanTable([](uint8_t bits) { return uint8_t(!(bits & (kLetterBit | kApostropheBit))); });
 
+// The scanners' blocks: sixteen units for a run of accepted text, eight for a word.
+inline constexpr int kRunBlock = 16;
+inline constexpr int kWordBlock = 8;
+inline constexpr ShiftedTable<uint16_t, kRunBlock> kNotLetterAt =
+    shiftEntries<uint16_t, kRunBlock>(kNotLetter);
+inline constexpr ShiftedTable<uint8_t, kWordBlock> kEndsWordAt = shiftEntries<uint8_t, kWordBlock>(kEndsWord);
+
 // The first set, in the order that a run of accepted text tests them (currency, digits, punctuation,
-// spaces), that may hold the unit: an index into kRunSets, 0 for none. The euro sign is above U+00FF and
-// gets 0 here; the tests in order take it.
-inline constexpr const char16_t* kRunSets[] = {nullptr, kCurrency, kDigits, kPunctuation, kSpaces};
-inline constexpr ScanTable kFirstRunSet = makeScanTable([](uint8_t bits) {
-    return uint8_t((bits & kCurrencyBit)      ? 1
-                   : (bits & kDigitsBit)      ? 2
-                   : (bits & kPunctuationBit) ? 3
-                   : (bits & kSpacesBit)      ? 4
-                                              : 0);
-});
+// spaces), that may hold a unit below U+00FF; null for none.
+struct RunSetTable {
+    const char16_t* entry[256];
+};
+
+constexpr RunSetTable makeRunSetTable() {
+    RunSetTable table{};
+    for (int u = 0; u < 256; ++u) {
+        const uint8_t bits = classBitsOf(static_cast<char16_t>(u));
+        table.entry[u] = (bits & kCurrencyBit)      ? kCurrency
+                         : (bits & kDigitsBit)      ? kDigits
+                         : (bits & kPunctuationBit) ? kPunctuation
+                         : (bits & kSpacesBit)      ? kSpaces
+                                                    : nullptr;
+    }
+    return table;
+}
+
+inline constexpr RunSetTable kFirstRunSet = makeRunSetTable();
 
 // How the tokenizer's tests go for a first unit, judged by its class bits: a letter fails every set test
 // before the word's; a unit whose only set of the four is spaces fails the digit, punctuation and currency

@@ -69,17 +69,16 @@ __attribute__((noinline)) int32_t nextToken(const LangProcessor* processor, cons
 // that end a word among the next eight gives the length at once. A branch per unit would be mispredicted at
 // nearly every word's end. The terminator and units from U+00FF up end a word too; reading stops there.
 inline int32_t wordLengthByBlocks(const char16_t* text) {
-    constexpr int kBlock = 8;
     const char16_t* block = text;
-    for (;; block += kBlock) {
+    for (;; block += kWordBlock) {
         uint32_t ends = 0;
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; i < kWordBlock; ++i) {
             const uint32_t unit = block[i];
             if (isZeroOrHigh(unit)) {
                 ends |= uint32_t{1} << i;
                 break;
             }
-            ends |= uint32_t{kEndsWord.entry[unit]} << i;
+            ends |= kEndsWordAt.entry[i][unit];
         }
         if (ends != 0) return static_cast<int32_t>(block + __builtin_ctz(ends) - text);
     }
@@ -88,15 +87,23 @@ inline int32_t wordLengthByBlocks(const char16_t* text) {
 // The commonest tokens after words, taken by the same tests in the same order as nextToken with the
 // built-in sets, those that kTokenStart says fail without asking left out. Should the host answer
 // otherwise than the table, nextToken starts over and decides.
-__attribute__((noinline)) int32_t spaceToken(const LangProcessor* processor, const char16_t* text,
-                                             TokenType* type) {
-    if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
-    const char16_t* end = text + 1;
+// The spaces after the first, for a run longer than one.
+__attribute__((noinline)) int32_t moreSpaces(const char16_t* text) {
+    const char16_t* end = text;
     while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) &&
            kvt_wcschr(kSpaces, *end) != nullptr)
         ++end;
-    *type = TOKEN_SPACE;
     return static_cast<int32_t>(end - text);
+}
+
+__attribute__((noinline)) int32_t spaceToken(const LangProcessor* processor, const char16_t* text,
+                                             TokenType* type) {
+    if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
+    *type = TOKEN_SPACE;
+    // Mostly a single space before a word.
+    const uint32_t next = text[1];
+    if (isZeroOrHigh(next) || !(kLowClasses.bits[next] & kSpacesBit)) return 1;
+    return 1 + moreSpaces(text + 1);
 }
 
 __attribute__((noinline)) int32_t markToken(const LangProcessor* processor, const char16_t* text,
