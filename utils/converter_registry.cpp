@@ -10,15 +10,16 @@
 
 namespace {
 
-// Names of up to eight bytes, which every name in use is, are told apart by their length and their bytes
-// packed in one word, read in a single pass over the name with no strlen or memcmp.
+// Names of up to eight bytes, which every name in use is, are told apart by their bytes packed in one word,
+// read in a single pass over the name with no strlen or memcmp. A name holds no NUL byte, so the word
+// alone tells such names apart, and only the empty name packs to 0.
 constexpr size_t kPackedName = 8;
 
 struct Entry {
+    uint64_t packed;  // the name's bytes, zero-padded; 0 for a name longer than kPackedName
+    ConverterFn fn;
     char* name;
     size_t nameLength;
-    ConverterFn fn;
-    uint64_t packed;  // the name's bytes, zero-padded, when nameLength <= kPackedName
 };
 
 // Packs a name of at most kPackedName bytes; *length gets its length, or kPackedName + 1 when it is longer.
@@ -78,9 +79,10 @@ inline ConverterFn findConverter(const HConverter* reg, const char* name) {
     size_t length = 0;
     uint64_t packed = packName(name, &length);
     if (length > kPackedName) return findLongName(reg, name);
-    for (int i = 0; i < reg->count; ++i) {
-        const Entry& e = reg->entries[i];
-        if (e.nameLength == length && e.packed == packed) return e.fn;
+    if (packed == 0) return nullptr;
+    const Entry* e = reg->entries;
+    for (const Entry* end = e + reg->count; e != end; ++e) {
+        if (e->packed == packed) return e->fn;
     }
     return nullptr;
 }
@@ -125,7 +127,8 @@ int HConverter_add(HConverter* reg, const char* name, ConverterFn fn) {
     if (copy == nullptr) return UTILS_NO_MEMORY;
     size_t packedLength = 0;
     uint64_t packed = packName(name, &packedLength);
-    reg->entries[reg->count++] = Entry{copy, length, fn, packed};
+    if (packedLength > kPackedName) packed = 0;
+    reg->entries[reg->count++] = Entry{packed, fn, copy, length};
     return 0;
 }
 

@@ -28,7 +28,8 @@ struct Separator {
     const char* text;
     size_t length;  // 0: not in use
     bool at(const char* p, const char* end) const {
-        // Separators are a byte or two: the first byte decides most tests without a call.
+        // Most separators are one byte; for longer ones the first byte decides most tests without a call.
+        if (length == 1) return p < end && *p == *text;
         return length != 0 && static_cast<size_t>(end - p) >= length && *p == *text &&
                std::memcmp(p + 1, text + 1, length - 1) == 0;
     }
