@@ -21,11 +21,10 @@ const char* endOfDigits(const char* p) {
     }
 }
 
-}  // namespace
-
-int collectDigits(const char* text, CStr* work) {
-    // Digits go to the work string through a small chunk, one append per chunk; a run of digits that ends
-    // the text, a plain number above all, is appended straight from the text.
+// Digits mixed with other bytes go to the work string through a small chunk, one append per chunk; a last
+// run of digits that ends the text is appended straight from it. Out of line: a plain number never needs
+// the chunk.
+[[gnu::noinline]] void collectScattered(const char* p, CStr* work) {
     constexpr int kChunk = 64;
     char chunk[kChunk + 1];
     int n = 0;
@@ -34,20 +33,31 @@ int collectDigits(const char* text, CStr* work) {
         CStrAppend(work, chunk);
         n = 0;
     };
-    const char* p = text;
     for (;;) {
         const char* run = p;
         p = endOfDigits(p);
         if (*p == '\0') {
             if (n > 0) flush();
             if (p != run) CStrAppend(work, run);
-            break;
+            return;
         }
         for (const char* q = run; q < p; ++q) {
             chunk[n++] = *q;
             if (n == kChunk) flush();
         }
         ++p;
+    }
+}
+
+}  // namespace
+
+int collectDigits(const char* text, CStr* work) {
+    // A text of digits only, a plain number, goes to the work string as it is.
+    const char* end = endOfDigits(text);
+    if (*end == '\0') {
+        if (end != text) CStrAppend(work, text);
+    } else {
+        collectScattered(text, work);
     }
     return CStrLength(work);
 }
