@@ -40,7 +40,8 @@ std::u16string text(const char16_t* s) {
 }
 
 bool hasTag(Item* item, const char16_t* tag) {
-    return text(item_feat_wstring(item, "tag")) == tag && item_feat_wstring(item, "tag") != nullptr;
+    const char16_t* own = item_feat_wstring(item, "tag");
+    return own != nullptr && kvt_wcscmp(own, tag) == 0;
 }
 
 bool inItalian(LangProcessor* p, Item* item) {
@@ -241,28 +242,37 @@ class PhraseModel {
     }
 
     void splitLongRuns() {
+        // Each scan starts over from the first word, as the rule reads.
+        std::vector<long> lengths;
+        std::vector<char> paused;
+        for (Item* word : words_) {
+            const char16_t* name = item_feat_wstring(word, "name");
+            lengths.push_back(name == nullptr ? 0 : static_cast<long>(kvt_wcslen(name)));
+            paused.push_back(pauses_[word].hasDelay);
+        }
         for (bool split = true; split;) {
             split = false;
-            std::vector<Item*> run;
+            std::vector<size_t> run;
             long sum = 0;
-            for (Item* word : words_) {
-                if (pauses_[word].hasDelay) {
+            for (size_t i = 0; i < words_.size(); ++i) {
+                if (paused[i]) {
                     run.clear();
                     sum = 0;
                     continue;
                 }
-                sum += static_cast<long>(text(item_feat_wstring(word, "name")).size());
-                run.push_back(word);
+                sum += lengths[i];
+                run.push_back(i);
                 if (sum > 39) {
-                    Pause& marked = pauses_[run[run.size() / 2]];
-                    marked.hasDelay = true;
-                    marked.delay = u"short";
+                    const size_t marked = run[run.size() / 2];
+                    paused[marked] = 1;
+                    pauses_[words_[marked]].hasDelay = true;
+                    pauses_[words_[marked]].delay = u"short";
                     split = true;
                     break;
                 }
             }
         }
-        if (!words_.empty() && !pauses_[words_.back()].hasDelay) {
+        if (!words_.empty() && !paused.back()) {
             pauses_[words_.back()].hasDelay = true;
             pauses_[words_.back()].delay = u"long";
         }
@@ -301,8 +311,12 @@ class PhoneModel {
                 continue;
             }
             if (hasTag(item_parent(word), PhonemeTagName())) continue;  // the host builds those
-            if (const std::string* t = lookup.transcriptionFor(item_feat_wstring(word, "name")))
-                e.syllables = cut(*t);
+            if (const std::string* t = lookup.transcriptionFor(item_feat_wstring(word, "name"))) {
+                // A handful of answers serve every word: each is cut once.
+                auto done = cuts_.find(t);
+                if (done == cuts_.end()) done = cuts_.emplace(t, cut(*t)).first;
+                e.syllables = done->second;
+            }
             expected_.push_back(std::move(e));
         }
     }
@@ -425,6 +439,7 @@ class PhoneModel {
 
     LangProcessor* processor_;
     Item* root_;
+    std::unordered_map<const std::string*, std::vector<Syllable>> cuts_;
     std::vector<Expected> expected_;
     mutable std::unordered_map<Item*, std::u16string> unmarked_;
 };
@@ -461,9 +476,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!armed) {
         checkWords(p, root, hadWord);
         checkAliasAndPhonemeWords(p, root, std::unordered_set<Item*>(before.begin(), before.end()), hadWord);
-        std::string once = fuzz::dumpTree(root);
+        std::u16string once = fuzz::fingerprint(root);
         p->token2Word(p, root);
-        FUZZ_CHECK(fuzz::dumpTree(root) == once, "token2Word changed a tree it had done");
+        FUZZ_CHECK(fuzz::fingerprint(root) == once, "token2Word changed a tree it had done");
     }
     std::unique_ptr<PhoneModel> phones;
     if (!armed) phones = std::make_unique<PhoneModel>(p, root, m.host);
@@ -475,9 +490,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!armed) {
         model->check(root);
         checkPauses(p, root);
-        std::string once = fuzz::dumpTree(root);
+        std::u16string once = fuzz::fingerprint(root);
         p->word2Phrase(p, root);
-        FUZZ_CHECK(fuzz::dumpTree(root) == once, "word2Phrase changed a tree it had done");
+        FUZZ_CHECK(fuzz::fingerprint(root) == once, "word2Phrase changed a tree it had done");
     }
     utils_fault_disarm_all();
 

@@ -358,6 +358,27 @@ std::string dumpTree(Item* root) {
     return out;
 }
 
+std::u16string fingerprint(Item* root) {
+    std::u16string out;
+    forEachItem(root, [&](Item* item, int depth) {
+        out += static_cast<char16_t>(depth + 1);
+        for (int i = 0; i < item_feat_count(item); ++i) {
+            out += u'\n';
+            for (const char* name = item_feat_name_at(item, i); *name != 0; ++name)
+                out += static_cast<char16_t>(*name);
+            out += u'=';
+            // Length first, so that no value can run into the next.
+            const std::u16string value =
+                item_feat_value_at(item, i) != nullptr ? item_feat_value_at(item, i) : u"";
+            out += static_cast<char16_t>(value.size() >> 16);
+            out += static_cast<char16_t>(value.size() & 0xFFFF);
+            out += value;
+        }
+        out += u'\0';
+    });
+    return out;
+}
+
 std::string utf8(const std::u16string& text) {
     std::string out;
     for (char16_t c : text) {

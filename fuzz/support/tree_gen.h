@@ -41,6 +41,9 @@ std::vector<Item*> walkOrder(Item* root);
 // One line per item in walk order: depth and features in order. Walks without recursion.
 std::string dumpTree(Item* root);
 
+// The same content as the dump, cheaper to make and not meant to be read.
+std::u16string fingerprint(Item* root);
+
 std::string utf8(const std::u16string& text);
 
 }  // namespace fuzz
