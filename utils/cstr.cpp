@@ -183,27 +183,58 @@ CStr* initialise(void* block, int capacity) {
 
 // memmove for the short texts that most appends bring (a word, a number), inline: every byte is loaded
 // before any is stored, so an overlapping source is safe, and no byte outside the source is read.
-constexpr size_t kShortText = 32;
+constexpr size_t kShortText = 128;
+
+// Sixteen bytes held in a vector register.
+typedef char Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 load16(const char* p) {
+    Bytes16 v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+inline void store16(char* p, Bytes16 v) {
+    std::memcpy(p, &v, 16);
+}
+
+// The first and the last `Half` bytes of Half <= n <= 2 * Half, all loaded before any is stored.
+template <size_t Half>
+inline void moveEnds(char* dst, const char* src, size_t n) {
+    if constexpr (Half == 64) {
+        const char* t = src + n - 64;
+        Bytes16 h0 = load16(src), h1 = load16(src + 16), h2 = load16(src + 32), h3 = load16(src + 48);
+        Bytes16 t0 = load16(t), t1 = load16(t + 16), t2 = load16(t + 32), t3 = load16(t + 48);
+        char* u = dst + n - 64;
+        store16(dst, h0), store16(dst + 16, h1), store16(dst + 32, h2), store16(dst + 48, h3);
+        store16(u, t0), store16(u + 16, t1), store16(u + 32, t2), store16(u + 48, t3);
+    } else if constexpr (Half == 32) {
+        const char* t = src + n - 32;
+        Bytes16 h0 = load16(src), h1 = load16(src + 16), t0 = load16(t), t1 = load16(t + 16);
+        char* u = dst + n - 32;
+        store16(dst, h0), store16(dst + 16, h1), store16(u, t0), store16(u + 16, t1);
+    } else if constexpr (Half == 16) {
+        Bytes16 h = load16(src), t = load16(src + n - 16);
+        store16(dst, h), store16(dst + n - 16, t);
+    } else {
+        char head[Half], tail[Half];
+        std::memcpy(head, src, Half);
+        std::memcpy(tail, src + n - Half, Half);
+        std::memcpy(dst, head, Half);
+        std::memcpy(dst + n - Half, tail, Half);
+    }
+}
 
 inline void moveShort(char* dst, const char* src, size_t n) {
-    if (n > 16) {
-        char head[16], tail[16];
-        std::memcpy(head, src, 16);
-        std::memcpy(tail, src + n - 16, 16);
-        std::memcpy(dst, head, 16);
-        std::memcpy(dst + n - 16, tail, 16);
+    if (n > 64) {
+        moveEnds<64>(dst, src, n);
+    } else if (n > 32) {
+        moveEnds<32>(dst, src, n);
+    } else if (n > 16) {
+        moveEnds<16>(dst, src, n);
     } else if (n >= 8) {
-        uint64_t head, tail;
-        std::memcpy(&head, src, 8);
-        std::memcpy(&tail, src + n - 8, 8);
-        std::memcpy(dst, &head, 8);
-        std::memcpy(dst + n - 8, &tail, 8);
+        moveEnds<8>(dst, src, n);
     } else if (n >= 4) {
-        uint32_t head, tail;
-        std::memcpy(&head, src, 4);
-        std::memcpy(&tail, src + n - 4, 4);
-        std::memcpy(dst, &head, 4);
-        std::memcpy(dst + n - 4, &tail, 4);
+        moveEnds<4>(dst, src, n);
     } else if (n > 0) {
         char first = src[0], middle = src[n / 2], last = src[n - 1];
         dst[0] = first;

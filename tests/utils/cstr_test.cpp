@@ -117,6 +117,21 @@ TEST_F(CStrTest, AppendingItsOwnTextAcrossGrowthIsSafe) {
     EXPECT_EQ(text(s.get()), expected);
 }
 
+TEST_F(CStrTest, AppendingStaleTextOfTheSameStringOverlapsSafely) {
+    // After an erase the old bytes still sit past the end; appending them from one byte further on makes
+    // source and destination overlap by all but one byte. Every copy width must read before it writes.
+    for (size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129, 200}) {
+        SCOPED_TRACE(n);
+        std::string original;
+        for (size_t i = 0; i < n + 1; ++i) original += static_cast<char>('A' + i % 58);
+        CStrPtr s(CStrCreate(256));
+        ASSERT_EQ(CStrAppend(s.get(), original.c_str()), 0);
+        CStrErase(s.get(), 0);
+        ASSERT_EQ(CStrAppend(s.get(), CStrStr(s.get()) + 1), 0);
+        EXPECT_EQ(text(s.get()), original.substr(1));
+    }
+}
+
 TEST_F(CStrTest, CreateFailsAtEitherFaultPoint) {
     for (UtilsFault fault : {UTILS_FAULT_CSTR_CREATE, UTILS_FAULT_ALLOC}) {
         utils_fault_arm(fault, 0, 0);
