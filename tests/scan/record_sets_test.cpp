@@ -3,6 +3,7 @@
 // must give the same results on the same sets, and the second must follow whatever sets a record holds.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "scan_fixture.h"
@@ -51,10 +52,12 @@ Verdict scan(LangProcessor& p, const char16_t* text) {
     const Verdict a = scan(builtIn, text.c_str());
     const Verdict b = scan(copied, text.c_str());
     if (a == b) return ::testing::AssertionSuccess();
-    auto& failure = ::testing::AssertionFailure() << "text";
-    for (char16_t u : text) failure << " U+" << std::hex << int(u);
-    return failure << ": built-in " << std::dec << a.legal << "/" << a.length << "/" << a.type << ", copied "
-                   << b.legal << "/" << b.length << "/" << b.type;
+    std::ostringstream units;
+    for (char16_t u : text) units << " U+" << std::hex << int(u);
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "text" << units.str() << ": built-in " << a.legal << "/" << a.length << "/" << a.type
+            << ", copied " << b.legal << "/" << b.length << "/" << b.type;
+    return failure;
 }
 
 TEST(RecordSets, CopiesScanLikeTheBuiltInSetsForEveryUnit) {
