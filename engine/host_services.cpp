@@ -61,6 +61,9 @@ std::optional<std::string_view> HostServices::answer(bool found) const {
 }
 
 std::optional<std::string_view> HostServices::transcribe(std::u16string_view word) {
+    // No lexicon holds an empty word and the rules make nothing of one; its view may have no data, which
+    // the cache's memcmp and memcpy must not be given.
+    if (word.empty()) return std::nullopt;
     const std::size_t lexiconSize = lexicon_ ? lexicon_->size() : 0;
     if (cache_.empty() || lexiconSize != cachedLexiconSize_) {
         cache_.assign(kCacheSets * kCacheWays, CacheEntry{});
