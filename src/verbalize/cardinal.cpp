@@ -25,9 +25,9 @@ int convertCardinal(const char* text, CStr* out) {
     } else if (digits.count > kMaxCardinalDigits) {
         gatherDigitByDigit(digits.all, words);
     } else {
-        Groups groups = splitGroups(digits.significant, digits.count);
-        char* at = putUpperGroups(words.open(), groups);
-        Group last = groups.group[0];
+        UpperGroups upper = putUpperGroups(words.open(), digits.significant, digits.count);
+        char* at = upper.at;
+        Group last = upper.last;
         at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
         words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }

@@ -52,29 +52,6 @@ struct Group {
     int value() const { return hundreds * 100 + rest; }
 };
 
-// The groups of 1..12 significant digits, counted from the right: group[k] is the one at position k (0 the
-// last group, 1 thousands, 2 millions, 3 billions); missing groups are zero.
-struct Groups {
-    Group group[4];
-};
-
-inline Groups splitGroups(const char* digits, int count) {
-    // Each group is read by itself, so the groups do not wait on one another.
-    Groups groups{};
-    const char* p = digits + count;
-    int k = 0;
-    for (; p - digits >= 3; ++k) {
-        p -= 3;
-        groups.group[k] = Group{p[0] - '0', (p[1] - '0') * 10 + (p[2] - '0')};
-    }
-    if (p - digits == 2) {
-        groups.group[k].rest = (digits[0] - '0') * 10 + (digits[1] - '0');
-    } else if (p - digits == 1) {
-        groups.group[k].rest = digits[0] - '0';
-    }
-    return groups;
-}
-
 // A group at position k >= 1 with its scale word. A zero group says nothing, a lone one its own phrase
 // ("mille", not "uno mila").
 inline char* putUpperGroup(char* at, Group g, int k) {
@@ -87,12 +64,44 @@ inline char* putUpperGroup(char* at, Group g, int k) {
     return WordBuffer::put(at, SCALE_WORDS[k]);
 }
 
-// Puts the words of the groups at positions 3..1 through the cursor of an opened WordBuffer; returns the
-// cursor after them. The caller speaks the last group in its own way.
-inline char* putUpperGroups(char* at, const Groups& groups) {
-    at = putUpperGroup(at, groups.group[3], 3);
-    at = putUpperGroup(at, groups.group[2], 2);
-    return putUpperGroup(at, groups.group[1], 1);
+inline Group readGroup(const char* p) {
+    return Group{p[0] - '0', (p[1] - '0') * 10 + (p[2] - '0')};
+}
+
+// Where the words of the upper groups end, and the last group, which the caller speaks in its own way.
+struct UpperGroups {
+    char* at;
+    Group last;
+};
+
+// Puts the words of every group of 1..12 significant digits but the last, each with its scale word,
+// through the cursor of an opened WordBuffer. From the left: the first group holds 1..3 digits, every later
+// one three.
+inline UpperGroups putUpperGroups(char* at, const char* digits, int count) {
+    int groups = (count + 2) / 3;
+    int width = count - 3 * (groups - 1);
+    Group g{0, digits[0] - '0'};
+    if (width == 2) {
+        g.rest = g.rest * 10 + (digits[1] - '0');
+    } else if (width == 3) {
+        g = readGroup(digits);
+    }
+    const char* p = digits + width;
+    if (groups == 4) {
+        at = putUpperGroup(at, g, 3);
+        g = readGroup(p);
+        p += 3;
+    }
+    if (groups >= 3) {
+        at = putUpperGroup(at, g, 2);
+        g = readGroup(p);
+        p += 3;
+    }
+    if (groups >= 2) {
+        at = putUpperGroup(at, g, 1);
+        g = readGroup(p);
+    }
+    return UpperGroups{at, g};
 }
 
 // The words of each ASCII digit of text, one space apart; other bytes are skipped.

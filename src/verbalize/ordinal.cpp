@@ -41,9 +41,9 @@ int convertOrdinal(const char* text, CStr* out) {
     } else if (int small = digits.count <= 2 ? kvt_atoi(digits.significant) : -1; small >= 0 && small <= 19) {
         words.add(ORDINAL_SMALL[small]);
     } else {
-        Groups groups = splitGroups(digits.significant, digits.count);
-        char* at = putUpperGroups(words.open(), groups);
-        Group last = groups.group[0];
+        UpperGroups upper = putUpperGroups(words.open(), digits.significant, digits.count);
+        char* at = upper.at;
+        Group last = upper.last;
         if (last.rest != 0) {
             at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
             at = WordBuffer::put(at, ORDINAL_BELOW_HUNDRED[last.rest]);
