@@ -1,12 +1,22 @@
 // The three utterance stages on trees of 1,000, 10,000 and 100,000 words. Each iteration gets a fresh tree
 // (built outside the timed region) so every run does a stage's first-call work; the counter ns_per_word
 // should stay flat as the tree grows.
+//
+// Every size is timed on equal terms. Before each timed run the caches are flushed by writing a buffer
+// larger than the last-level cache, so that a small tree is read from memory as a large one must be,
+// rather than from the caches it was just built through. The process keeps the memory it frees
+// (mallopt), as a host that runs the stages over and over does, so that the kernel's zeroing of fresh
+// pages is not timed as the stage's own work.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "nlp_it.h"
 #include "utils_host.h"
@@ -104,6 +114,21 @@ Item* buildTree(size_t words, Shape shape) {
     return root;
 }
 
+// Twice the last-level cache, and no less than 64 MiB where the system does not say.
+size_t flushBytes() {
+    const long reported = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    return std::max(size_t{64} << 20, reported > 0 ? 2 * static_cast<size_t>(reported) : 0);
+}
+
+void flushCaches() {
+    static const size_t bytes = flushBytes();
+    static char* buffer = static_cast<char*>(std::malloc(bytes));
+    static unsigned char round = 0;
+    ++round;
+    for (size_t at = 0; at < bytes; at += 64) buffer[at] = static_cast<char>(round + at);
+    benchmark::ClobberMemory();
+}
+
 void runStage(benchmark::State& state, Shape shape, StageFn LangProcessor::*slot) {
     Module module;
     LangProcessor* processor = module.processor();
@@ -111,6 +136,7 @@ void runStage(benchmark::State& state, Shape shape, StageFn LangProcessor::*slot
     double seconds = 0;
     for (auto _ : state) {
         Item* root = buildTree(words, shape);
+        flushCaches();
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize((processor->*slot)(processor, root));
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -135,13 +161,27 @@ void BM_Word2PhraseEmptyNames(benchmark::State& state) {
     runStage(state, Shape::EmptyNames, &LangProcessor::word2Phrase);
 }
 
-#define STAGE_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond)
-
-BENCHMARK(BM_Token2Word) STAGE_SIZES;
-BENCHMARK(BM_Word2Phone) STAGE_SIZES;
-BENCHMARK(BM_Word2Phrase) STAGE_SIZES;
-BENCHMARK(BM_Word2PhraseEmptyNames) STAGE_SIZES;
+// A fixed number of runs per size: each run costs a cache flush besides the stage, which would make a
+// timed minimum take minutes for the small trees.
+void registerStage(const char* name, void (*fn)(benchmark::State&)) {
+    for (auto [words, runs] : {std::pair{1000, 30}, std::pair{10000, 10}, std::pair{100000, 5}})
+        benchmark::RegisterBenchmark(name, fn)->Arg(words)->Iterations(runs)->UseManualTime()->Unit(
+            benchmark::kMicrosecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Freed memory stays with the process: no chunk goes back to the kernel between iterations.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerStage("BM_Token2Word", BM_Token2Word);
+    registerStage("BM_Word2Phone", BM_Word2Phone);
+    registerStage("BM_Word2Phrase", BM_Word2Phrase);
+    registerStage("BM_Word2PhraseEmptyNames", BM_Word2PhraseEmptyNames);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
