@@ -117,7 +117,12 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
     size_t granted = 0;
     auto* block = static_cast<char16_t*>(pool.get((length + 1) * sizeof(char16_t), &granted));
     if (block == nullptr) return nullptr;
-    std::memcpy(block, units, length * sizeof(char16_t));
+    // Most values are a word or shorter: a plain loop beats a call for them.
+    if (length <= 16) {
+        for (size_t i = 0; i < length; ++i) block[i] = units[i];
+    } else {
+        std::memcpy(block, units, length * sizeof(char16_t));
+    }
     block[length] = 0;
     *cap = static_cast<uint32_t>(granted / sizeof(char16_t));
     return block;
@@ -338,11 +343,19 @@ void item_set_wstring(Item* item, const char* name, const char16_t* value) {
             fixed = kTexts.singles[value[0]];
         else if (known == kNames[kType])
             fixed = tokenType(value);
+        uint32_t cap = 0;
+        // A copy, unless this is a tag (which must read as a tag name when it is one).
+        if (fixed == nullptr && known != kTagName) {
+            const size_t length = wideLength(value);
+            char16_t* copy = copyUnits(item->tree->pool, value, length, &cap);
+            if (copy == nullptr) return;
+            fixed = copy;
+        }
         if (fixed != nullptr) {
             Feat& slot = item->feats[item->inlineCount++];
             slot.name = known;
             slot.value = fixed;
-            slot.valueCap = 0;
+            slot.valueCap = cap;
             slot.nameBytes = 0;
             item->names |= nameBit(known);
             if (known == kTagName) noteTag(item, fixed);
@@ -387,6 +400,15 @@ const char16_t* item_feat_value_at(Item* item, int index) {
 int IsHasInheritAtt(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return 0;
     const char* known = utils::tree::knownName(name);
+    // The climb looks only at the items' bits until one has the feature.
+    if (known != nullptr) {
+        const uint16_t bit = utils::tree::nameBit(known);
+        Item* at = item;
+        while (at != nullptr && (at->names & bit) == 0) at = at->parent;
+        if (at == nullptr) return 1;
+        const Feat* f = utils::tree::findFeat(at, name, known);
+        return utils::tree::wideEqual(f->value, value) ? 1 : 0;
+    }
     for (Item* at = item; at != nullptr; at = at->parent) {
         const Feat* f = utils::tree::findFeat(at, name, known);
         if (f != nullptr) return utils::tree::wideEqual(f->value, value) ? 1 : 0;
