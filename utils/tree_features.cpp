@@ -33,7 +33,7 @@ bool reads(const char* name, const char (&text)[N], size_t from) {
 }
 
 // The interned copy of a known name, or null. Tests in the order of how often each name comes.
-const char* knownName(const char* name) {
+[[gnu::always_inline]] inline const char* knownName(const char* name) {
     // The library's own copies, as utt_feature_name hands them out.
     const auto at = reinterpret_cast<uintptr_t>(name);
     if ((at & ~uintptr_t{0xF0}) == reinterpret_cast<uintptr_t>(kNames[0]) && (at & 0xF0) < sizeof(kNames))

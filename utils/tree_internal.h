@@ -212,27 +212,33 @@ enum KindBit : uint8_t {
     kKindOther = 128,
 };
 
+// The kind of every unit position in the tag names' part of the static texts: a tag name's first unit
+// has its bit, every other position kKindOther.
+struct KindTable {
+    uint8_t kinds[offsetof(StaticTexts, toneFlat) / sizeof(char16_t)];
+};
+
+constexpr KindTable makeKindTable() {
+    KindTable t{};
+    for (uint8_t& k : t.kinds) k = kKindOther;
+    t.kinds[offsetof(StaticTexts, token) / 2] = kKindToken;
+    t.kinds[offsetof(StaticTexts, word) / 2] = kKindWord;
+    t.kinds[offsetof(StaticTexts, syllable) / 2] = kKindSyllable;
+    t.kinds[offsetof(StaticTexts, phone) / 2] = kKindPhone;
+    t.kinds[offsetof(StaticTexts, phoneme) / 2] = kKindPhoneme;
+    t.kinds[offsetof(StaticTexts, brk) / 2] = kKindBreak;
+    t.kinds[offsetof(StaticTexts, sub) / 2] = kKindSub;
+    return t;
+}
+
+inline constexpr KindTable kKinds = makeKindTable();
+
 // The bit of a tag name's static text; kKindOther for any other pointer.
 inline uint8_t kindOf(const char16_t* tag) {
     const auto offset = reinterpret_cast<uintptr_t>(tag) - reinterpret_cast<uintptr_t>(&kTexts);
-    switch (offset) {
-        case offsetof(StaticTexts, token):
-            return kKindToken;
-        case offsetof(StaticTexts, word):
-            return kKindWord;
-        case offsetof(StaticTexts, syllable):
-            return kKindSyllable;
-        case offsetof(StaticTexts, phone):
-            return kKindPhone;
-        case offsetof(StaticTexts, phoneme):
-            return kKindPhoneme;
-        case offsetof(StaticTexts, brk):
-            return kKindBreak;
-        case offsetof(StaticTexts, sub):
-            return kKindSub;
-        default:
-            return kKindOther;
-    }
+    const uintptr_t unit = offset / sizeof(char16_t);
+    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) ? kKinds.kinds[unit]
+                                                                         : static_cast<uint8_t>(kKindOther);
 }
 
 // The static tag name with the same text, or null.
