@@ -52,7 +52,12 @@ if quiet fuzz-configure cmake --preset fuzz -B "$fuzz_dir" && quiet fuzz-build c
         fi
         mkdir -p "$work/new/$target"
         log="$work/fuzz-$target.log"
+        # The stages' every block comes from the host allocator, whose exact count the target checks;
+        # LeakSanitizer's re-runs would only halve the inputs it gets through.
+        leaks=1
+        [ "$target" = stages ] && leaks=0
         if "$bin" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
+            -detect_leaks="$leaks" \
             -artifact_prefix="$work/artifacts/$target-" \
             "$work/new/$target" "fuzz/corpus/$target" "fuzz/regressions/$target" >"$log" 2>&1; then
             runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
