@@ -214,7 +214,7 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
     const char16_t* fixed = nullptr;
     if (length == 0)
         fixed = kTexts.empty;
-    else if (isStaticText(units) && units[length] == 0)
+    else if (isStaticText(units) && isStaticText(units + length) && units[length] == 0)
         fixed = units;
     else if (length == 1 && units[0] < kSingleLimit)
         fixed = kTexts.singles[units[0]];
@@ -363,6 +363,34 @@ void item_set_wstring(Item* item, const char* name, const char16_t* value) {
         }
     }
     assign(item, name, value, wideLength(value));
+}
+
+void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
+    using namespace utils::tree;
+    if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;
+    if (length == 0) units = kTexts.empty;
+    const char* known = knownName(name);
+    // A new feature under a known name, not a tag (which must read as a tag name when it is one).
+    if (known != nullptr && known != kTagName && (item->names & nameBit(known)) == 0 &&
+        item->inlineCount < kInlineFeats) {
+        uint32_t cap = 0;
+        const char16_t* value = nullptr;
+        if (length == 0)
+            value = kTexts.empty;
+        else if (length == 1 && units[0] < kSingleLimit)
+            value = kTexts.singles[units[0]];
+        else
+            value = copyUnits(item->tree->pool, units, length, &cap);
+        if (value == nullptr) return;
+        Feat& slot = item->feats[item->inlineCount++];
+        slot.name = known;
+        slot.value = value;
+        slot.valueCap = cap;
+        slot.nameBytes = 0;
+        item->names |= nameBit(known);
+        return;
+    }
+    assign(item, name, units, length);
 }
 
 void item_set_string(Item* item, const char* name, const char* utf8Value) {

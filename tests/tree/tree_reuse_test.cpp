@@ -358,4 +358,27 @@ TEST(TreeValues, CommonTokenTypes) {
     }
 }
 
+// Setting from a counted run of units: only those units are copied, whatever follows them.
+TEST(TreeValues, CountedUnits) {
+    tree_test::Tree t;
+    const char16_t text[] = u"wordsmith";
+    Item* item = add(t.root);
+    item_set_wstring_n(item, "name", text, 4);
+    item_set_wstring_n(item, "text", text + 4, 1);
+    item_set_wstring_n(item, "alias", nullptr, 0);
+    item_set_wstring_n(item, "a-name-of-the-host", text + 2, 3);
+    item_set_wstring_n(item, "tag", text, 4);  // reads as the tag name "word"
+    EXPECT_EQ(value(item, "name"), u"word");
+    EXPECT_EQ(value(item, "text"), u"s");
+    EXPECT_EQ(value(item, "alias"), u"");
+    EXPECT_EQ(value(item, "a-name-of-the-host"), u"rds");
+    EXPECT_EQ(item_tag(item), WordTagName());
+    EXPECT_EQ(tree_test::walkForward(t.root, WordTagName()), Items{item});
+    item_set_wstring_n(item, "name", text, 9);     // replaces, in order
+    item_set_wstring_n(item, "name", nullptr, 3);  // no units: nothing changes
+    EXPECT_EQ(value(item, "name"), u"wordsmith");
+    EXPECT_STREQ(item_feat_name_at(item, 0), "name");
+    EXPECT_EQ(item_feat_count(item), 5);
+}
+
 }  // namespace
