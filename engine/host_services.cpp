@@ -16,6 +16,13 @@ uint64_t hashUnits(std::u16string_view word) {
     return h ^ (h >> 29);
 }
 
+// Words are short: a loop beats a call.
+bool sameUnits(const char16_t* kept, std::u16string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (kept[i] != word[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 HostServices::HostServices(const Lexicon* lexicon, bool useRules)
@@ -79,8 +86,7 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     CacheEntry* victim = set;
     for (std::size_t way = 0; way < kCacheWays; ++way) {
         CacheEntry& e = set[way];
-        if (e.used != 0 && e.hash == tag && e.length == word.size() &&
-            std::memcmp(e.word, word.data(), word.size() * sizeof(char16_t)) == 0) {
+        if (e.used != 0 && e.hash == tag && e.length == word.size() && sameUnits(e.word, word)) {
             e.used = clock_;
             if (!e.found) return std::nullopt;
             return std::string_view(e.transcription, e.transcriptionLength);

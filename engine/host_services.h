@@ -39,7 +39,7 @@ class HostServices {
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
     // word twice (its length, then its text). Four ways per set, the least recently used replaced;
     // entries hold their texts themselves, so the cache allocates nothing once it is made.
-    static constexpr std::size_t kCacheSets = 2048;
+    static constexpr std::size_t kCacheSets = 4096;
     static constexpr std::size_t kCacheWays = 4;
     static constexpr std::size_t kCachedWord = 24;           // units, the longest word kept
     static constexpr std::size_t kCachedTranscription = 64;  // bytes with the terminator

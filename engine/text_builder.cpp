@@ -94,8 +94,7 @@ Item* TreeBuilder::add(Item* parent) {
 }
 
 void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
-    scratch_.assign(value);
-    item_set_wstring(item, name, scratch_.c_str());
+    item_set_wstring_n(item, name, value.data(), value.size());
 }
 
 void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) {

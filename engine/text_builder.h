@@ -100,7 +100,6 @@ class TreeBuilder {
 
     std::u16string work_;  // the text being cut; tokens are views into it
     RawTokens tokens_;
-    std::u16string scratch_;
 };
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.

@@ -27,6 +27,17 @@ constexpr TypographicMapping kMappings[] = {
     {u'\u2026', u"...", "horizontal ellipsis"},
 };
 
+constexpr bool inMappedRanges(char16_t u) {
+    return (u >= 0xA0 && u <= 0xBB) || (u >= 0x2009 && u <= 0x2212);
+}
+
+constexpr bool mappingsInRanges() {
+    for (const auto& m : kMappings)
+        if (!inMappedRanges(m.from)) return false;
+    return true;
+}
+static_assert(mappingsInRanges());
+
 }  // namespace
 
 const TypographicMapping* typographicMappings(std::size_t& count) {
@@ -43,11 +54,14 @@ std::u16string mapTypography(std::u16string_view text) {
             out.push_back(u);
             continue;
         }
+        // The mapped characters lie in three small ranges.
         const TypographicMapping* hit = nullptr;
-        for (const auto& m : kMappings) {
-            if (m.from == u) {
-                hit = &m;
-                break;
+        if (inMappedRanges(u)) {
+            for (const auto& m : kMappings) {
+                if (m.from == u) {
+                    hit = &m;
+                    break;
+                }
             }
         }
         if (hit)
