@@ -32,28 +32,31 @@ bool reads(const char* name, const char (&text)[N], size_t from) {
     return true;
 }
 
+// Whether name is the interned copy of a known name (as utt_feature_name hands them out, found by
+// address) or reads the same, its first `from` characters being known to match.
+template <size_t N>
+const char* pick(const char* name, int index, const char (&text)[N], size_t from) {
+    return name == kNames[index] || reads(name, text, from) ? kNames[index] : nullptr;
+}
+
 // The interned copy of a known name, or null. Tests in the order of how often each name comes.
 [[gnu::always_inline]] inline const char* knownName(const char* name) {
-    // The library's own copies, as utt_feature_name hands them out.
-    const auto at = reinterpret_cast<uintptr_t>(name);
-    if ((at & ~uintptr_t{0xF0}) == reinterpret_cast<uintptr_t>(kNames[0]) && (at & 0xF0) < sizeof(kNames))
-        return name;
     const char first = name[0];
     if (first == 't') {
         const char second = name[1];
-        if (second == 'a') return reads(name, "tag", 2) ? kNames[kTag] : nullptr;
-        if (second == 'o') return reads(name, "tone", 2) ? kNames[kTone] : nullptr;
-        if (second == 'e') return reads(name, "text", 2) ? kNames[kText] : nullptr;
-        if (second == 'y') return reads(name, "type", 2) ? kNames[kType] : nullptr;
-        if (second == 'i') return reads(name, "time", 2) ? kNames[kTime] : nullptr;
+        if (second == 'a') return pick(name, kTag, "tag", 2);
+        if (second == 'o') return pick(name, kTone, "tone", 2);
+        if (second == 'e') return pick(name, kText, "text", 2);
+        if (second == 'y') return pick(name, kType, "type", 2);
+        if (second == 'i') return pick(name, kTime, "time", 2);
         return nullptr;
     }
-    if (first == 'n') return reads(name, "name", 1) ? kNames[kName] : nullptr;
-    if (first == 'x') return reads(name, "xml:lang", 1) ? kNames[kLang] : nullptr;
-    if (first == 'd') return reads(name, "delay", 1) ? kNames[kDelay] : nullptr;
-    if (first == 'b') return reads(name, "break", 1) ? kNames[kBreak] : nullptr;
-    if (first == 'a') return reads(name, "alias", 1) ? kNames[kAlias] : nullptr;
-    if (first == 'p') return reads(name, "ph", 1) ? kNames[kPh] : nullptr;
+    if (first == 'n') return pick(name, kName, "name", 1);
+    if (first == 'x') return pick(name, kLang, "xml:lang", 1);
+    if (first == 'd') return pick(name, kDelay, "delay", 1);
+    if (first == 'b') return pick(name, kBreak, "break", 1);
+    if (first == 'a') return pick(name, kAlias, "alias", 1);
+    if (first == 'p') return pick(name, kPh, "ph", 1);
     return nullptr;
 }
 

@@ -245,8 +245,12 @@ inline uint8_t kindOf(const char16_t* tag) {
 const char16_t* canonicalTag(const char16_t* text, size_t length);
 
 inline bool wideEqual(const char16_t* a, const char16_t* b) {
-    while (*a != 0 && *a == *b) ++a, ++b;
-    return *a == *b;
+    for (;; a += 2, b += 2) {
+        if (a[0] != b[0]) return false;
+        if (a[0] == 0) return true;
+        if (a[1] != b[1]) return false;
+        if (a[1] == 0) return true;
+    }
 }
 
 inline size_t wideLength(const char16_t* s) {
