@@ -17,99 +17,78 @@ namespace {
 constexpr char16_t kShort[] = u"short";
 constexpr char16_t kLong[] = u"long";
 
-struct Entry {
-    Item* first;     // the entry's first word; the rest follow it in walk order
-    long count;      // words in the entry; above 1 only for a row of empty names
-    long long size;  // length of each name: 0 for a row of empty names
-};
-
-// Threshold-many non-empty entries, an empty row around each, and the word that crossed.
-constexpr int kWindowSize = 128;
-static_assert(2 * kRunThreshold + 2 <= kWindowSize);
-
-class Window {
-  public:
-    explicit Window(Item* root, const char16_t* wordTag) : root_(root), wordTag_(wordTag) {}
-
-    void clear() {
-        head_ = 0;
-        length_ = 0;
-        words_ = 0;
-        sum_ = 0;
-    }
-
-    void add(Item* word, long long size) {
-        if (size == 0 && length_ > 0 && at(length_ - 1).size == 0) {
-            ++at(length_ - 1).count;
-        } else {
-            at(length_) = Entry{word, 1, size};
-            ++length_;
-        }
-        ++words_;
-        sum_ += size;
-        while (sum_ > kRunThreshold) split();
-    }
-
-  private:
-    Entry& at(int index) { return entries_[(head_ + index) % kWindowSize]; }
-
-    // Marks the word at index words / 2 and keeps only the words after it.
-    void split() {
-        long target = words_ / 2;
-        long before = 0;
-        while (before + at(0).count <= target) {
-            before += at(0).count;
-            drop(at(0).count);
-        }
-        Entry& entry = at(0);
-        Item* marked = entry.first;
-        for (long step = before; step < target; ++step)
-            marked = utt_walk_next_tag(marked, root_, 1, wordTag_);
-        item_set_wstring(marked, "delay", kShort);
-        long rest = entry.count - (target - before) - 1;
-        if (rest > 0) {
-            words_ -= entry.count - rest;
-            entry.first = utt_walk_next_tag(marked, root_, 1, wordTag_);
-            entry.count = rest;
-        } else {
-            drop(entry.count);
-        }
-    }
-
-    void drop(long count) {
-        words_ -= count;
-        sum_ -= at(0).size * count;
-        head_ = (head_ + 1) % kWindowSize;
-        --length_;
-    }
-
-    Item* root_;
-    const char16_t* wordTag_;
-    Entry entries_[kWindowSize];
-    int head_ = 0;
-    int length_ = 0;
-    long words_ = 0;
-    long long sum_ = 0;
-};
-
 }  // namespace
+
+void RunSplitter::clear() {
+    head_ = 0;
+    length_ = 0;
+    words_ = 0;
+    sum_ = 0;
+}
+
+void RunSplitter::add(Item* word, long long size) {
+    if (size == 0 && length_ > 0 && at(length_ - 1).size == 0) {
+        ++at(length_ - 1).count;
+    } else {
+        at(length_) = Entry{word, 1, size};
+        ++length_;
+    }
+    ++words_;
+    sum_ += size;
+    while (sum_ > kRunThreshold) split();
+}
+
+// Marks the word at index words / 2 and keeps only the words after it.
+void RunSplitter::split() {
+    long target = words_ / 2;
+    long before = 0;
+    while (before + at(0).count <= target) {
+        before += at(0).count;
+        drop(at(0).count);
+    }
+    Entry& entry = at(0);
+    Item* marked = entry.first;
+    for (long step = before; step < target; ++step) marked = utt_walk_next_tag(marked, root_, 1, wordTag_);
+    item_set_wstring(marked, "delay", kShort);
+    long rest = entry.count - (target - before) - 1;
+    if (rest > 0) {
+        words_ -= entry.count - rest;
+        entry.first = utt_walk_next_tag(marked, root_, 1, wordTag_);
+        entry.count = rest;
+    } else {
+        drop(entry.count);
+    }
+}
+
+void RunSplitter::drop(long count) {
+    words_ -= count;
+    sum_ -= at(0).size * count;
+    head_ = (head_ + 1) % kWindowSize;
+    --length_;
+}
+
+void RunSplitter::word(Item* word) {
+    last_ = word;
+    if (item_feat_wstring(word, "delay") != nullptr) {
+        clear();
+        return;
+    }
+    // A word without a name counts as an empty one.
+    const char16_t* name = item_feat_wstring(word, kFeatName);
+    add(word, name == nullptr ? 0 : static_cast<long long>(kvt_wcslen(name)));
+}
+
+void RunSplitter::finish() {
+    if (last_ != nullptr && item_feat_present(last_, "delay") == 0) item_set_wstring(last_, "delay", kLong);
+}
 
 void splitLongRuns(Item* root) {
     const char16_t* wordTag = WordTagName();
-    Window window(root, wordTag);
-    Item* last = nullptr;
+    RunSplitter splitter(root, wordTag);
     for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
-         word = utt_walk_next_tag(word, root, 1, wordTag)) {
-        last = word;
-        if (item_feat_wstring(word, "delay") != nullptr) {
-            window.clear();
-            continue;
-        }
-        // A word without a name counts as an empty one.
-        const char16_t* name = item_feat_wstring(word, kFeatName);
-        window.add(word, name == nullptr ? 0 : static_cast<long long>(kvt_wcslen(name)));
-    }
-    if (last != nullptr && item_feat_present(last, "delay") == 0) item_set_wstring(last, "delay", kLong);
+         word = utt_walk_next_tag(word, root, 1, wordTag))
+        splitter.word(word);
+    splitter.finish();
 }
 
 }  // namespace nlp_it

@@ -10,6 +10,44 @@ namespace nlp_it {
 // A run whose names sum to more than this many wide characters is split.
 inline constexpr int kRunThreshold = 39;
 
+// The rule applied word by word, so that another pass over the words can share the walk. Give it every
+// word below the root in walk order, then finish().
+class RunSplitter {
+  public:
+    RunSplitter(Item* root, const char16_t* wordTag) : root_(root), wordTag_(wordTag) {}
+    RunSplitter(const RunSplitter&) = delete;
+    RunSplitter& operator=(const RunSplitter&) = delete;
+
+    void word(Item* word);
+    // The last word gets "long" when it has no delay.
+    void finish();
+
+  private:
+    struct Entry {
+        Item* first;     // the entry's first word; the rest follow it in walk order
+        long count;      // words in the entry; above 1 only for a row of empty names
+        long long size;  // length of each name: 0 for a row of empty names
+    };
+    // Threshold-many non-empty entries, an empty row around each, and the word that crossed.
+    static constexpr int kWindowSize = 128;
+    static_assert(2 * kRunThreshold + 2 <= kWindowSize);
+
+    Entry& at(int index) { return entries_[(head_ + index) % kWindowSize]; }
+    void clear();
+    void add(Item* word, long long size);
+    void split();
+    void drop(long count);
+
+    Item* root_;
+    const char16_t* wordTag_;
+    Item* last_ = nullptr;
+    Entry entries_[kWindowSize];
+    int head_ = 0;
+    int length_ = 0;
+    long words_ = 0;
+    long long sum_ = 0;
+};
+
 void splitLongRuns(Item* root);
 
 }  // namespace nlp_it

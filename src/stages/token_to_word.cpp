@@ -55,14 +55,23 @@ void tokenPass(const LangProcessor* processor, Item* root) {
     const char16_t* wordTag = WordTagName();
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
+        // The type first: a token of any other type (punctuation, most often) gets no word whatever
+        // lies below it or whatever its language.
+        const char16_t* type = item_feat_wstring(token, "type");
+        enum { kNone, kText, kDigit, kOther } kind = kNone;
+        if (type != nullptr) {
+            kind = kvt_wcscmp(type, kTypeText) == 0    ? kText
+                   : kvt_wcscmp(type, kTypeDigit) == 0 ? kDigit
+                                                       : kOther;
+        }
+        if (kind == kOther) continue;
         if (hasWordBelow(token, wordTag)) continue;
         if (!inLanguage(processor, token)) continue;
-        const char16_t* type = item_feat_wstring(token, "type");
-        if (type == nullptr) {
+        if (kind == kNone) {
             if (hasTextLeaf(token)) makeWordFromLeaf(token, wordTag);
-        } else if (kvt_wcscmp(type, kTypeText) == 0) {
+        } else if (kind == kText) {
             makeWordFromLeaf(token, wordTag);
-        } else if (kvt_wcscmp(type, kTypeDigit) == 0) {
+        } else {
             makeDigitWords(token, wordTag);
         }
     }

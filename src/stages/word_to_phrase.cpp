@@ -45,12 +45,18 @@ void punctuationPass(const LangProcessor* processor, Item* root, const char16_t*
     }
 }
 
-void breakMarkPass(const LangProcessor* processor, Item* root) {
+// The break mark and the length rule in one walk. The length rule reads only delays and names, which
+// the mark leaves alone, and sets a delay only on words the walk has passed, so each word still gets its
+// mark before any delay of the rule's.
+void markAndSplitPass(const LangProcessor* processor, Item* root) {
     const char16_t* wordTag = WordTagName();
+    RunSplitter splitter(root, wordTag);
     for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, wordTag)) {
         if (inLanguage(processor, word)) item_set_wstring(word, "break", kBreakMark);
+        splitter.word(word);
     }
+    splitter.finish();
 }
 
 }  // namespace
@@ -64,7 +70,6 @@ extern "C" NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root) {
     const char16_t* breakTag = BreakTagName();
     breakPass(root, breakTag, wordTag);
     punctuationPass(processor, root, tokenTag, wordTag);
-    breakMarkPass(processor, root);
-    splitLongRuns(root);
+    markAndSplitPass(processor, root);
     return 0;
 }
