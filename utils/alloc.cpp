@@ -34,6 +34,15 @@ bool shouldFailArmed(UtilsFault fault) {
     return fail;
 }
 
+// For blocks that are written before they are read (the tree's pool chunks): counted and failing
+// as kvt_safe_calloc's are, given back with kvt_free, without the zero fill.
+void* allocUnfilled(size_t bytes) {
+    if (shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
 }  // namespace utils
 
 extern "C" {

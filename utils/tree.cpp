@@ -84,7 +84,8 @@ void* Pool::carve(size_t bytes) {
     }
     size_t size = nextChunkBytes;
     if (size < bytes + kChunkHeader) size = bytes + kChunkHeader;
-    auto* chunk = static_cast<Chunk*>(kvt_safe_calloc(size));
+    // Pool pieces are written before they are read, so the chunk needs no zero fill.
+    auto* chunk = static_cast<Chunk*>(utils::allocUnfilled(size));
     if (chunk == nullptr) return nullptr;
     chunk->next = nullptr;
     chunk->bytes = size;
@@ -104,7 +105,7 @@ void* Pool::carve(size_t bytes) {
 
 void* Pool::getSlow(size_t bytes, size_t* granted) {
     if (bytes > kMaxClass) {
-        auto* big = static_cast<BigBlock*>(kvt_safe_calloc(kBigHeader + bytes));
+        auto* big = static_cast<BigBlock*>(utils::allocUnfilled(kBigHeader + bytes));
         if (big == nullptr) return nullptr;
         big->prev = nullptr;
         big->next = bigs;

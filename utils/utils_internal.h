@@ -17,6 +17,10 @@ inline bool shouldFail(UtilsFault fault) {
     return g_faultsArmed.load(std::memory_order_relaxed) != 0 && shouldFailArmed(fault);
 }
 
+// A block like kvt_safe_calloc's (counted, failing when the point says so, freed with kvt_free) that
+// is not zero-filled.
+void* allocUnfilled(size_t bytes);
+
 // Blocks of destroyed strings that threads keep for reuse (cstr.cpp): allocated, but not live.
 long sparedCStrBlocks();
 
