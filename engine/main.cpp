@@ -15,6 +15,7 @@
 #include "output.h"
 #include "report.h"
 #include "ssml.h"
+#include "ssml_feed.h"
 #include "text_builder.h"
 #include "utf8.h"
 
@@ -91,34 +92,6 @@ class Pipeline : public SentenceSink {
     Output& out_;
 };
 
-void feed(TreeBuilder& builder, const SsmlDocument& doc) {
-    for (const SsmlEvent& e : doc.events) {
-        switch (e.kind) {
-            case SsmlEventKind::Open:
-                builder.open(e.element, e.lang, e.sentence);
-                break;
-            case SsmlEventKind::Close:
-                builder.close(e.sentence);
-                break;
-            case SsmlEventKind::Text:
-                builder.text(e.text, e.line);
-                break;
-            case SsmlEventKind::Sub:
-                builder.sub(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::SayAs:
-                builder.sayAs(e.kindName, e.text, e.lang, e.line);
-                break;
-            case SsmlEventKind::Phoneme:
-                builder.phoneme(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::Break:
-                builder.pause(e.time, e.lang, e.line);
-                break;
-        }
-    }
-}
-
 int run(int argc, char** argv) {
     Options options;
     if (int code = parseCommandLine(argc, argv, options); code >= 0) return code;
@@ -156,7 +129,7 @@ int run(int argc, char** argv) {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
         writer->begin(out.buffer);
         if (ssml) {
-            feed(builder, doc);
+            feedSsml(builder, doc);
         } else {
             builder.plainText(text);
         }

@@ -10,6 +10,7 @@
 #include "output.h"
 #include "report.h"
 #include "ssml.h"
+#include "ssml_feed.h"
 #include "text_builder.h"
 #include "utf8.h"
 #include "utils_host.h"
@@ -62,35 +63,6 @@ class Pipeline : public engine::SentenceSink {
     std::string& out_;
 };
 
-void feed(engine::TreeBuilder& builder, const engine::SsmlDocument& doc) {
-    using engine::SsmlEventKind;
-    for (const engine::SsmlEvent& e : doc.events) {
-        switch (e.kind) {
-            case SsmlEventKind::Open:
-                builder.open(e.element, e.lang, e.sentence);
-                break;
-            case SsmlEventKind::Close:
-                builder.close(e.sentence);
-                break;
-            case SsmlEventKind::Text:
-                builder.text(e.text, e.line);
-                break;
-            case SsmlEventKind::Sub:
-                builder.sub(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::SayAs:
-                builder.sayAs(e.kindName, e.text, e.lang, e.line);
-                break;
-            case SsmlEventKind::Phoneme:
-                builder.phoneme(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::Break:
-                builder.pause(e.time, e.lang, e.line);
-                break;
-        }
-    }
-}
-
 }  // namespace
 
 EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, EngineFormat format, bool raw,
@@ -130,7 +102,7 @@ EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, E
         engine::TreeBuilder builder(processor, h.module->converter(), reporter, pipeline, raw);
         writer->begin(run.output);
         if (ssml) {
-            feed(builder, doc);
+            engine::feedSsml(builder, doc);
         } else {
             builder.text(text, 0, 0);
         }
