@@ -205,6 +205,23 @@ void freeSubtree(Item* top) {
     }
 }
 
+void appendDaughter(Item* owner, Item* item) {
+    initItem(item, owner->tree, owner);
+    item->prev = owner->last;
+    if (owner->last != nullptr)
+        owner->last->next = item;
+    else
+        owner->first = item;
+    owner->last = item;
+}
+
+[[gnu::noinline]] Item* addDaughterSlow(Item* owner) {
+    Item* item = owner->tree->pool.getItem();
+    if (item == nullptr) return nullptr;
+    appendDaughter(owner, item);
+    return item;
+}
+
 }  // namespace utils::tree
 
 using utils::tree::Tree;
@@ -282,15 +299,10 @@ int utt_clear(Item* root) {
 Item* item_add_daughter(Item* owner, Item* /*unused*/) {
     if (owner == nullptr) return nullptr;
     Tree* tree = owner->tree;
-    Item* item = tree->pool.getItem();
-    if (item == nullptr) return nullptr;
-    utils::tree::initItem(item, tree, owner);
-    item->prev = owner->last;
-    if (owner->last != nullptr)
-        owner->last->next = item;
-    else
-        owner->first = item;
-    owner->last = item;
+    Item* item = tree->pool.takeItem();
+    // Pool refills and reused items go out of line, so that this path needs no saved registers.
+    if (item == nullptr) return utils::tree::addDaughterSlow(owner);
+    utils::tree::appendDaughter(owner, item);
     return item;
 }
 

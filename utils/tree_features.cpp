@@ -66,7 +66,7 @@ uint16_t nameBit(const char* known) {
 }
 
 // `known` is knownName(name): interned names are compared by pointer, others by text.
-Feat* findFeat(Item* item, const char* name, const char* known) {
+[[gnu::always_inline]] inline Feat* findFeat(Item* item, const char* name, const char* known) {
     if (known != nullptr) {
         if ((item->names & nameBit(known)) == 0) return nullptr;
         for (uint32_t i = 0; i < item->inlineCount; ++i)
@@ -300,6 +300,28 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
     return true;
 }
 
+// What item_set_wstring does not do at once: copies, replacements, custom names, features past the
+// inline ones.
+[[gnu::noinline]] void setSlow(Item* item, const char* name, const char16_t* value, const char* known) {
+    if (known != nullptr && known != kTagName && (item->names & nameBit(known)) == 0 &&
+        item->inlineCount < kInlineFeats) {
+        const char16_t* fixed = known == kNames[kType] ? tokenType(value) : nullptr;
+        uint32_t cap = 0;
+        if (fixed == nullptr) {
+            fixed = copyUnits(item->tree->pool, value, wideLength(value), &cap);
+            if (fixed == nullptr) return;
+        }
+        Feat& slot = item->feats[item->inlineCount++];
+        slot.name = known;
+        slot.value = fixed;
+        slot.valueCap = cap;
+        slot.nameBytes = 0;
+        item->names |= nameBit(known);
+        return;
+    }
+    assign(item, name, value, wideLength(value));
+}
+
 }  // namespace utils::tree
 
 using utils::tree::Feat;
@@ -334,7 +356,8 @@ int item_feat_present(Item* item, const char* name) {
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
     using namespace utils::tree;
     if (item == nullptr || name == nullptr || value == nullptr) return;
-    // A static text, or a one-unit one, as a new feature under a known name: no length, no copy.
+    // A static text, or a one-unit one, as a new feature under a known name: no length, no copy, no
+    // call. Everything else goes on out of line, so that this path needs no saved registers.
     const char* known = knownName(name);
     if (known != nullptr && (item->names & nameBit(known)) == 0 && item->inlineCount < kInlineFeats) {
         const char16_t* fixed = nullptr;
@@ -344,28 +367,18 @@ void item_set_wstring(Item* item, const char* name, const char16_t* value) {
             fixed = kTexts.empty;
         else if (value[1] == 0 && value[0] < kSingleLimit)
             fixed = kTexts.singles[value[0]];
-        else if (known == kNames[kType])
-            fixed = tokenType(value);
-        uint32_t cap = 0;
-        // A copy, unless this is a tag (which must read as a tag name when it is one).
-        if (fixed == nullptr && known != kTagName) {
-            const size_t length = wideLength(value);
-            char16_t* copy = copyUnits(item->tree->pool, value, length, &cap);
-            if (copy == nullptr) return;
-            fixed = copy;
-        }
         if (fixed != nullptr) {
             Feat& slot = item->feats[item->inlineCount++];
             slot.name = known;
             slot.value = fixed;
-            slot.valueCap = cap;
+            slot.valueCap = 0;
             slot.nameBytes = 0;
             item->names |= nameBit(known);
             if (known == kTagName) noteTag(item, fixed);
             return;
         }
     }
-    assign(item, name, value, wideLength(value));
+    setSlow(item, name, value, known);
 }
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {

@@ -81,6 +81,19 @@ Item* nextByPointer(Item* cur, Item* root, const char16_t* tag, uint8_t kind) {
 
 }  // namespace
 
+// Every other query: a null start or root, a null tag, a tag given as a text of the caller's.
+[[gnu::noinline]] Item* nextTagGeneral(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
+    if (start == nullptr) return nullptr;
+    if (root == nullptr) root = &start->tree->root;
+    if (start != root && !strictlyBelow(start, root)) return nullptr;
+    const TagQuery query(tag);
+    if (!query.inside(root)) return nullptr;
+    if (query.byPointer) return nextByPointer(start, root, query.tag, query.kind);
+    for (Item* cur = stepForward(start, root, query); cur != nullptr; cur = stepForward(cur, root, query))
+        if (query.matches(cur)) return cur;
+    return nullptr;
+}
+
 }  // namespace utils::tree
 
 using utils::tree::TagQuery;
@@ -89,17 +102,15 @@ extern "C" {
 
 // A null root bounds the walk by the whole tree that holds start. A null tag matches every item. The
 // flag is not used: callers pass 1 and any other value walks the same way.
-Item* utt_walk_next_tag(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
-    if (start == nullptr) return nullptr;
-    if (root == nullptr) root = &start->tree->root;
+Item* utt_walk_next_tag(Item* start, Item* root, int flag, const char16_t* tag) {
+    if (start == nullptr || root == nullptr) return utils::tree::nextTagGeneral(start, root, flag, tag);
+    // A tag name's own text, the way the stages ask: pointer comparisons only, and no call.
+    const uint8_t kind =
+        tag != nullptr ? utils::tree::kindOf(tag) : static_cast<uint8_t>(utils::tree::kKindOther);
+    if (kind == utils::tree::kKindOther) return utils::tree::nextTagGeneral(start, root, flag, tag);
     if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;
-    const TagQuery query(tag);
-    if (!query.inside(root)) return nullptr;
-    if (query.byPointer) return utils::tree::nextByPointer(start, root, query.tag, query.kind);
-    for (Item* cur = utils::tree::stepForward(start, root, query); cur != nullptr;
-         cur = utils::tree::stepForward(cur, root, query))
-        if (query.matches(cur)) return cur;
-    return nullptr;
+    if ((root->below & kind) == 0) return nullptr;
+    return utils::tree::nextByPointer(start, root, tag, kind);
 }
 
 // Same bounds as the forward walk; nothing lies before the root itself.
