@@ -87,21 +87,49 @@ static_assert(indexCoversTable());
 
 }  // namespace
 
-const char16_t* ipaForPhone(const char* text, size_t length) {
-    int entry = -1;
+// Whether each entry's value is one of the coda consonants, so that naming a phone tells it at once.
+struct CodaEntries {
+    bool coda[kPhoneEntries + 1];
+};
+
+constexpr CodaEntries makeCodaEntries() {
+    CodaEntries t{};
+    for (int e = 0; e <= kPhoneEntries; ++e) {
+        const char16_t* ipa = kPhoneTable[e].ipa;
+        if (ipa[0] == 0 || ipa[1] != 0) continue;
+        for (const char16_t* c = kCodaConsonants; *c != 0; ++c)
+            if (*c == ipa[0]) t.coda[e] = true;
+    }
+    return t;
+}
+
+constexpr CodaEntries kCodaEntries = makeCodaEntries();
+
+int entryFor(const char* text, size_t length) {
     if (length == 1 || length == 2) {
         const auto first = static_cast<unsigned char>(text[0]);
         const auto second = static_cast<unsigned char>(text[length - 1]);
         if (first < 128 && second < 128) {
+            int entry = -1;
             if (length == 1)
                 entry = kKeyIndex.single[first];
             else if (first == 't')
                 entry = kKeyIndex.afterT[second];
             else if (first == 'd')
                 entry = kKeyIndex.afterD[second];
+            if (entry >= 0) return entry;
         }
     }
-    return kPhoneTable[entry >= 0 ? entry : kPhoneEntries].ipa;
+    return kPhoneEntries;
+}
+
+const char16_t* ipaForPhone(const char* text, size_t length) {
+    return kPhoneTable[entryFor(text, length)].ipa;
+}
+
+PhoneName namePhone(const char* text, size_t length) {
+    const int entry = entryFor(text, length);
+    return PhoneName{kPhoneTable[entry].ipa, kCodaEntries.coda[entry]};
 }
 
 bool isCodaConsonant(char16_t unit) {

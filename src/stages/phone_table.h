@@ -19,6 +19,13 @@ extern const PhoneEntry kPhoneTable[kPhoneEntries + 1];
 // matches no key gets the end entry's empty value, as an empty phone does.
 const char16_t* ipaForPhone(const char* text, size_t length);
 
+// A phone's IPA value, as ipaForPhone gives it, and whether that value is one of the coda consonants.
+struct PhoneName {
+    const char16_t* ipa;
+    bool coda;
+};
+PhoneName namePhone(const char* text, size_t length);
+
 // COMBINING LEFT ANGLE ABOVE: no audible release.
 inline constexpr char16_t kNoReleaseMark = 0x031A;
 

@@ -65,20 +65,14 @@ class MadeSyllables {
     bool full_ = false;
 };
 
-// A phone's stress digit stresses its syllable: the last character of a phone, before "-" or the end.
-bool stressedSyllable(const char* text, size_t length) {
-    for (size_t at = 0; at < length; ++at)
-        if (isDigit(text[at]) && (at + 1 == length || text[at + 1] == '-')) return true;
-    return false;
-}
-
 // Syllables and phones are spans of the transcription buffer, so neither has a length limit and nothing
-// is copied per syllable or phone. The tone is known before the phones are made, and the coda
-// consonants after the syllable's first vowel get their mark as they are named.
+// is copied per syllable or phone. A phone's stress digit (its last character) stresses the syllable,
+// whose tone is set once its phones are made; the coda consonants after the syllable's first vowel get
+// their mark as they are named.
 void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length, MadeSyllables& made) {
     Item* syllable = addTagged(word, tags.syllable);
     if (syllable == nullptr) return;
-    item_set_wstring(syllable, "tone", stressedSyllable(text, length) ? kToneStressed : kToneUnstressed);
+    bool stressed = false;
     bool vowelSeen = false;
     size_t start = 0;
     for (size_t at = 0; at <= length; ++at) {
@@ -86,21 +80,25 @@ void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length,
         size_t phoneLength = at - start;
         if (phoneLength > 0) {
             const char* phone = text + start;
-            if (isDigit(phone[phoneLength - 1])) --phoneLength;
+            if (isDigit(phone[phoneLength - 1])) {
+                --phoneLength;
+                stressed = true;
+            }
             Item* item = addTagged(syllable, tags.phone);
-            const char16_t* ipa = ipaForPhone(phone, phoneLength);
+            const PhoneName named = namePhone(phone, phoneLength);
             if (item != nullptr) {
-                if (vowelSeen && ipa[0] != 0 && ipa[1] == 0 && isCodaConsonant(ipa[0])) {
-                    const char16_t marked[] = {ipa[0], kNoReleaseMark, 0};
+                if (vowelSeen && named.coda) {
+                    const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
                     item_set_wstring(item, kFeatName, marked);
                 } else {
-                    item_set_wstring(item, kFeatName, ipa);
-                    if (!vowelSeen && ipa[0] != 0 && IsIPAVowel(ipa[0]) != 0) vowelSeen = true;
+                    item_set_wstring(item, kFeatName, named.ipa);
+                    if (!vowelSeen && named.ipa[0] != 0 && IsIPAVowel(named.ipa[0]) != 0) vowelSeen = true;
                 }
             }
         }
         start = at + 1;
     }
+    item_set_wstring(syllable, "tone", stressed ? kToneStressed : kToneUnstressed);
     made.add(syllable);
 }
 
