@@ -44,6 +44,7 @@ bool HostServices::rulesAvailable() {
 void HostServices::clearCache() {
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
+    last_ = nullptr;
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
@@ -75,11 +76,23 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     if (cache_.empty() || lexiconSize != cachedLexiconSize_) {
         cache_.assign(kCacheSets * kCacheWays, CacheEntry{});
         clock_ = 0;
+        last_ = nullptr;
         cachedLexiconSize_ = lexiconSize;
     }
     if (++clock_ == 0) clearCache(), clock_ = 1;  // the clock wrapped: start afresh
     // A word too long for an entry is rare: it is answered without the cache.
-    if (word.size() > kCachedWord) return answer(compute(word, answer_));
+    if (word.size() > kCachedWord) {
+        last_ = nullptr;
+        return answer(compute(word, answer_));
+    }
+    // The module asks for each word twice, its length and then its text: the entry of the last answer
+    // serves the second question without a search.
+    if (last_ != nullptr && last_->used != 0 && last_->length == word.size() &&
+        sameUnits(last_->word, word)) {
+        last_->used = clock_;
+        if (!last_->found) return std::nullopt;
+        return std::string_view(last_->transcription, last_->transcriptionLength);
+    }
     const uint64_t hash = hashUnits(word);
     CacheEntry* set = &cache_[(hash & (kCacheSets - 1)) * kCacheWays];
     const auto tag = static_cast<uint32_t>(hash >> 32);
@@ -88,6 +101,7 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
         CacheEntry& e = set[way];
         if (e.used != 0 && e.hash == tag && e.length == word.size() && sameUnits(e.word, word)) {
             e.used = clock_;
+            last_ = &e;
             if (!e.found) return std::nullopt;
             return std::string_view(e.transcription, e.transcriptionLength);
         }
@@ -95,7 +109,11 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     }
     const bool found = compute(word, answer_);
     // A transcription too long for an entry is given without keeping the word.
-    if (found && answer_.size() >= kCachedTranscription) return answer_;
+    if (found && answer_.size() >= kCachedTranscription) {
+        last_ = nullptr;
+        return answer_;
+    }
+    last_ = victim;
     victim->hash = tag;
     victim->used = clock_;
     victim->length = static_cast<uint8_t>(word.size());

@@ -67,6 +67,7 @@ class HostServices {
     int32_t registeredId_ = -1;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
+    CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache
     std::size_t cachedLexiconSize_ = 0;  // a lexicon that grew makes the kept answers stale
     std::u16string folded_;
     std::string answer_;  // the transcription handed out last
