@@ -22,8 +22,9 @@ bool isDigit(char c) {
 }
 
 // The syllables this call cut from transcriptions, in the order it made them. Their phones are marked
-// as they are made, so the mark pass has nothing to do for them and passes them over. Should the list
-// not grow, the rest are simply marked again, which changes nothing.
+// as they are made, so the mark pass has nothing to do for them and passes them over. A syllable not in
+// the list (made before recording started, or after the list could not grow) is simply marked again,
+// which changes nothing.
 class MadeSyllables {
   public:
     MadeSyllables() = default;
@@ -31,8 +32,12 @@ class MadeSyllables {
     MadeSyllables& operator=(const MadeSyllables&) = delete;
     ~MadeSyllables() { kvt_free(items_); }
 
+    // Until recording starts, the mark pass is not going to run, and nothing needs remembering.
+    void startRecording() { recording_ = true; }
+    bool recording() const { return recording_; }
+
     void add(Item* syllable) {
-        if (full_) return;
+        if (!recording_ || full_) return;
         if (count_ == capacity_) {
             const size_t grown = capacity_ == 0 ? 64 : 2 * capacity_;
             auto* bigger = static_cast<Item**>(kvt_safe_calloc(grown * sizeof(Item*)));
@@ -62,6 +67,7 @@ class MadeSyllables {
     size_t count_ = 0;
     size_t capacity_ = 0;
     size_t cursor_ = 0;
+    bool recording_ = false;
     bool full_ = false;
 };
 
@@ -155,6 +161,8 @@ void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Tran
         if (!inLanguage(processor, word)) continue;
         Item* parent = item_parent(word);
         if (hasTag(parent, tags.phoneme)) {
+            // The host names these phones itself: the mark pass has to look at them.
+            made.startRecording();
             CreatePhonemeWord(word, item_feat_wstring(parent, "ph"));
             continue;
         }
@@ -203,13 +211,16 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     using namespace nlp_it;
     if (processor == nullptr || root == nullptr) return 0;
     const Tags tags{WordTagName(), PhonemeTagName(), SyllableTagName(), PhoneTagName()};
+    // The mark pass has work only for syllables this call does not mark as it makes them: those already
+    // in the tree and those the host makes for phoneme items. Without either it is passed over.
     MadeSyllables made;
+    if (utt_walk_next_tag(root, root, 1, tags.syllable) != nullptr) made.startRecording();
     {
         Transcription buffer;
         // Without a buffer no word can be looked up; the tree is left as it was.
         if (!buffer.valid()) return 0;
         wordPass(processor, root, tags, buffer, made);
     }
-    markPass(processor, root, made);
+    if (made.recording()) markPass(processor, root, made);
     return 0;
 }
