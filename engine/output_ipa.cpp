@@ -1,6 +1,7 @@
 // One line per sentence: each word's syllables joined by ".", "ˈ" before a stressed syllable (in place of
 // the "." there, as IPA writes it: kafˈfɛ), "|" after a word with a short pause, "‖" after one with a long
 // pause or a break. A word without syllables (no transcription) is shown as ⟨word⟩.
+
 #include "output.h"
 #include "tree_walk.h"
 #include "utf8.h"
@@ -9,18 +10,65 @@ namespace engine {
 
 namespace {
 
-// A feature's text as UTF-8, ASCII unit by unit and the rest through the general encoder.
-void appendText(std::string& out, const char16_t* text) {
-    if (text == nullptr) return;
-    for (const char16_t* u = text; *u != 0; ++u) {
-        if (*u < 0x80) {
-            out.push_back(static_cast<char>(*u));
-        } else {
-            const char16_t* start = u;
-            while (u[1] != 0 && u[1] >= 0x80) ++u;
-            appendUtf8(out, std::u16string_view(start, static_cast<std::size_t>(u - start + 1)));
+// Bytes gathered in a small buffer and handed to the string a block at a time: a line is written a
+// character at a time, and the string's own appends cost a check and a terminator each.
+class Appender {
+  public:
+    explicit Appender(std::string& out) : out_(out) {}
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+    ~Appender() { flush(); }
+
+    void put(char c) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = c;
+    }
+    template <std::size_t N>
+    void put(const char (&text)[N]) {
+        for (std::size_t i = 0; i + 1 < N; ++i) put(text[i]);
+    }
+    // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD, as toUtf8 has it.
+    void putText(const char16_t* text) {
+        if (text == nullptr) return;
+        for (const char16_t* u = text; *u != 0; ++u) {
+            char32_t c = *u;
+            if (c < 0x80) {
+                put(static_cast<char>(c));
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (u[1] - 0xDC00);
+                ++u;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD;
+            }
+            if (c < 0x800) {
+                put(static_cast<char>(0xC0 | (c >> 6)));
+            } else {
+                if (c < 0x10000) {
+                    put(static_cast<char>(0xE0 | (c >> 12)));
+                } else {
+                    put(static_cast<char>(0xF0 | (c >> 18)));
+                    put(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+                }
+                put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            }
+            put(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
+    void flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+  private:
+    std::string& out_;
+    char buffer_[256];
+    std::size_t used_ = 0;
+};
+
+bool is(const char16_t* value, std::u16string_view text) {
+    return value != nullptr && std::u16string_view(value) == text;
 }
 
 class IpaWriter : public Writer {
@@ -34,33 +82,35 @@ class IpaWriter : public Writer {
         const char16_t* word = WordTagName();
         const char16_t* syllable = SyllableTagName();
         const char16_t* phone = PhoneTagName();
+        Appender line(out);
         bool first = true;
         for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
-            if (!first) out += ' ';
+            if (!first) line.put(' ');
             first = false;
             bool any = false;
             for (Item* s = item_daughter(w); s; s = item_next(s)) {
                 if (!hasTag(s, syllable)) continue;
-                if (feature(s, tone_) == u"1")
-                    out += "\u02C8";
+                const char16_t* tone = item_feat_wstring(s, tone_);
+                if (tone != nullptr && tone[0] == u'1' && tone[1] == 0)
+                    line.put("\u02C8");
                 else if (any)
-                    out += '.';
+                    line.put('.');
                 any = true;
                 for (Item* p = item_daughter(s); p; p = item_next(p))
-                    if (hasTag(p, phone)) appendText(out, item_feat_wstring(p, name_));
+                    if (hasTag(p, phone)) line.putText(item_feat_wstring(p, name_));
             }
             if (!any) {
-                out += "\u27E8";
-                appendUtf8(out, feature(w, name_));
-                out += "\u27E9";
+                line.put("\u27E8");
+                line.putText(item_feat_wstring(w, name_));
+                line.put("\u27E9");
             }
-            std::u16string_view delay = feature(w, delay_);
-            if (delay == u"short")
-                out += " |";
-            else if (delay == u"long" || delay == u"break")
-                out += " \u2016";
+            const char16_t* delay = item_feat_wstring(w, delay_);
+            if (is(delay, u"short"))
+                line.put(" |");
+            else if (is(delay, u"long") || is(delay, u"break"))
+                line.put(" \u2016");
         }
-        out += '\n';
+        line.put('\n');
     }
 
   private:
