@@ -106,7 +106,11 @@ Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t*
     if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, tagName_, TokenTagName());
-    set(t, typeName_, type);
+    set(t, typeName_,
+        type == kTypeText    ? typeText_
+        : type == kTypeDigit ? typeDigit_
+        : type == kTypePunc  ? typePunc_
+                             : type);
     Item* leaf = add(t);
     set(leaf, textName_, text);
     return t;

@@ -133,7 +133,8 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
 
 // The static copy of a common token type, or null.
 const char16_t* tokenType(const char16_t* value) {
-    for (const char16_t* type : {kTexts.typeText, kTexts.typeDigit, kTexts.typePunc})
+    for (const char16_t* type :
+         {kTexts.typeText, kTexts.typeDigit, kTexts.typePunc, kTexts.typeOther, kTexts.typeNumber})
         if (value[0] == type[0] && wideEqual(value, type)) return type;
     return nullptr;
 }
@@ -339,6 +340,16 @@ const char16_t* item_feat_wstring(Item* item, const char* name) {
 
 const char16_t* item_tag(Item* item) {
     return item != nullptr ? item->tag : nullptr;
+}
+
+const char16_t* utt_static_text(const char16_t* text) {
+    using namespace utils::tree;
+    if (text == nullptr || isStaticText(text)) return text;
+    if (text[0] == 0) return kTexts.empty;
+    if (text[1] == 0 && text[0] < kSingleLimit) return kTexts.singles[text[0]];
+    if (const char16_t* tag = canonicalTag(text, wideLength(text))) return tag;
+    if (const char16_t* type = tokenType(text)) return type;
+    return text;
 }
 
 const char* utt_feature_name(const char* name) {

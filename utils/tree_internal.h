@@ -174,6 +174,8 @@ struct StaticTexts {
     char16_t typeText[5];  // the token types hosts set on every token
     char16_t typeDigit[6];
     char16_t typePunc[5];
+    char16_t typeOther[6];
+    char16_t typeNumber[7];
     char16_t ipa[kPhoneCount][2];
     char16_t singles[kSingleLimit][2];
 };
@@ -193,6 +195,8 @@ constexpr StaticTexts makeStaticTexts() {
         u"text",
         u"digit",
         u"punc",
+        u"other",
+        u"number",
         {u"#",      u"a", u"e", u"i", u"o", u"u",      u"\u0254", u"\u025B", u"j",      u"\u0272", u"\u028E",
          u"\u0283", u"w", u"z", u"p", u"b", u"t",      u"d",      u"k",      u"\u0261", u"f",      u"v",
          u"s",      u"m", u"n", u"r", u"l", u"\u02A6", u"\u02A7", u"\u02A4", u"\u02A3"},

@@ -89,6 +89,10 @@ UTILS_API const char16_t* item_tag(Item* item);
  * or the name itself. The item_ functions recognise such a copy by its address alone, so a host that
  * reads many items passes it instead of a text of its own. */
 UTILS_API const char* utt_feature_name(const char* name);
+/* The library's own static copy of a text it keeps (the tag names, the common token types "text",
+ * "digit", "punc", "other", "number", every one-unit text below U+0370), or the text itself. A feature
+ * set to such a copy refers to it instead of copying it. */
+UTILS_API const char16_t* utt_static_text(const char16_t* text);
 /* Sets a feature to a copy of `length` units, which need no terminator. */
 UTILS_API void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length);
 /* Sets a feature from UTF-8 text (converted to UTF-16; each ill-formed sequence becomes U+FFFD). */

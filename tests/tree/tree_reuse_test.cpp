@@ -381,4 +381,29 @@ TEST(TreeValues, CountedUnits) {
     EXPECT_EQ(item_feat_count(item), 5);
 }
 
+// The library's static copies of common texts: the same text, one address however it is asked for,
+// and stored by that address.
+TEST(TreeValues, StaticCopiesOfCommonTexts) {
+    tree_test::Tree t;
+    Item* item = add(t.root);
+    for (const char16_t* text :
+         {u"text", u"digit", u"punc", u"other", u"number", u"word", u"", u"a", u"\u0254"}) {
+        std::u16string buffer = text;
+        const char16_t* kept = utt_static_text(buffer.c_str());
+        SCOPED_TRACE(std::string(buffer.begin(), buffer.end()));
+        ASSERT_NE(kept, buffer.c_str());
+        EXPECT_EQ(std::u16string(kept), text);
+        EXPECT_EQ(utt_static_text(text), kept);
+        EXPECT_EQ(utt_static_text(kept), kept);
+        item_set_wstring(item, "type", kept);
+        EXPECT_EQ(item_feat_wstring(item, "type"), kept);
+    }
+    EXPECT_EQ(utt_static_text(WordTagName()), WordTagName());
+    const char16_t* own = u"parola";
+    EXPECT_EQ(utt_static_text(own), own);
+    const char16_t beyond[] = u"\u4E2D";  // one unit, but past the static copies
+    EXPECT_EQ(utt_static_text(beyond), beyond);
+    EXPECT_EQ(utt_static_text(nullptr), nullptr);
+}
+
 }  // namespace
