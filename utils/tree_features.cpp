@@ -4,6 +4,11 @@
 
 #include "tree_internal.h"
 
+// The name tests are better as a few compares than as a table of jumps.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-jump-tables")
+#endif
+
 namespace utils::tree {
 
 namespace {
