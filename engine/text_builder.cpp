@@ -87,9 +87,13 @@ TreeBuilder::~TreeBuilder() {
 
 // ---- items -----------------------------------------------------------------------------------------------
 
+[[noreturn, gnu::noinline, gnu::cold]] static void treeOutOfMemory() {
+    throw EngineError(kExitFailure, "out of memory while building the utterance tree");
+}
+
 Item* TreeBuilder::add(Item* parent) {
     Item* item = item_add_daughter(parent, nullptr);
-    if (!item) throw EngineError(kExitFailure, "out of memory while building the utterance tree");
+    if (!item) treeOutOfMemory();
     return item;
 }
 
@@ -149,7 +153,7 @@ void TreeBuilder::newRoot() {
     // The last sentence's tree, emptied, still holds the memory the next one needs.
     root_ = spare_ != nullptr ? spare_ : utt_create();
     spare_ = nullptr;
-    if (!root_) throw EngineError(kExitFailure, "out of memory while building the utterance tree");
+    if (!root_) treeOutOfMemory();
     set(root_, "xml:lang", kItalian);
     for (std::size_t k = 0; k < open_.size(); ++k) {
         Item* into = root_;

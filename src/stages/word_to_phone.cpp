@@ -71,11 +71,32 @@ class MadeSyllables {
     bool full_ = false;
 };
 
+// The host's answer about each IPA value of the phone table, asked once per call of the stage: the
+// phone table has a few dozen values, a transcription names them again and again.
+class VowelAnswers {
+  public:
+    VowelAnswers() {
+        for (signed char& a : answers_) a = -1;
+    }
+
+    bool isVowel(char16_t unit) {
+        if (unit >= kKnown) return IsIPAVowel(unit) != 0;
+        signed char& answer = answers_[unit];
+        if (answer < 0) answer = IsIPAVowel(unit) != 0 ? 1 : 0;
+        return answer != 0;
+    }
+
+  private:
+    static constexpr char16_t kKnown = 0x300;  // the phone table's values lie below
+    signed char answers_[kKnown];
+};
+
 // Syllables and phones are spans of the transcription buffer, so neither has a length limit and nothing
 // is copied per syllable or phone. A phone's stress digit (its last character) stresses the syllable,
 // whose tone is set once its phones are made; the coda consonants after the syllable's first vowel get
 // their mark as they are named.
-void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length, MadeSyllables& made) {
+void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length, MadeSyllables& made,
+                  VowelAnswers& vowels) {
     Item* syllable = addTagged(word, tags.syllable);
     if (syllable == nullptr) return;
     bool stressed = false;
@@ -98,7 +119,7 @@ void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length,
                     item_set_wstring(item, kFeatName, marked);
                 } else {
                     item_set_wstring(item, kFeatName, named.ipa);
-                    if (!vowelSeen && named.ipa[0] != 0 && IsIPAVowel(named.ipa[0]) != 0) vowelSeen = true;
+                    if (!vowelSeen && named.ipa[0] != 0 && vowels.isVowel(named.ipa[0])) vowelSeen = true;
                 }
             }
         }
@@ -110,12 +131,13 @@ void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length,
 
 // The transcription ends at its terminator or, should the host have written none, at the length it
 // reported.
-void cutTranscription(Item* word, const Tags& tags, const char* text, size_t reported, MadeSyllables& made) {
+void cutTranscription(Item* word, const Tags& tags, const char* text, size_t reported, MadeSyllables& made,
+                      VowelAnswers& vowels) {
     size_t start = 0;
     for (size_t at = 0;; ++at) {
         bool end = at == reported || text[at] == 0;
         if (!end && text[at] != '|') continue;
-        if (at > start) makeSyllable(word, tags, text + start, at - start, made);
+        if (at > start) makeSyllable(word, tags, text + start, at - start, made, vowels);
         if (end) break;
         start = at + 1;
     }
@@ -153,6 +175,7 @@ class Transcription {
 
 void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Transcription& buffer,
               MadeSyllables& made) {
+    VowelAnswers vowels;
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
     const auto lexicon = static_cast<uint16_t>(processor->lexiconId & 0xFFFF);
@@ -173,7 +196,7 @@ void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Tran
         const auto length = static_cast<size_t>(n);
         if (!buffer.reserve(length)) continue;
         lookup(host->context, lexicon, name, buffer.data(), 0, 1, 0);
-        cutTranscription(word, tags, buffer.data(), length, made);
+        cutTranscription(word, tags, buffer.data(), length, made, vowels);
     }
 }
 
