@@ -306,6 +306,16 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
     return true;
 }
 
+// A known name's first value goes into the next inline slot.
+inline void takeInlineSlot(Item* item, const char* known, const char16_t* value, uint32_t cap) {
+    Feat& slot = item->feats[item->inlineCount++];
+    slot.name = known;
+    slot.value = value;
+    slot.valueCap = cap;
+    slot.nameBytes = 0;
+    item->names |= nameBit(known);
+}
+
 // What item_set_wstring does not do at once: copies, replacements, custom names, features past the
 // inline ones.
 [[gnu::noinline]] void setSlow(Item* item, const char* name, const char16_t* value, const char* known) {
@@ -317,12 +327,7 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
             fixed = copyUnits(item->tree->pool, value, wideLength(value), &cap);
             if (fixed == nullptr) return;
         }
-        Feat& slot = item->feats[item->inlineCount++];
-        slot.name = known;
-        slot.value = fixed;
-        slot.valueCap = cap;
-        slot.nameBytes = 0;
-        item->names |= nameBit(known);
+        takeInlineSlot(item, known, fixed, cap);
         return;
     }
     assign(item, name, value, wideLength(value));
@@ -414,12 +419,7 @@ void item_set_wstring_n(Item* item, const char* name, const char16_t* units, siz
         else
             value = copyUnits(item->tree->pool, units, length, &cap);
         if (value == nullptr) return;
-        Feat& slot = item->feats[item->inlineCount++];
-        slot.name = known;
-        slot.value = value;
-        slot.valueCap = cap;
-        slot.nameBytes = 0;
-        item->names |= nameBit(known);
+        takeInlineSlot(item, known, value, cap);
         return;
     }
     assign(item, name, units, length);
