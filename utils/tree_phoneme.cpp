@@ -24,6 +24,7 @@
 // - A piece with no phone in it (marks alone) makes no syllable.
 //
 // Out of memory takes back every item the call added, so the word is as it was.
+#include "phones.h"
 #include "tree_internal.h"
 
 using utils::tree::kTexts;
@@ -32,13 +33,14 @@ namespace utils::tree {
 
 namespace {
 
-// The phone table's keys; the IPA values stand in kTexts.ipa in the same order.
-constexpr const char* kPhoneKeys[kPhoneCount] = {"#", "a", "e", "i", "o", "u",  "O",  "E",  "j", "J", "L",
-                                                 "S", "w", "z", "p", "b", "t",  "d",  "k",  "g", "f", "v",
-                                                 "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-
-constexpr size_t kLongestKey = 2;
+constexpr size_t kLongestKey = HOST_PHONE_KEY_MAX;
 constexpr int kNoKey = -1;
+
+// The static text of a phone's IPA value.
+const char16_t* ipaText(int key) {
+    static_assert(kSingleLimit > 0x2FF, "every IPA value of the inventory has a static text");
+    return kTexts.singles[kHostPhones[key].ipa];
+}
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -47,8 +49,8 @@ bool isDigit(char16_t c) {
 // The entry whose key is exactly phone[0..length), or kNoKey.
 int keyOf(const char16_t* phone, size_t length) {
     if (length == 0 || length > kLongestKey) return kNoKey;
-    for (int k = 0; k < kPhoneCount; ++k) {
-        const char* key = kPhoneKeys[k];
+    for (int k = 0; k < HOST_PHONE_COUNT; ++k) {
+        const char* key = kHostPhones[k].key;
         size_t i = 0;
         while (i < length && key[i] != 0 &&
                static_cast<char16_t>(static_cast<unsigned char>(key[i])) == phone[i])
@@ -97,7 +99,7 @@ bool makeLookupSyllable(Item* word, const char16_t* text, size_t length) {
             Item* phone = addPhone(syllable);
             if (phone == nullptr) return false;
             const int key = keyOf(text + start, symbol);
-            const bool named = key != kNoKey ? setStatic(phone, "name", kTexts.ipa[key])
+            const bool named = key != kNoKey ? setStatic(phone, "name", ipaText(key))
                                              : assign(phone, "name", text + start, symbol);
             if (!named) return false;
         }
@@ -198,7 +200,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
         }
         size_t length = 0;
         if (key != kNoKey) {
-            name[length++] = kTexts.ipa[key][0];
+            name[length++] = kHostPhones[key].ipa;
         } else {
             for (size_t k = 0; k < baseLength; ++k) name[length++] = text[at + k];
         }
@@ -213,7 +215,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
                 if (at < stop && !isDigit(text[at]) && !isAttached(text[at]) && !isTie(text[at])) {
                     const int tied = keyOf(text + at, 1);
                     if (tied != kNoKey) {
-                        name[length++] = kTexts.ipa[tied][0];
+                        name[length++] = kHostPhones[tied].ipa;
                         ++at;
                     } else {
                         for (size_t k = charLength(text, at, stop); k > 0; --k) name[length++] = text[at++];
@@ -229,7 +231,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
         }
         Item* phone = addPhone(syllable);
         if (phone == nullptr) return false;
-        const bool named = key != kNoKey && !extended ? setStatic(phone, "name", kTexts.ipa[key])
+        const bool named = key != kNoKey && !extended ? setStatic(phone, "name", ipaText(key))
                                                       : assign(phone, "name", name, length);
         if (!named) return false;
     }
