@@ -51,9 +51,18 @@ int sayCardinal(const char* text, CStr* out, const char* decimalSep, const char*
     if (CStrLength(parts.fraction()) > 0) {
         if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
         if ((rc = CStrAppend(out, "virgola")) != 0) return rc;
-        if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
-        // One number: "05" is spoken "cinque".
-        rc = convertCardinal(CStrStr(parts.fraction()), out);
+        // Each leading zero is a word of its own, or "4,07" would be heard as "4,7"; the rest is one
+        // number: "4,075" is "zero settantacinque".
+        const char* fraction = CStrStr(parts.fraction());
+        while (*fraction == '0') {
+            if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
+            if ((rc = CStrAppend(out, UNIT_WORDS[0])) != 0) return rc;
+            ++fraction;
+        }
+        if (*fraction != '\0') {
+            if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
+            rc = convertCardinal(fraction, out);
+        }
     }
     return rc;
 }
