@@ -63,9 +63,9 @@ struct Item {
     Item* jump;
     const char16_t* tag;  // the value of "tag", or null: walks compare it without a feature look-up
     uint32_t depth;
-    uint16_t names;  // one bit per static feature name the item has, so that most misses cost nothing
-    uint8_t below;   // the kind bits of the tags set below the item (kept after a subtree is freed)
+    uint8_t names;  // the filter bits of the item's interned names, and kCustomNameBit for any other
     uint8_t inlineCount;
+    uint16_t below;  // the kind bits of the tags set below the item (kept after a subtree is freed)
     uint32_t moreCount;
     uint32_t moreBytes;
     utils::tree::Feat* more;  // features after the inline ones, in the order they were first set
@@ -170,11 +170,6 @@ struct StaticTexts {
     char16_t toneFlat[2];
     char16_t toneStressed[2];
     char16_t empty[1];
-    char16_t typeText[5];  // the token types hosts set on every token
-    char16_t typeDigit[6];
-    char16_t typePunc[5];
-    char16_t typeOther[6];
-    char16_t typeNumber[7];
     char16_t singles[kSingleLimit][2];
 };
 
@@ -190,11 +185,6 @@ constexpr StaticTexts makeStaticTexts() {
         u"0",
         u"1",
         u"",
-        u"text",
-        u"digit",
-        u"punc",
-        u"other",
-        u"number",
         {},
     };
     for (char16_t u = 0; u < kSingleLimit; ++u) t.singles[u][0] = u;
@@ -203,56 +193,67 @@ constexpr StaticTexts makeStaticTexts() {
 
 inline constexpr StaticTexts kTexts = makeStaticTexts();
 
-inline bool isStaticText(const void* p) {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    const auto begin = reinterpret_cast<uintptr_t>(&kTexts);
-    return at >= begin && at < begin + sizeof(kTexts);
-}
-
-// Kind bits: one per tag name, and one shared by every other tag. An item's `below` holds the bits of
-// the tags in its subtree, so a walk for one kind passes over subtrees that have none.
-enum KindBit : uint8_t {
-    kKindToken = 1,
-    kKindWord = 2,
-    kKindSyllable = 4,
-    kKindPhone = 8,
-    kKindPhoneme = 16,
-    kKindBreak = 32,
-    kKindSub = 64,
-    kKindOther = 128,
-};
+// Kind bits: one per tag name, in the order of the static texts, and one shared by every other tag. An
+// item's `below` holds the bits of the tags in its subtree, so a walk for one kind passes over subtrees
+// that have none.
+using KindBits = decltype(Item::below);
+inline constexpr const char16_t* kTagNames[] = {kTexts.token, kTexts.word, kTexts.syllable, kTexts.phone,
+                                                kTexts.phoneme, kTexts.brk, kTexts.sub};
+constexpr int kTagKinds = sizeof(kTagNames) / sizeof(kTagNames[0]);
+static_assert(kTagKinds + 1 <= 8 * sizeof(KindBits), "Item::below has a bit for every tag kind");
+// Where each tag name starts in the static texts, in units, in the order of kTagNames.
+constexpr size_t kTagUnits[kTagKinds] = {
+    offsetof(StaticTexts, token) / 2, offsetof(StaticTexts, word) / 2,    offsetof(StaticTexts, syllable) / 2,
+    offsetof(StaticTexts, phone) / 2, offsetof(StaticTexts, phoneme) / 2, offsetof(StaticTexts, brk) / 2,
+    offsetof(StaticTexts, sub) / 2};
+constexpr KindBits kKindOther = KindBits{1} << kTagKinds;
 
 // The kind of every unit position in the tag names' part of the static texts: a tag name's first unit
 // has its bit, every other position kKindOther.
 struct KindTable {
-    uint8_t kinds[offsetof(StaticTexts, toneFlat) / sizeof(char16_t)];
+    KindBits kinds[offsetof(StaticTexts, toneFlat) / sizeof(char16_t)];
 };
 
 constexpr KindTable makeKindTable() {
     KindTable t{};
-    for (uint8_t& k : t.kinds) k = kKindOther;
-    t.kinds[offsetof(StaticTexts, token) / 2] = kKindToken;
-    t.kinds[offsetof(StaticTexts, word) / 2] = kKindWord;
-    t.kinds[offsetof(StaticTexts, syllable) / 2] = kKindSyllable;
-    t.kinds[offsetof(StaticTexts, phone) / 2] = kKindPhone;
-    t.kinds[offsetof(StaticTexts, phoneme) / 2] = kKindPhoneme;
-    t.kinds[offsetof(StaticTexts, brk) / 2] = kKindBreak;
-    t.kinds[offsetof(StaticTexts, sub) / 2] = kKindSub;
+    for (KindBits& k : t.kinds) k = kKindOther;
+    for (int kind = 0; kind < kTagKinds; ++kind)
+        t.kinds[kTagUnits[kind]] = static_cast<KindBits>(KindBits{1} << kind);
     return t;
 }
 
 inline constexpr KindTable kKinds = makeKindTable();
 
 // The bit of a tag name's static text; kKindOther for any other pointer.
-inline uint8_t kindOf(const char16_t* tag) {
+inline KindBits kindOf(const char16_t* tag) {
     const auto offset = reinterpret_cast<uintptr_t>(tag) - reinterpret_cast<uintptr_t>(&kTexts);
     const uintptr_t unit = offset / sizeof(char16_t);
-    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) ? kKinds.kinds[unit]
-                                                                         : static_cast<uint8_t>(kKindOther);
+    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) / sizeof(KindBits) ? kKinds.kinds[unit]
+                                                                                           : kKindOther;
 }
 
 // The static tag name with the same text, or null.
 const char16_t* canonicalTag(const char16_t* text, size_t length);
+// The static text with the same units (a tag name, the empty text, a one-unit text), or null.
+const char16_t* staticText(const char16_t* units, size_t length);
+
+// ---- Names (tree_intern.cpp)
+
+// A feature name as the item functions use it: interned names are compared by address and have a
+// filter bit; any other name is compared by text and has kCustomNameBit.
+constexpr uint8_t kTagBit = 1;
+constexpr uint8_t kCustomNameBit = 0x80;
+struct Name {
+    const char* text;  // the interned copy when there is one
+    uint8_t bit;
+};
+extern const char kTagName[];
+// The interned copy of a name, found by address or by text, or the name itself as a custom one.
+Name resolveName(const char* name);
+bool isInternedName(const char* p);
+// Whether units[0..length) is a terminated text of the library's static or interned storage, which
+// never changes or goes away, so that a feature may refer to it instead of holding a copy.
+bool isPermanentText(const char16_t* units, size_t length);
 
 inline bool wideEqual(const char16_t* a, const char16_t* b) {
     for (;; a += 2, b += 2) {
