@@ -31,7 +31,7 @@ UTILS_API Item* utt_walk_next_tag(Item* start, Item* root, int flag, const char1
 UTILS_API Item* utt_walk_prev_tag(Item* start, Item* root, int flag, const char16_t* tag);
 UTILS_API Item* item_parent(Item* item);
 UTILS_API Item* item_daughter(Item* item);
-UTILS_API Item* item_add_daughter(Item* owner, Item* unused); /* unused is always NULL */
+UTILS_API Item* item_add_daughter(Item* owner, Item* unused);              /* unused is always NULL */
 UTILS_API const char16_t* item_feat_wstring(Item* item, const char* name); /* NULL when absent */
 UTILS_API int item_feat_present(Item* item, const char* name);
 UTILS_API void item_set_wstring(Item* item, const char* name, const char16_t* value); /* stores a copy */

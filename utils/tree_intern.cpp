@@ -15,25 +15,20 @@
 namespace utils::tree {
 
 constexpr char kTagName[] = "tag";
+alignas(kNameCell) char g_internedNames[kNameBytes];
+std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell];
+char16_t g_internedTexts[kTextUnits];
 
 namespace {
 
-// Names start at cells of 8 bytes; a cell's mark tells whether a name starts there and its filter bit.
-constexpr size_t kNameCell = 8;
-constexpr size_t kNameBytes = 32 * 1024;
-constexpr size_t kNameCells = kNameBytes / kNameCell;
-constexpr size_t kTextUnits = 32 * 1024;
 // Open addressing, at most three quarters full.
 constexpr size_t kNameSlots = 2048;
 constexpr size_t kTextSlots = 4096;
 
-alignas(kNameCell) char g_names[kNameBytes];
-std::atomic<uint8_t> g_nameMarks[kNameCells];  // 0: no name starts here; else the filter bit
 std::atomic<const char*> g_nameSlots[kNameSlots];
 size_t g_nameUsed = 0;  // bytes, under g_lock
 size_t g_nameCount = 0;
 
-char16_t g_texts[kTextUnits];
 std::atomic<const char16_t*> g_textSlots[kTextSlots];
 size_t g_textUsed = 0;  // units, under g_lock
 size_t g_textCount = 0;
@@ -48,7 +43,8 @@ uint32_t hashOf(const Unit* s) {
 }
 
 bool narrowEqual(const char* a, const char* b) {
-    return std::strcmp(a, b) == 0;
+    while (*a != 0 && *a == *b) ++a, ++b;
+    return *a == *b;
 }
 
 bool wideTextEqual(const char16_t* a, const char16_t* b) {
@@ -71,35 +67,12 @@ bool isTagName(const char* name) {
 
 }  // namespace
 
-bool isInternedName(const char* p) {
-    if (p == kTagName) return true;
-    const auto at = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(g_names);
-    return at < kNameBytes && at % kNameCell == 0 &&
-           g_nameMarks[at / kNameCell].load(std::memory_order_relaxed) != 0;
-}
-
-Name resolveName(const char* name) {
-    if (name == kTagName || isTagName(name)) return Name{kTagName, kTagBit};
-    const auto at = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(g_names);
-    if (at < kNameBytes && at % kNameCell == 0) {
-        const uint8_t bit = g_nameMarks[at / kNameCell].load(std::memory_order_relaxed);
-        if (bit != 0) return Name{name, bit};
-    }
+Name resolveByText(const char* name) {
+    if (isTagName(name)) return Name{kTagName, kTagBit};
     const char* held = slotFor(g_nameSlots, name, narrowEqual).load(std::memory_order_acquire);
     if (held == nullptr) return Name{name, kCustomNameBit};
-    const auto cell = (reinterpret_cast<uintptr_t>(held) - reinterpret_cast<uintptr_t>(g_names)) / kNameCell;
-    return Name{held, g_nameMarks[cell].load(std::memory_order_relaxed)};
-}
-
-bool isPermanentText(const char16_t* units, size_t length) {
-    const auto inside = [](const char16_t* p, const void* begin, size_t bytes) {
-        return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(begin) < bytes;
-    };
-    if (inside(units, &kTexts, sizeof(kTexts)))
-        return inside(units + length, &kTexts, sizeof(kTexts)) && units[length] == 0;
-    if (inside(units, g_texts, sizeof(g_texts)))
-        return inside(units + length, g_texts, sizeof(g_texts)) && units[length] == 0;
-    return false;
+    const auto at = reinterpret_cast<uintptr_t>(held) - reinterpret_cast<uintptr_t>(g_internedNames);
+    return Name{held, g_nameMarks[at / kNameCell].load(std::memory_order_relaxed)};
 }
 
 }  // namespace utils::tree
@@ -117,7 +90,7 @@ const char* item_intern_name(const char* name) {
     std::atomic<const char*>& slot = slotFor(g_nameSlots, name, narrowEqual);
     if (const char* held = slot.load(std::memory_order_acquire)) return held;  // interned meanwhile
     if (g_nameUsed + cells * kNameCell > kNameBytes || 4 * (g_nameCount + 1) > 3 * kNameSlots) return name;
-    char* copy = g_names + g_nameUsed;
+    char* copy = g_internedNames + g_nameUsed;
     std::memcpy(copy, name, bytes);
     // "tag" has bit 0; the names after it take the other filter bits in turn.
     const auto bit = static_cast<uint8_t>(1u << (1 + g_nameCount % 6));
@@ -140,7 +113,7 @@ const char16_t* item_intern_text(const char16_t* text) {
     std::atomic<const char16_t*>& slot = slotFor(g_textSlots, text, wideTextEqual);
     if (const char16_t* held = slot.load(std::memory_order_acquire)) return held;
     if (g_textUsed + length + 1 > kTextUnits || 4 * (g_textCount + 1) > 3 * kTextSlots) return text;
-    char16_t* copy = g_texts + g_textUsed;
+    char16_t* copy = g_internedTexts + g_textUsed;
     std::memcpy(copy, text, (length + 1) * sizeof(char16_t));
     g_textUsed += length + 1;
     ++g_textCount;

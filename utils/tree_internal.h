@@ -7,6 +7,7 @@
 #ifndef NLP_IT_UTILS_TREE_INTERNAL_H
 #define NLP_IT_UTILS_TREE_INTERNAL_H
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -175,17 +176,7 @@ struct StaticTexts {
 
 constexpr StaticTexts makeStaticTexts() {
     StaticTexts t = {
-        u"token",
-        u"word",
-        u"syllable",
-        u"phone",
-        u"phoneme",
-        u"break",
-        u"sub",
-        u"0",
-        u"1",
-        u"",
-        {},
+        u"token", u"word", u"syllable", u"phone", u"phoneme", u"break", u"sub", u"0", u"1", u"", {},
     };
     for (char16_t u = 0; u < kSingleLimit; ++u) t.singles[u][0] = u;
     return t;
@@ -197,8 +188,8 @@ inline constexpr StaticTexts kTexts = makeStaticTexts();
 // item's `below` holds the bits of the tags in its subtree, so a walk for one kind passes over subtrees
 // that have none.
 using KindBits = decltype(Item::below);
-inline constexpr const char16_t* kTagNames[] = {kTexts.token, kTexts.word, kTexts.syllable, kTexts.phone,
-                                                kTexts.phoneme, kTexts.brk, kTexts.sub};
+inline constexpr const char16_t* kTagNames[] = {kTexts.token,   kTexts.word, kTexts.syllable, kTexts.phone,
+                                                kTexts.phoneme, kTexts.brk,  kTexts.sub};
 constexpr int kTagKinds = sizeof(kTagNames) / sizeof(kTagNames[0]);
 static_assert(kTagKinds + 1 <= 8 * sizeof(KindBits), "Item::below has a bit for every tag kind");
 // Where each tag name starts in the static texts, in units, in the order of kTagNames.
@@ -228,8 +219,9 @@ inline constexpr KindTable kKinds = makeKindTable();
 inline KindBits kindOf(const char16_t* tag) {
     const auto offset = reinterpret_cast<uintptr_t>(tag) - reinterpret_cast<uintptr_t>(&kTexts);
     const uintptr_t unit = offset / sizeof(char16_t);
-    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) / sizeof(KindBits) ? kKinds.kinds[unit]
-                                                                                           : kKindOther;
+    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) / sizeof(KindBits)
+               ? kKinds.kinds[unit]
+               : kKindOther;
 }
 
 // The static tag name with the same text, or null.
@@ -248,12 +240,50 @@ struct Name {
     uint8_t bit;
 };
 extern const char kTagName[];
+
+// Interned names start at cells of 8 bytes of one static store; a cell's mark is 0 where no name starts,
+// else the name's filter bit.
+constexpr size_t kNameCell = 8;
+constexpr size_t kNameBytes = 32 * 1024;
+extern char g_internedNames[kNameBytes];
+extern std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell];
+
+// resolveName for a name that is not an interned copy: found by its text, or a custom name.
+Name resolveByText(const char* name);
+
 // The interned copy of a name, found by address or by text, or the name itself as a custom one.
-Name resolveName(const char* name);
-bool isInternedName(const char* p);
+inline Name resolveName(const char* name) {
+    if (name == kTagName) return Name{kTagName, kTagBit};
+    const auto at = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(g_internedNames);
+    if (at < kNameBytes && at % kNameCell == 0) {
+        const uint8_t bit = g_nameMarks[at / kNameCell].load(std::memory_order_relaxed);
+        if (bit != 0) return Name{name, bit};
+    }
+    return resolveByText(name);
+}
+constexpr size_t kTextUnits = 32 * 1024;
+extern char16_t g_internedTexts[kTextUnits];
+
+// Whether a terminated text lies in the library's static or interned storage (which holds only
+// terminated texts).
+inline bool isPermanentStorage(const char16_t* text) {
+    return reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(&kTexts) < sizeof(kTexts) ||
+           reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(g_internedTexts) <
+               sizeof(g_internedTexts);
+}
+
 // Whether units[0..length) is a terminated text of the library's static or interned storage, which
 // never changes or goes away, so that a feature may refer to it instead of holding a copy.
-bool isPermanentText(const char16_t* units, size_t length);
+inline bool isPermanentText(const char16_t* units, size_t length) {
+    const auto inside = [](const char16_t* p, const void* begin, size_t bytes) {
+        return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(begin) < bytes;
+    };
+    if (inside(units, &kTexts, sizeof(kTexts)))
+        return inside(units + length, &kTexts, sizeof(kTexts)) && units[length] == 0;
+    if (inside(units, g_internedTexts, sizeof(g_internedTexts)))
+        return inside(units + length, g_internedTexts, sizeof(g_internedTexts)) && units[length] == 0;
+    return false;
+}
 
 inline bool wideEqual(const char16_t* a, const char16_t* b) {
     for (;; a += 2, b += 2) {
@@ -270,8 +300,8 @@ inline size_t wideLength(const char16_t* s) {
     return static_cast<size_t>(p - s);
 }
 
-// Sets a feature to a copy of units[0..length); false (and the item unchanged) when out of memory.
-// The units may lie inside the item's own feature values.
+// Sets a feature to a copy of units[0..length), or refers to a text that never changes; false (and the
+// item unchanged) when out of memory. The units may lie inside the item's own feature values.
 bool assign(Item* item, const char* name, const char16_t* units, size_t length);
 
 // Links a new item in as the owner's last daughter.

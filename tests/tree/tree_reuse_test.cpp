@@ -310,7 +310,7 @@ TEST(TreeValues, OneUnitTextsNeedNoBlock) {
 // interned after an item got it under its text still finds that feature. The tag accessor gives what the
 // "tag" feature holds.
 TEST(TreeNames, InternedCopiesAndTheTagAccessor) {
-    const char* const names[] = {"tag",  "name",  "type", "text",  "alias",    "ph",     "tone",
+    const char* const names[] = {"tag",   "name", "type",  "text",     "alias",  "ph",         "tone",
                                  "delay", "time", "break", "xml:lang", "colour", "a-host-name"};
     tree_test::Tree t;
     Item* item = add(t.root);
@@ -396,8 +396,8 @@ TEST(TreeValues, CountedUnits) {
 TEST(TreeValues, InternedTexts) {
     tree_test::Tree t;
     Item* item = add(t.root);
-    for (const char16_t* text : {u"text", u"digit", u"number", u"parola", u"word", u"", u"a", u"\u0254",
-                                 u"\u4E2D"}) {
+    for (const char16_t* text :
+         {u"text", u"digit", u"number", u"parola", u"word", u"", u"a", u"\u0254", u"\u4E2D"}) {
         std::u16string buffer = text;
         const char16_t* kept = item_intern_text(buffer.c_str());
         SCOPED_TRACE(std::string(buffer.begin(), buffer.end()));

@@ -5,8 +5,8 @@
 #ifndef NLP_IT_UTILS_HOST_H
 #define NLP_IT_UTILS_HOST_H
 
-#include "../host/host_text.h"
-#include "../host/host_tree.h"
+#include "host_text.h"
+#include "host_tree.h"
 #include "text_codes.h"
 
 #ifdef __cplusplus
@@ -20,13 +20,13 @@ UTILS_API size_t utils_live_blocks(void);
 
 /* Points at which a failure can be injected. */
 typedef enum UtilsFault {
-    UTILS_FAULT_ALLOC = 0,          /* kvt_safe_calloc returns NULL (also inside CStr, tree, registry...) */
-    UTILS_FAULT_CSTR_CREATE,        /* CStrCreate returns NULL */
-    UTILS_FAULT_CSTR_APPEND,        /* CStrAppend / CStrAppendC return a non-zero code, nothing appended */
-    UTILS_FAULT_SAYAS_CARDINAL,     /* SayAsCardinal returns UTILS_INJECTED_FAILURE */
-    UTILS_FAULT_DIC_CREATE,         /* NLPDIC_Create returns NULL */
-    UTILS_FAULT_CONVERTER_CREATE,   /* HConverter_create returns NULL */
-    UTILS_FAULT_REPLACER_CREATE,    /* HReplacer_create returns NULL */
+    UTILS_FAULT_ALLOC = 0,        /* kvt_safe_calloc returns NULL (also inside CStr, tree, registry...) */
+    UTILS_FAULT_CSTR_CREATE,      /* CStrCreate returns NULL */
+    UTILS_FAULT_CSTR_APPEND,      /* CStrAppend / CStrAppendC return a non-zero code, nothing appended */
+    UTILS_FAULT_SAYAS_CARDINAL,   /* SayAsCardinal returns UTILS_INJECTED_FAILURE */
+    UTILS_FAULT_DIC_CREATE,       /* NLPDIC_Create returns NULL */
+    UTILS_FAULT_CONVERTER_CREATE, /* HConverter_create returns NULL */
+    UTILS_FAULT_REPLACER_CREATE,  /* HReplacer_create returns NULL */
     UTILS_FAULT_COUNT
 } UtilsFault;
 
