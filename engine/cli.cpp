@@ -69,6 +69,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
            "digit); may be given more than once")
         ->type_name("FILE");
     app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
+    app.add_flag("--no-normalize", o.noNormalize,
+                 "No text normalizer: times, money, units, abbreviations ... are read as plain tokens");
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");

@@ -16,6 +16,7 @@ struct Options {
     bool transcribe = false;
     std::vector<std::string> lexicons;
     bool noRules = false;
+    bool noNormalize = false;
     std::string module;
     bool verbose = false;
 };

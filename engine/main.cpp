@@ -12,6 +12,7 @@
 #include "host_services.h"
 #include "lexicon.h"
 #include "module_loader.h"
+#include "normalizer.h"
 #include "output.h"
 #include "report.h"
 #include "ssml.h"
@@ -127,6 +128,9 @@ int run(int argc, char** argv) {
     Pipeline pipeline(module.processor(), options.transcribe, *writer, out);
     {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
+        const auto normalizer =
+            normalize::makeNormalizer({!options.noNormalize}, module.converter(), reporter);
+        builder.setNormalizer(normalizer.get());
         writer->begin(out.buffer);
         if (ssml) {
             feedSsml(builder, doc);

@@ -410,6 +410,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) 
             ++i;
             continue;
         }
+        if (normalizer_ && emitNormalized(t, i)) continue;
         if (tok.kind == RawKind::Digits || isPunct(tok, u'-') || isPunct(tok, u'+')) {
             if (auto plan = planNumber(t, i)) {
                 beginContent();

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+namespace normalize {
+class Normalizer;
+}
+
 // A stretch without an end mark is cut at the next space after this many tokens: the pause rules rescan
 // a sentence's words once per split, so one endless sentence would cost time squared.
 constexpr std::size_t kMaxSentenceTokens = 1000;
@@ -52,6 +56,9 @@ class TreeBuilder {
     void close(bool sentence);
     // Ends the last sentence.
     void finish();
+    // Spans of plain text that are not plain words are read by `normalizer` (engine/normalize); null, as
+    // at first, leaves numbers to the host's number rules.
+    void setNormalizer(normalize::Normalizer* normalizer) { normalizer_ = normalizer; }
 
     // Cuts the text with the module's scanning functions; passed-over stretches are noted (-v).
     void cut(const std::u16string& text, long line, RawTokens& out, std::size_t offset = 0);
@@ -76,12 +83,15 @@ class TreeBuilder {
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
     void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
     bool runConverter(const ConverterCall& call, std::string& words);
+    // Defined in normalize/tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
+    bool emitNormalized(const RawTokens& t, std::size_t& i);
     static bool isMember(const char16_t* set, char16_t u);
 
     LangProcessor* processor_;
     HConverter* converter_;
     const Reporter& reporter_;
     SentenceSink& sink_;
+    normalize::Normalizer* normalizer_ = nullptr;
     bool raw_;
 
     Item* root_ = nullptr;
