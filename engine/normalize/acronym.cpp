@@ -7,7 +7,7 @@ namespace engine::normalize {
 
 namespace {
 
-constexpr std::size_t kMaxAcronym = 5;
+constexpr std::size_t kMaxAcronym = 6;
 
 bool shouted(const RawTokens& t, std::size_t k) {
     return k != std::string::npos && wordAt(t, k) && t[k].text.size() > 1 && isAsciiUpperWord(t[k].text);

@@ -23,11 +23,17 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     if (!startAt(t, i)) return std::nullopt;
     Span span;
     std::string a, b;
-    if (wordAt(t, i) && t[i].text.size() <= kMaxLetters && isAsciiUpperWord(t[i].text)) {
+    // An elided article before the letters stays with them: "l'A3".
+    std::u16string_view w = wordAt(t, i) ? t[i].text : std::u16string_view();
+    const std::size_t apostrophe = w.rfind(u'\'');
+    const std::u16string_view elided = apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
+    w.remove_prefix(elided.size());
+    if (!w.empty() && w.size() <= kMaxLetters && isAsciiUpperWord(w)) {
         std::size_t d = i + 1;
         if (punctAt(t, d, u'-') && joined(t, d)) ++d;
         if (!digitsAt(t, d, 1, kMaxDigits) || !joined(t, d) || !boundaryAt(t, d + 1)) return std::nullopt;
-        a = letters(c, t[i].text);
+        a = letters(c, w);
+        if (!a.empty()) a = utf8(elided) + a;
         if (a.empty() || !c.speak.run("xn", ascii(t[d].text), b)) return std::nullopt;
         span.count = d + 1 - i;
     } else if (digitsAt(t, i, 1, 2) && wordAt(t, i + 1) && joined(t, i + 1) && t[i + 1].text.size() <= 2 &&

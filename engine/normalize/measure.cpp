@@ -33,7 +33,10 @@ std::optional<Span> readMeasure(const Context& c) {
         bool together = true;
         for (std::size_t k = first + 1; k <= m; ++k) together = together && joined(t, k);
         if (!together) continue;
-        const std::string written = utf8(textAfter(t, before, m));
+        // A mark passed over right after the unit ("m²") is part of it.
+        std::u16string_view text = textAfter(t, before, m);
+        if (m + 1 < t.size()) text = std::u16string_view(text.data(), t[m + 1].text.data() - text.data());
+        const std::string written = utf8(text);
         // A bare degree sign is the ordinal class's to decide.
         if (written == "°") continue;
         if ((unit = c.data.units.first(written))) {

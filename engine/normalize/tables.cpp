@@ -12,7 +12,8 @@ Table::Table(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+        // "# " starts a comment; "#" and a tab is the symbol's own row.
+        if (line.empty() || line == "#" || line.substr(0, 2) == "# ") continue;
         Row row;
         std::size_t from = 0;
         while (true) {

@@ -20,7 +20,7 @@ extern const std::size_t kEmbeddedTableCount;
 
 using Row = std::vector<std::string>;
 
-// Rows of tab-separated fields; blank lines and lines starting with '#' are skipped.
+// Rows of tab-separated fields; blank lines and comments ("# ...") are skipped.
 class Table {
   public:
     Table() = default;

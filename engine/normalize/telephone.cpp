@@ -21,10 +21,13 @@ std::size_t nextGroup(const RawTokens& t, std::size_t k) {
     return std::string::npos;
 }
 
-bool phonePrefix(std::u16string_view first) {
-    if (first[0] == u'0') return first.size() >= 2;
-    if (first.size() == 3 && first[0] == u'3') return true;
-    return first == u"800" || first == u"803";
+// How a phone number starts: a 0 (a district), a mobile's 3xx, a toll-free 800 or 803. One run of digits
+// must have a phone number's length too, so that amounts stay amounts.
+bool phonePrefix(std::u16string_view first, bool alone) {
+    if (first[0] == u'0') return first.size() >= (alone ? 9 : 2);
+    if (first[0] == u'3') return alone ? first.size() == 10 : first.size() == 3;
+    const bool tollFree = first.substr(0, 3) == u"800" || first.substr(0, 3) == u"803";
+    return tollFree && (alone ? first.size() >= 9 && first.size() <= 10 : first.size() == 3);
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ std::optional<Span> readTelephone(const Context& c) {
         k += 2;
         if (!spaceAt(t, k) || !digitsAt(t, k + 1)) return std::nullopt;
         ++k;
-    } else if (!digitsAt(t, k, 2, kMaxDigits) || !phonePrefix(t[k].text)) {
+    } else if (!digitsAt(t, k, 2, kMaxDigits)) {
         return std::nullopt;
     }
     std::vector<std::size_t> groups{k};
@@ -53,10 +56,7 @@ std::optional<Span> readTelephone(const Context& c) {
     }
     const std::size_t end = groups.back() + 1;
     if (digits < kMinDigits || digits > kMaxDigits || !boundaryAt(t, end)) return std::nullopt;
-    // A single run of digits is a phone number only when long enough to be one, never a plain amount.
-    if (country.empty() && groups.size() == 1 && (t[k].text[0] != u'0' && digits != 9 && digits != 10))
-        return std::nullopt;
-    if (country.empty() && groups.size() == 1 && t[k].text[0] == u'0' && digits < 9) return std::nullopt;
+    if (country.empty() && !phonePrefix(t[k].text, groups.size() == 1)) return std::nullopt;
     Span span;
     span.count = end - c.i;
     if (!country.empty()) {
