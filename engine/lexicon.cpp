@@ -3,10 +3,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "errors.h"
+#include "input_file.h"
 #include "utf8.h"
 
 namespace engine {
@@ -105,12 +103,7 @@ std::optional<std::string> transcriptionProblem(std::string_view t) {
 }
 
 void Lexicon::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EngineError(kExitInput, "cannot read lexicon " + path);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EngineError(kExitInput, "cannot read lexicon " + path);
-    loadText(buffer.str(), path);
+    loadText(readInputFile(path, "lexicon "), path);
 }
 
 void Lexicon::loadText(std::string_view text, const std::string& name) {
