@@ -41,9 +41,11 @@ std::vector<std::string> defaultModulePaths() {
     const std::string dir = executableDir();
     std::error_code ec;
     // The command the build made uses the module of the same build, and nothing else.
-    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_BUILD_COMMAND_DIR, ec)) return {NLP_IT_BUILD_MODULE};
+    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_BUILD_COMMAND_DIR, ec))
+        return {NLP_IT_BUILD_MODULE};
     std::vector<std::string> paths;
-    if (!dir.empty()) paths.push_back(dir + "/../" NLP_IT_INSTALL_LIBDIR_NAME "/" + kLibraryName);  // PREFIX/bin
+    if (!dir.empty())
+        paths.push_back(dir + "/../" NLP_IT_INSTALL_LIBDIR_NAME "/" + kLibraryName);  // PREFIX/bin
     paths.push_back(std::string(NLP_IT_INSTALL_LIBDIR) + "/" + kLibraryName);
     return paths;
 }

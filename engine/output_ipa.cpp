@@ -31,7 +31,8 @@ class Appender {
     void putText(const char16_t* text) {
         if (text == nullptr) return;
         const std::u16string_view units(text);
-        for (std::size_t i = 0; i < units.size();) encodeUtf8(nextCodePoint(units, i), [this](char c) { put(c); });
+        for (std::size_t i = 0; i < units.size();)
+            encodeUtf8(nextCodePoint(units, i), [this](char c) { put(c); });
     }
     void flush() {
         out_.append(buffer_, used_);

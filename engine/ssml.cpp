@@ -396,8 +396,9 @@ long parseBreakTime(std::string_view t) {
 
 SsmlDocument parseSsml(std::string_view utf8) {
     if (utf8.size() > kMaxSsmlBytes)
-        throw EngineError(kExitInput, "SSML of " + std::to_string(utf8.size()) + " bytes is beyond the limit of " +
-                                          std::to_string(kMaxSsmlBytes) + " bytes");
+        throw EngineError(kExitInput, "SSML of " + std::to_string(utf8.size()) +
+                                          " bytes is beyond the limit of " + std::to_string(kMaxSsmlBytes) +
+                                          " bytes");
     checkBounds(utf8);
     FirstError first;
     xmlSetStructuredErrorFunc(&first, recordError);
@@ -407,11 +408,11 @@ SsmlDocument parseSsml(std::string_view utf8) {
         throw EngineError(kExitFailure, "out of memory while reading SSML");
     }
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> xml(
-        xmlCtxtReadMemory(ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
-                          // HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which
-                          // depended on the document's layout; the bounds above are ours.
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE |
-                              XML_PARSE_BIG_LINES),
+        xmlCtxtReadMemory(
+            ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
+            // HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which
+            // depended on the document's layout; the bounds above are ours.
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_BIG_LINES),
         xmlFreeDoc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!xml || !ctxt->wellFormed || first.set) {

@@ -25,7 +25,7 @@ struct SsmlEvent {
     std::string name;                      // Open, Close, Leaf: the element's local name
     std::string lang;                      // xml:lang of the element itself, normalised; empty when none
     std::u16string text;                   // Text; the text below a leaf
-    std::u16string value;  // a leaf's attribute: sub alias, phoneme ph, say-as kind, break time "<n>ms"
+    std::u16string value;   // a leaf's attribute: sub alias, phoneme ph, say-as kind, break time "<n>ms"
     bool sentence = false;  // Open, Close of p and s: a sentence ends here
     long line = 0;
 };

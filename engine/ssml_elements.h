@@ -30,9 +30,9 @@ class SsmlElementView {
 };
 
 enum class SsmlRead {
-    Event,    // the event is filled: a Leaf is fed, a Container opened
-    Spoken,   // a leaf lacks what it needs: its content is walked and spoken as a container's
-    Nothing   // no event and nothing spoken (a break of no length)
+    Event,   // the event is filled: a Leaf is fed, a Container opened
+    Spoken,  // a leaf lacks what it needs: its content is walked and spoken as a container's
+    Nothing  // no event and nothing spoken (a break of no length)
 };
 
 struct SsmlElement {

@@ -285,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{"BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
+        ErrorCase{
+            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",
@@ -294,7 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "error: cannot read /nonexistent/in.txt: No such file or directory"},
         ErrorCase{"FileIsADirectory", {"-f", "/"}, "", 2, "error: cannot read /: is a directory"},
-        ErrorCase{"FileIsADevice", {"-f", "/dev/zero"}, "", 2, "error: cannot read /dev/zero: is not a regular file"},
+        ErrorCase{"FileIsADevice",
+                  {"-f", "/dev/zero"},
+                  "",
+                  2,
+                  "error: cannot read /dev/zero: is not a regular file"},
         ErrorCase{"EmptyFileName", {"-f", ""}, "ciao", 1, "needs a file name"},
         ErrorCase{"MalformedUtf8OnStdin",
                   {},
@@ -324,7 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   2,
                   "error: cannot read lexicon /nonexistent/l.tsv: No such file or directory"},
-        ErrorCase{"LexiconIsADirectory", {"--lexicon", "/", "x"}, "", 2, "error: cannot read lexicon /: is a directory"},
+        ErrorCase{"LexiconIsADirectory",
+                  {"--lexicon", "/", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /: is a directory"},
         ErrorCase{"LexiconIsADevice",
                   {"--lexicon", "/dev/zero", "x"},
                   "",
@@ -376,7 +385,8 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
 }
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
         CommandResult r = bare(args, "", "/dev/full");
         EXPECT_EQ(r.exitCode, 4) << args[0];
         EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
@@ -387,7 +397,8 @@ TEST(EndToEnd, OutputThatCannotBeWritten) {
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
     const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");
-    CommandResult r = bare({"--transcribe", "--no-rules", "--lexicon", first, "--lexicon", second, "Buongiorno a tutti"});
+    CommandResult r =
+        bare({"--transcribe", "--no-rules", "--lexicon", first, "--lexicon", second, "Buongiorno a tutti"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Buongiorno\tb-w-O-n|dZ-o1-r|J-o\na\t\ntutti\tt-u1-t|t-i\n");
 }
@@ -416,7 +427,8 @@ TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
                                std::filesystem::copy_options::overwrite_existing);
     CommandResult installed = runCommand({copy.string(), "-v", "--no-rules", "--transcribe", "ciao"}, "");
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
-    EXPECT_NE(installed.err.find("nlp_it_lone/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"), std::string::npos)
+    EXPECT_NE(installed.err.find("nlp_it_lone/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
+              std::string::npos)
         << installed.err;
     std::filesystem::remove(prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so");
     // The same copy works when told where the module is.

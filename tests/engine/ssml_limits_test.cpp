@@ -12,7 +12,8 @@ namespace {
 const std::string kCommand = NLP_IT_COMMAND;
 constexpr unsigned long kMiB = 1024 * 1024;
 
-CommandResult runLimited(const std::vector<std::string>& args, const std::string& input, unsigned long limit) {
+CommandResult runLimited(const std::vector<std::string>& args, const std::string& input,
+                         unsigned long limit) {
     std::vector<std::string> argv = {kCommand, "--no-rules"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runCommand(argv, input, "", addressSpaceLimitsWork() ? limit : 0);
@@ -25,16 +26,18 @@ std::string entityBomb(const std::string& element, const std::string& attribute)
     for (int i = 0; i < 2000; ++i) value += "&e;";
     std::string big;
     for (int i = 0; i < 5000; ++i) big += "a x ";
-    return "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [<!ENTITY e \"" + big + "\">]>\n<speak>uno <" + element + " " +
-           attribute + "=\"" + value + "\">ciao</" + element + "> due</speak>";
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [<!ENTITY e \"" + big + "\">]>\n<speak>uno <" + element +
+           " " + attribute + "=\"" + value + "\">ciao</" + element + "> due</speak>";
 }
 
 TEST(SsmlLimits, EntitiesInAttributesAreNotExpanded) {
-    for (const auto& [element, attribute] : {std::pair{"sub", "alias"}, {"phoneme", "ph"}, {"say-as", "interpret-as"}}) {
+    for (const auto& [element, attribute] :
+         {std::pair{"sub", "alias"}, {"phoneme", "ph"}, {"say-as", "interpret-as"}}) {
         SCOPED_TRACE(element);
         CommandResult r = runLimited({"--transcribe"}, entityBomb(element, attribute), 256 * kMiB);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.err.find(std::string("entity references in attribute ") + attribute + " (&e; ...) are not expanded"),
+        EXPECT_NE(r.err.find(std::string("entity references in attribute ") + attribute +
+                             " (&e; ...) are not expanded"),
                   std::string::npos)
             << r.err;
         EXPECT_EQ(r.out.find("x\t"), std::string::npos) << "the entity's text was spoken";
@@ -51,8 +54,9 @@ TEST(SsmlLimits, NestedEntitiesInTextAndAttributes) {
         for (int i = 0; i < 10; ++i) refs += std::string("&") + static_cast<char>(level - 1) + ";";
         dtd += std::string("<!ENTITY ") + level + " \"" + refs + "\">";
     }
-    const std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [" + dtd +
-                            "]>\n<speak>uno &j; <sub alias=\"&j;\">x</sub> <lang xml:lang=\"&j;\">due</lang></speak>";
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [" + dtd +
+        "]>\n<speak>uno &j; <sub alias=\"&j;\">x</sub> <lang xml:lang=\"&j;\">due</lang></speak>";
     CommandResult r = runLimited({"--transcribe"}, doc, 256 * kMiB);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("entity &j; is not expanded"), std::string::npos) << r.err;

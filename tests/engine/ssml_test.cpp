@@ -219,7 +219,8 @@ TEST(Ssml, AttributeAndDepthBounds) {
     EXPECT_EQ(parseError(attributes(65)), "SSML line 1: more than 64 attributes on one element");
     EXPECT_NO_THROW(engine::parseSsml(nested(256)));
     // "<speak>" and 255 times "<s>": the next start tag is the 257th level.
-    EXPECT_EQ(parseError(nested(257)), "SSML line 1, column 773: elements nested too deeply (the limit is 256 levels)");
+    EXPECT_EQ(parseError(nested(257)),
+              "SSML line 1, column 773: elements nested too deeply (the limit is 256 levels)");
     // Empty elements and end tags give their level back.
     std::string siblings = "<speak>";
     for (int i = 0; i < 300; ++i) siblings += "<break/><s>x</s>";
@@ -227,9 +228,9 @@ TEST(Ssml, AttributeAndDepthBounds) {
     // What is not a start tag is not counted: quoted values, comments, CDATA, the document type.
     std::string many;
     for (int i = 0; i < 100; ++i) many += "a=b ";
-    const std::string quiet = "<!DOCTYPE speak [<!ENTITY e '" + many + "'> <!-- " + many + " -->]>\n<speak x='" +
-                              many + "'><!-- " + many + " --><![CDATA[" + many + "]]><?pi " + many + "?>" + many +
-                              "</speak>";
+    const std::string quiet = "<!DOCTYPE speak [<!ENTITY e '" + many + "'> <!-- " + many +
+                              " -->]>\n<speak x='" + many + "'><!-- " + many + " --><![CDATA[" + many +
+                              "]]><?pi " + many + "?>" + many + "</speak>";
     EXPECT_NO_THROW(engine::parseSsml(quiet));
 }
 
