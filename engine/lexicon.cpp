@@ -5,20 +5,16 @@
 
 #include "errors.h"
 #include "input_file.h"
+#include "phones.h"
 #include "utf8.h"
 
 namespace engine {
 
 namespace {
 
-// The phone keys the module's word-to-phone stage knows.
-constexpr std::string_view kPhoneKeys[] = {"#", "a", "e", "i", "o", "u",  "O",  "E",  "j", "J", "L",
-                                           "S", "w", "z", "p", "b", "t",  "d",  "k",  "g", "f", "v",
-                                           "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-
 bool isPhoneKey(std::string_view phone) {
-    for (auto key : kPhoneKeys)
-        if (key == phone) return true;
+    for (const HostPhone& p : kHostPhones)
+        if (p.key == phone) return true;
     return false;
 }
 
