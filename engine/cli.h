@@ -16,6 +16,8 @@ struct Options {
     bool transcribe = false;
     std::vector<std::string> lexicons;
     bool noRules = false;
+    std::string systemLexicon;  // empty: the standard path
+    bool noSystemLexicon = false;
     std::string module;
     bool verbose = false;
 };
