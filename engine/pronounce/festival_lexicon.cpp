@@ -15,7 +15,9 @@ namespace {
 
 // The out-of-order run at the end is looked for in this much of the file's end; in the Debian file it is
 // 15 short lines.
-constexpr std::size_t kTailWindow = 64 * 1024;
+constexpr std::size_t kTailWindow = 16 * 1024;
+// About a thousand samples over the Debian file: a few hundred microseconds to take at start-up.
+constexpr std::size_t kSampleEvery = 32 * 1024;
 
 int compareWords(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -104,7 +106,31 @@ bool FestivalLexicon::open(const std::string& path) {
         problem_ = "truncated: its last line is incomplete and left out";
     }
     findTail();
+    sample();
     return true;
+}
+
+void FestivalLexicon::sample() {
+    sampleStarts_.clear();
+    sampleWords_.clear();
+    for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
+        const std::size_t start = nextLine(at - 1);
+        if (start >= sortedEnd_) break;
+        if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
+        sampleStarts_.push_back(start);
+        sampleWords_.emplace_back(festivalLineWord(line(start)));
+    }
+}
+
+std::string_view FestivalLexicon::wordAt(std::size_t start) const {
+    if (size_ - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
+    const char* from = data_ + start + 2;
+    const void* quote = std::memchr(from, '"', size_ - start - 2);
+    if (quote == nullptr) return {};
+    const char* end = static_cast<const char*>(quote);
+    // A word never spans lines.
+    if (std::memchr(from, '\n', static_cast<std::size_t>(end - from)) != nullptr) return {};
+    return {from, static_cast<std::size_t>(end - from)};
 }
 
 std::string_view FestivalLexicon::line(std::size_t start) const {
@@ -151,20 +177,31 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
     if (data_ == nullptr || word.empty()) return false;
     const std::size_t before = out.size();
     // The first line whose word is not below `word`; lo and hi are always line starts.
+    // The last few kilobytes are read straight on: a scan of neighbouring lines costs fewer cache and TLB
+    // misses than the halvings it replaces, which made the lexicon tier half the pipeline's time.
     std::size_t lo = bodyStart_, hi = sortedEnd_;
-    while (lo < hi) {
+    const auto first =
+        std::lower_bound(sampleWords_.begin(), sampleWords_.end(), word,
+                         [](const std::string& s, std::string_view w) { return compareWords(s, w) < 0; });
+    const auto k = static_cast<std::size_t>(first - sampleWords_.begin());
+    if (k > 0) lo = sampleStarts_[k - 1];
+    if (k < sampleStarts_.size()) hi = sampleStarts_[k];
+    constexpr std::size_t kScan = 256;
+    while (hi - lo > kScan) {
         std::size_t mid = lo + (hi - lo) / 2;
-        while (mid > lo && data_[mid - 1] != '\n') --mid;
-        if (compareWords(festivalLineWord(line(mid)), word) < 0)
+        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
+        mid = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
+        if (compareWords(wordAt(mid), word) < 0)
             lo = nextLine(mid);
         else
             hi = mid;
     }
+    while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
     Entry entry;
     std::string_view w;
     for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {
         const std::string_view l = line(p);
-        if (festivalLineWord(l) != word) break;
+        if (wordAt(p) != word) break;
         if (parseFestivalLine(l, w, entry)) out.push_back(entry);
     }
     for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {

@@ -39,14 +39,20 @@ class FestivalLexicon {
 
   private:
     std::string_view line(std::size_t start) const;
+    std::string_view wordAt(std::size_t start) const;
     std::size_t nextLine(std::size_t start) const;
     void findTail();
+    void sample();
 
     const char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mappedSize_ = 0;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
+    // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
+    // in memory that stays cached, rather than on a page of its own per halving.
+    std::vector<std::size_t> sampleStarts_;
+    std::vector<std::string> sampleWords_;
     std::string path_;
     std::string problem_;
 };

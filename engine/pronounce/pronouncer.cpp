@@ -212,7 +212,8 @@ bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
 bool Pronouncer::fromLexicons(std::u16string_view word, std::string& out, Source& source) {
     if (settings_.corrections) {
         const Corrections& corrections = builtinCorrections();
-        if (auto it = corrections.words.find(std::u16string(word)); it != corrections.words.end()) {
+        wordKey_.assign(word);
+        if (auto it = corrections.words.find(wordKey_); it != corrections.words.end()) {
             out = it->second;
             source = Source::kCorrections;
             return true;

@@ -46,7 +46,7 @@ class Pronouncer {
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_;
-    std::u16string accented_;
+    std::u16string accented_, wordKey_;
 };
 
 // Picks the reading of a word with several entries: the homograph table's part of speech for the word, else
