@@ -1,6 +1,7 @@
 #include "host_services.h"
 
 #include <cstring>
+#include <new>
 
 #if NLP_IT_HAVE_PRONOUNCE
 #include "pronounce/pronouncer.h"
@@ -151,7 +152,13 @@ int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, con
     if (!self || !word) return 0;
     // A lexicon we never handed out has no words.
     if (self->registeredId_ < 0 || lexiconId != static_cast<uint16_t>(self->registeredId_)) return 0;
-    const std::optional<std::string_view> t = self->transcribe(std::u16string_view(word));
+    std::optional<std::string_view> t;
+    try {
+        t = self->transcribe(std::u16string_view(word));
+    } catch (...) {  // bad_alloc, or length_error on a size no allocation can meet
+        self->outOfMemory_ = true;
+        return 0;
+    }
     if (!t || t->empty()) return 0;
     if (buffer) {
         std::memcpy(buffer, t->data(), t->size());

@@ -52,6 +52,14 @@ class HostServices {
     // The id handed out by the last registration; -1 before any.
     int32_t lexiconId() const { return registeredId_; }
 
+    // Whether a lookup ran out of memory since the last call; the module got "no transcription" then,
+    // since no exception may cross its frames.
+    bool takeOutOfMemory() {
+        const bool failed = outOfMemory_;
+        outOfMemory_ = false;
+        return failed;
+    }
+
   private:
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
     // word twice (its length, then its text). Four ways per set, the least recently used replaced;
@@ -84,6 +92,7 @@ class HostServices {
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
+    bool outOfMemory_ = false;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

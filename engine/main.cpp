@@ -75,21 +75,30 @@ class Output {
 // Runs the module's stages on each sentence the builder finishes and prints it.
 class Pipeline : public SentenceSink {
   public:
-    Pipeline(LangProcessor* processor, bool wordsOnly, Writer& writer, Output& out)
-        : processor_(processor), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
+    Pipeline(LangProcessor* processor, HostServices& host, bool wordsOnly, Writer& writer, Output& out)
+        : processor_(processor), host_(host), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
 
     void sentence(Item* root) override {
-        processor_->token2Word(processor_, root);
+        // A negative result says the stage lost work to a failed allocation: printing the rest would pass a
+        // cut sentence off as complete.
+        if (processor_->token2Word(processor_, root) < 0) moduleOutOfMemory("token to word");
         if (!wordsOnly_) {
-            processor_->word2Phone(processor_, root);
-            processor_->word2Phrase(processor_, root);
+            if (processor_->word2Phone(processor_, root) < 0) moduleOutOfMemory("word to phone");
+            if (processor_->word2Phrase(processor_, root) < 0) moduleOutOfMemory("word to phrase");
         }
+        if (host_.takeOutOfMemory())
+            throw EngineError(kExitFailure, "out of memory while looking up a pronunciation");
         writer_.sentence(root, out_.buffer);
         out_.flushIfLarge();
     }
 
   private:
+    [[noreturn]] static void moduleOutOfMemory(const char* stage) {
+        throw EngineError(kExitFailure, std::string("out of memory in the module's ") + stage + " stage");
+    }
+
     LangProcessor* processor_;
+    HostServices& host_;
     bool wordsOnly_;
     Writer& writer_;
     Output& out_;
@@ -143,7 +152,7 @@ int run(int argc, char** argv) {
                                      : options.format == "json" ? makeJsonWriter()
                                                                 : makeTreeWriter();
     Output out;
-    Pipeline pipeline(module.processor(), options.transcribe, *writer, out);
+    Pipeline pipeline(module.processor(), host, options.transcribe, *writer, out);
     {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
         writer->begin(out.buffer);

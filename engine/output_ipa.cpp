@@ -17,7 +17,7 @@ class Appender {
     explicit Appender(std::string& out) : out_(out) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
-    ~Appender() { flush(); }
+    // No flush here: appending can fail, and a destructor must not. The owner flushes when done.
 
     void put(char c) {
         if (used_ == sizeof buffer_) flush();
@@ -111,6 +111,7 @@ class IpaWriter : public Writer {
                 line.put(" \u2016");
         }
         line.put('\n');
+        line.flush();
     }
 
   private:
