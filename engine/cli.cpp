@@ -80,6 +80,13 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         ->type_name("FILE")
         ->allow_extra_args(false);
     app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
+    auto* systemLexicon =
+        app.add_option("--system-lexicon", o.systemLexicon,
+                       "The Italian Festival lexicon to read (default /usr/share/festival/dicts/ifd/lex.out)")
+            ->type_name("PATH");
+    app.add_flag("--no-system-lexicon", o.noSystemLexicon,
+                 "Leave out the system lexicon and its corrections: lexicons, then the rules")
+        ->excludes(systemLexicon);
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");

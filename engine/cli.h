@@ -15,6 +15,8 @@ struct Options {
     std::string format = "tree";  // a name of outputFormats()
     std::vector<std::string> lexicons;
     bool noRules = false;
+    std::string systemLexicon;  // empty: the standard path
+    bool noSystemLexicon = false;
     std::string module;
     bool verbose = false;
 };

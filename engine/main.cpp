@@ -9,6 +9,9 @@
 #include "lexicon.h"
 #include "module_loader.h"
 #include "output.h"
+#if NLP_IT_HAVE_PRONOUNCE
+#include "pronouncer.h"
+#endif
 #include "report.h"
 #include "ssml.h"
 #include "ssml_feed.h"
@@ -109,11 +112,27 @@ int run(int argc, char** argv) {
         for (const std::string& w : doc.warnings) reporter.warn(w);
     }
 
-    HostServices host(&lexicon, !options.noRules);
+#if NLP_IT_HAVE_PRONOUNCE
+    pronounce::Settings pronunciation;
+    pronunciation.systemLexicon = !options.noSystemLexicon;
+    pronunciation.systemLexiconPath = options.systemLexicon;
+    pronunciation.rules = !options.noRules;
+    pronounce::Pronouncer pronouncer(pronunciation);
+    HostServices host(&lexicon, &pronouncer);
+#else
+    HostServices host(&lexicon, false);
+#endif
     LoadedModule module(options.module, host.record());
     reporter.note("module " + module.path());
+#if NLP_IT_HAVE_PRONOUNCE
+    reporter.note(pronouncer.note());
+#endif
     if (!options.noRules && !HostServices::rulesAvailable())
         reporter.note("no built-in pronunciation rules; words outside the lexicons get no transcription");
+    if (options.verbose)
+        host.onLookup([&reporter](std::u16string_view word, const char* source) {
+            reporter.note("\"" + toUtf8(word) + "\" from " + source);
+        });
 
     const OutputFormat* format = findOutputFormat(options.format);
     if (!format) throw EngineError(kExitUsage, "no output format " + options.format);

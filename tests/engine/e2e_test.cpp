@@ -15,9 +15,10 @@ const std::string kCommand = NLP_IT_COMMAND;
 const std::string kGolden = NLP_IT_GOLDEN_DIR;
 const std::string kLexicon = kGolden + "/lexicon.tsv";
 
-// nlp-it with the test lexicon and no built-in rules, so that outputs depend on the module alone.
+// nlp-it with the test lexicon, no system lexicon and no built-in rules, so that outputs depend on the module
+// alone.
 CommandResult nlpIt(std::vector<std::string> args, const std::string& input = "") {
-    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon, "--no-rules"};
+    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon, "--no-system-lexicon", "--no-rules"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runCommand(argv, input);
 }
@@ -108,9 +109,10 @@ TEST(EndToEnd, Ssml) {
 }
 
 #if NLP_IT_HAVE_PRONOUNCE
-// The built-in rules with no lexicon, as a user runs nlp-it: the module and the rules together.
+// The built-in rules with no lexicon: the module and the rules together, whether or not the system lexicon
+// is installed.
 CommandResult withRules(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), kCommand);
+    args.insert(args.begin(), {kCommand, "--no-system-lexicon"});
     return runCommand(args, input);
 }
 
@@ -221,8 +223,8 @@ TEST(EndToEnd, PronunciationLookupOrder) {
     const std::string lexicon = tempFile("casa.tsv", "CASA\tk-a1|z-a\n");
     CommandResult fromLexicon = bare({"--lexicon", lexicon, "--transcribe", "casa Casa"});
     EXPECT_EQ(fromLexicon.out, "casa\tk-a1|z-a\nCasa\tk-a1|z-a\n");
-    EXPECT_EQ(bare({"--no-rules", "--transcribe", "casa"}).out, "casa\t\n");
-    CommandResult fromRules = bare({"--transcribe", "casa"});
+    EXPECT_EQ(bare({"--no-rules", "--no-system-lexicon", "--transcribe", "casa"}).out, "casa\t\n");
+    CommandResult fromRules = bare({"--no-system-lexicon", "--transcribe", "casa"});
     ASSERT_EQ(fromRules.exitCode, 0) << fromRules.err;
 #if NLP_IT_HAVE_PRONOUNCE
     EXPECT_EQ(fromRules.out.rfind("casa\t", 0), 0u);
@@ -231,6 +233,33 @@ TEST(EndToEnd, PronunciationLookupOrder) {
     EXPECT_EQ(fromRules.out, "casa\t\n");
 #endif
 }
+
+#if NLP_IT_HAVE_PRONOUNCE
+TEST(EndToEnd, SystemLexiconOptions) {
+    // A small lexicon in the Festival layout stands in for the installed one.
+    const std::string festival = tempFile(
+        "system.lex", "MNCL\n(\"casa\" S-FS (((k a1) 1) ((s a) 0)))\n(\"mai\" B (((m a1) 1) ((i) 0)))\n");
+    const std::string user = tempFile("user.tsv", "mai\tm-a1-i\n");
+    CommandResult r =
+        bare({"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono xyz"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("sono\t")), "casa\tk-a1|s-a\nmai\tm-a1-i\n");
+    for (const char* note : {"nlp-it: system lexicon ", "\"casa\" from system lexicon",
+                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"xyz\" from rules"})
+        EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
+    // Left out, or missing: the rules answer, and -v says why.
+    EXPECT_NE(
+        bare({"--system-lexicon", festival, "--no-system-lexicon", "-v", "--transcribe", "casa"}).exitCode,
+        0);
+    CommandResult missing = bare({"--system-lexicon", "/nonexistent/lex.out", "-v", "--transcribe", "casa"});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("no system lexicon: /nonexistent/lex.out: No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("\"casa\" from rules"), std::string::npos) << missing.err;
+    EXPECT_EQ(bare({"--system-lexicon", "/nonexistent/lex.out", "--transcribe", "casa"}).err, "");
+}
+#endif
 
 TEST(EndToEnd, WarningsDoNotStopTheRun) {
     CommandResult r =
@@ -432,8 +461,9 @@ TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
         << installed.err;
     std::filesystem::remove(prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so");
     // The same copy works when told where the module is.
-    CommandResult told =
-        runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules", "--transcribe", "ciao"}, "");
+    CommandResult told = runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules",
+                                     "--no-system-lexicon", "--transcribe", "ciao"},
+                                    "");
     EXPECT_EQ(told.exitCode, 0) << told.err;
     EXPECT_EQ(told.out, "ciao\t\n");
     std::filesystem::remove_all(prefix);
