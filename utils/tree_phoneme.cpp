@@ -108,7 +108,7 @@ bool makeLookupSyllable(Item* word, const char16_t* text, size_t length) {
     return true;
 }
 
-// 0, UTILS_TREE_NO_MEMORY, or UTILS_TREE_BAD_ARGUMENT when no syllable was made.
+// 0, UTILS_NO_MEMORY, or UTILS_BAD_ARGUMENT when no syllable was made.
 int makeLookupWord(Item* word, const char16_t* ph) {
     bool made = false;
     size_t start = 0;
@@ -116,13 +116,13 @@ int makeLookupWord(Item* word, const char16_t* ph) {
         size_t stop = start;
         while (ph[stop] != 0 && ph[stop] != u'|') ++stop;
         if (stop > start) {
-            if (!makeLookupSyllable(word, ph + start, stop - start)) return UTILS_TREE_NO_MEMORY;
+            if (!makeLookupSyllable(word, ph + start, stop - start)) return UTILS_NO_MEMORY;
             made = true;
         }
         if (ph[stop] == 0) break;
         start = stop + 1;
     }
-    return made ? 0 : UTILS_TREE_BAD_ARGUMENT;
+    return made ? 0 : UTILS_BAD_ARGUMENT;
 }
 
 // ---- IPA and SAMPA-like text
@@ -255,9 +255,9 @@ bool holdsVowel(Item* syllable) {
 int makeFreeWord(Item* word, const char16_t* ph, size_t length) {
     // Room for the longest phone name: never more units than the text.
     auto* name = static_cast<char16_t*>(kvt_safe_calloc((length + 1) * sizeof(char16_t)));
-    if (name == nullptr) return UTILS_TREE_NO_MEMORY;
+    if (name == nullptr) return UTILS_NO_MEMORY;
 
-    int result = UTILS_TREE_BAD_ARGUMENT;
+    int result = UTILS_BAD_ARGUMENT;
     bool pendingStress = false;
     bool anyMark = false;
     Item* only = nullptr;  // the first syllable made, while it is the only one
@@ -280,7 +280,7 @@ int makeFreeWord(Item* word, const char16_t* ph, size_t length) {
         if (holdsPhone(ph, at, stop)) {
             Item* syllable = addSyllable(word, pendingStress || digit);
             if (syllable == nullptr || !makeFreePhones(syllable, ph, at, stop, name)) {
-                result = UTILS_TREE_NO_MEMORY;
+                result = UTILS_NO_MEMORY;
                 break;
             }
             only = syllables == 0 ? syllable : nullptr;
@@ -305,7 +305,7 @@ extern "C" {
 
 // 0 when at least one syllable was made.
 int CreatePhonemeWord(Item* word, const char16_t* ph) {
-    if (word == nullptr || ph == nullptr || ph[0] == 0) return UTILS_TREE_BAD_ARGUMENT;
+    if (word == nullptr || ph == nullptr || ph[0] == 0) return UTILS_BAD_ARGUMENT;
     bool lookupFormat = false;
     size_t length = 0;
     for (; ph[length] != 0; ++length)
@@ -314,7 +314,7 @@ int CreatePhonemeWord(Item* word, const char16_t* ph) {
     Item* before = word->last;
     const int result =
         lookupFormat ? utils::tree::makeLookupWord(word, ph) : utils::tree::makeFreeWord(word, ph, length);
-    if (result == UTILS_TREE_NO_MEMORY) {
+    if (result == UTILS_NO_MEMORY) {
         Item* added = before != nullptr ? before->next : word->first;
         while (added != nullptr) {
             Item* next = added->next;

@@ -17,6 +17,11 @@
 
 namespace engine::normalize {
 
+// How far the classes look from the token they are asked at, in tokens: an address reads up to 64 pieces,
+// a name before a Roman numeral stands two tokens back.
+constexpr std::size_t kLookahead = 72;
+constexpr std::size_t kLookbehind = 2;
+
 // Plain settings, so that any front end can pass them through.
 struct NormalizerConfig {
     bool enabled = true;

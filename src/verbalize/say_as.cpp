@@ -35,7 +35,7 @@ class NumberParts {
 
 int sayCardinal(const char* text, CStr* out, const char* decimalSep, const char* groupSep) {
     NumberParts parts;
-    if (!parts.complete()) return kConvertNoMemory;
+    if (!parts.complete()) return UTILS_NO_MEMORY;
     int rc =
         SayAsCardinal(text, decimalSep != nullptr ? decimalSep : ",", groupSep != nullptr ? groupSep : ".",
                       parts.sign(), parts.integer(), parts.fraction());
@@ -81,20 +81,20 @@ int sayCharacters(const char* text, CStr* out) {
     }
     int length = CStrLength(out);
     if (length > 0 && CStrLastC(out) == ' ') CStrErase(out, length - 1);
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace
 
 int sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep, const char* groupSep) {
     if (text == nullptr || *text == '\0' || out == nullptr || kind == nullptr || *kind == '\0') {
-        return kConvertBadArgument;
+        return UTILS_BAD_ARGUMENT;
     }
     if (kvt_strcmp(kind, "cardinal") == 0) return sayCardinal(text, out, decimalSep, groupSep);
     if (kvt_strcmp(kind, "ordinal") == 0) return convertOrdinal(text, out);
     if (kvt_strcmp(kind, "digits") == 0) return convertDigits(text, out);
     if (kvt_strcmp(kind, "characters") == 0) return sayCharacters(text, out);
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace nlp_it
