@@ -426,8 +426,8 @@ TEST(EndToEnd, OutputThatCannotBeWritten) {
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
     const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");
-    CommandResult r =
-        bare({"--transcribe", "--no-rules", "--no-system-lexicon", "--lexicon", first, "--lexicon", second, "Buongiorno a tutti"});
+    CommandResult r = bare({"--transcribe", "--no-rules", "--no-system-lexicon", "--lexicon", first,
+                            "--lexicon", second, "Buongiorno a tutti"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Buongiorno\tb-w-O-n|dZ-o1-r|J-o\na\t\ntutti\tt-u1-t|t-i\n");
 }

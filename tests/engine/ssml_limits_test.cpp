@@ -14,7 +14,7 @@ constexpr unsigned long kMiB = 1024 * 1024;
 
 CommandResult runLimited(const std::vector<std::string>& args, const std::string& input,
                          unsigned long limit) {
-    std::vector<std::string> argv = {kCommand, "--no-rules"};
+    std::vector<std::string> argv = {kCommand, "--no-rules", "--no-system-lexicon"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runCommand(argv, input, "", addressSpaceLimitsWork() ? limit : 0);
 }
