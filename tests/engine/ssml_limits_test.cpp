@@ -76,7 +76,7 @@ TEST(SsmlLimits, ManyAttributesOnOneElementAreRefused) {
 TEST(SsmlLimits, ATextAboveTenMegabytesIsRead) {
     // libxml2 alone refuses one text node above 10 MB ("Huge input lookup").
     const std::string doc = "<speak>ciao" + std::string(10500000, ' ') + "mondo</speak>";
-    CommandResult r = runLimited({"--transcribe", "--no-system-lexicon"}, doc, 1024 * kMiB);
+    CommandResult r = runLimited({"--transcribe"}, doc, 1024 * kMiB);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "ciao\t\nmondo\t\n");
 }
