@@ -4,7 +4,7 @@
 #include <new>
 
 #if NLP_IT_HAVE_PRONOUNCE
-#include "pronounce/italian_rules.h"
+#include "pronounce/pronouncer.h"
 #endif
 
 namespace engine {
@@ -26,8 +26,21 @@ bool sameUnits(const char16_t* kept, std::u16string_view word) {
 
 }  // namespace
 
-HostServices::HostServices(const Lexicon* lexicon, bool useRules)
-    : lexicon_(lexicon), useRules_(useRules && rulesAvailable()) {
+HostServices::HostServices(const Lexicon* lexicon, bool useRules) : HostServices(lexicon, nullptr) {
+#if NLP_IT_HAVE_PRONOUNCE
+    if (useRules) {
+        pronounce::Settings rulesAlone;
+        rulesAlone.systemLexicon = false;
+        ownPronouncer_ = std::make_unique<pronounce::Pronouncer>(rulesAlone);
+        pronouncer_ = ownPronouncer_.get();
+    }
+#else
+    (void)useRules;
+#endif
+}
+
+HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer)
+    : lexicon_(lexicon), pronouncer_(pronouncer) {
     record_.context = this;
     record_.lookupPronunciation = &HostServices::lookupPronunciation;
     record_.reserved = nullptr;
@@ -42,6 +55,8 @@ bool HostServices::rulesAvailable() {
 #endif
 }
 
+HostServices::~HostServices() = default;
+
 void HostServices::clearCache() {
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
@@ -52,15 +67,19 @@ bool HostServices::compute(std::u16string_view word, std::string& out) {
     if (lexicon_) {
         if (const std::string* hit = lexicon_->find(word)) {
             out = *hit;
+            if (listener_) listener_(word, "lexicon");
             return true;
         }
     }
 #if NLP_IT_HAVE_PRONOUNCE
-    if (useRules_) {
+    if (pronouncer_) {
         foldCase(word, folded_);
-        if (pronounce::transcribeItalian(folded_, out) && !out.empty()) return true;
+        const pronounce::Source source = pronouncer_->transcribe(folded_, out);
+        if (listener_) listener_(word, pronounce::sourceName(source));
+        return source != pronounce::Source::kNone;
     }
 #endif
+    if (listener_) listener_(word, "none");
     return false;
 }
 
