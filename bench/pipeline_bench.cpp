@@ -1,6 +1,7 @@
 // The whole front end over the fortunes-it corpus, as nlp-it runs it in process (the module loaded with
-// dlopen, tree building, scanning, converters, pronunciation by the built-in rules, the three stages,
-// the IPA line of each sentence), against espeak-ng's text-to-phonemes front end on the same text.
+// dlopen, tree building, scanning, converters, pronunciation, the three stages, the IPA line of each
+// sentence), against espeak-ng's text-to-phonemes front end on the same text. nlp-it runs twice: as it comes
+// (the system lexicon, when installed, before the rules) and with the built-in rules alone.
 // One binary, one run, one thread; the counting allocator of bench_heap.cpp measures the heap of each.
 #include <benchmark/benchmark.h>
 #include <espeak-ng/speak_lib.h>
@@ -16,7 +17,9 @@
 #include "host_services.h"
 #include "lexicon.h"
 #include "module_loader.h"
+#include "normalizer.h"
 #include "output.h"
+#include "pronouncer.h"
 #include "report.h"
 #include "text_builder.h"
 
@@ -48,6 +51,7 @@ class StageSink : public engine::SentenceSink {
 
 struct Ours {
     engine::Lexicon lexicon;
+    std::unique_ptr<pronounce::Pronouncer> pronouncer;
     engine::Reporter reporter{false};
     std::unique_ptr<engine::HostServices> host;
     std::unique_ptr<engine::LoadedModule> module;
@@ -57,9 +61,12 @@ struct Ours {
 struct Context {
     std::string utf8;
     std::u16string text;
+    std::u16string doubled;  // the corpus twice, for linearity
     size_t characters = 0;
-    Ours ours;
+    Ours ours;                 // as nlp-it comes
+    Ours rulesOnly;            // --no-system-lexicon
     size_t oursInitBytes = 0;  // heap the front end holds once set up, before any text
+    size_t rulesOnlyInitBytes = 0;
     size_t espeakInitBytes = 0;
 };
 
@@ -72,14 +79,30 @@ struct PassResult {
 };
 
 // Each pass starts without the transcriptions the host kept from the pass before.
-PassResult oursPass() {
-    ctx->ours.host->clearCache();
-    StageSink sink(ctx->ours.module->processor(), *ctx->ours.writer);
-    engine::TreeBuilder builder(ctx->ours.module->processor(), ctx->ours.module->converter(),
-                                ctx->ours.reporter, sink, false);
-    builder.plainText(ctx->text);
+PassResult pass(Ours& ours, bool normalize = true, const std::u16string* text = nullptr) {
+    ours.host->clearCache();
+    StageSink sink(ours.module->processor(), *ours.writer);
+    engine::TreeBuilder builder(ours.module->processor(), ours.module->converter(), ours.reporter, sink,
+                                false);
+    const auto normalizer =
+        engine::normalize::makeNormalizer({normalize}, ours.module->converter(), ours.reporter);
+    builder.setNormalizer(normalizer.get());
+    builder.plainText(text ? *text : ctx->text);
     builder.finish();
     return {sink.bytes, sink.sentences, sink.first};
+}
+PassResult oursPass() {
+    return pass(ctx->ours);
+}
+PassResult rulesOnlyPass() {
+    return pass(ctx->rulesOnly);
+}
+// The normalizer's cost: the same front end without it, and linearity: the corpus twice over.
+PassResult noNormalizePass() {
+    return pass(ctx->ours, false);
+}
+PassResult doubledPass() {
+    return pass(ctx->ours, true, &ctx->doubled);
 }
 
 // espeak-ng answers one clause per call and moves the text pointer on, to NULL at the end.
@@ -100,7 +123,7 @@ PassResult espeakPass() {
 
 // The heap peak of one pass above the level before it; the timed passes follow.
 template <class Pass>
-void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes) {
+void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes, size_t copies = 1) {
     bench::resetHeapPeak();
     const size_t before = bench::heapFigures().current;
     PassResult first = pass();
@@ -114,7 +137,7 @@ void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes)
         PassResult r = pass();
         benchmark::DoNotOptimize(r.outputBytes);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->characters));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->characters * copies));
     state.counters["peak_heap_bytes"] = static_cast<double>(initBytes + passPeak);
     state.counters["pass_heap_bytes"] = static_cast<double>(passPeak);
     state.counters["init_heap_bytes"] = static_cast<double>(initBytes);
@@ -124,6 +147,15 @@ void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes)
 
 void pipelineOurs(benchmark::State& state) {
     run(state, "nlp-it", oursPass, ctx->oursInitBytes);
+}
+void pipelineRulesOnly(benchmark::State& state) {
+    run(state, "nlp-it --no-system-lexicon", rulesOnlyPass, ctx->rulesOnlyInitBytes);
+}
+void pipelineNoNormalize(benchmark::State& state) {
+    run(state, "nlp-it --no-normalize", noNormalizePass, ctx->oursInitBytes);
+}
+void pipelineDoubled(benchmark::State& state) {
+    run(state, "nlp-it on the corpus twice", doubledPass, ctx->oursInitBytes, 2);
 }
 void pipelineEspeak(benchmark::State& state) {
     run(state, "espeak-ng", espeakPass, ctx->espeakInitBytes);
@@ -140,15 +172,26 @@ int main(int argc, char** argv) {
     context.utf8 = bench::joinFortunes(bench::loadFortunes());
     context.text = bench::toUtf16(context.utf8);
     context.characters = bench::countCodePoints(context.text);
+    context.doubled = context.text + u"\n\n" + context.text;
 
     size_t level = bench::heapFigures().current;
     if (!engine::HostServices::rulesAvailable())
         std::fprintf(stderr, "pipeline_bench: nlp-it built without pronunciation rules; words get none\n");
-    context.ours.host = std::make_unique<engine::HostServices>(&context.ours.lexicon, true);
-    context.ours.module =
-        std::make_unique<engine::LoadedModule>(NLP_IT_MODULE_PATH, context.ours.host->record());
-    context.ours.writer = engine::makeIpaWriter();
+    auto setUp = [](Ours& ours, bool systemLexicon) {
+        pronounce::Settings settings;
+        settings.systemLexicon = systemLexicon;
+        ours.pronouncer = std::make_unique<pronounce::Pronouncer>(settings);
+        if (systemLexicon && !ours.pronouncer->hasSystemLexicon())
+            std::fprintf(stderr, "pipeline_bench: %s\n", ours.pronouncer->note().c_str());
+        ours.host = std::make_unique<engine::HostServices>(&ours.lexicon, ours.pronouncer.get());
+        ours.module = std::make_unique<engine::LoadedModule>(NLP_IT_MODULE_PATH, ours.host->record());
+        ours.writer = engine::makeIpaWriter();
+    };
+    setUp(context.ours, true);
     context.oursInitBytes = bench::heapFigures().current - level;
+    level = bench::heapFigures().current;
+    setUp(context.rulesOnly, false);
+    context.rulesOnlyInitBytes = bench::heapFigures().current - level;
 
     level = bench::heapFigures().current;
     if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) < 0 ||
@@ -160,6 +203,11 @@ int main(int argc, char** argv) {
 
     benchmark::AddCustomContext("corpus_characters", std::to_string(context.characters));
     benchmark::RegisterBenchmark("pipeline/nlp_it", pipelineOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_rules_only", pipelineRulesOnly)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_no_normalize", pipelineNoNormalize)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
