@@ -463,6 +463,27 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
     EXPECT_EQ(ipa.out, "\u02C8ka.sa \u2016\n");
 }
 
+// A reader that stops early ends nlp-it by SIGPIPE, silently, as it ends cat; with SIGPIPE ignored the
+// failed write is exit 4 with its message.
+TEST(EndToEnd, AClosedPipe) {
+    const std::string input = tempFile("many.txt", [] {
+        std::string s;
+        for (int i = 0; i < 20000; ++i) s += "casa. ";
+        return s;
+    }());
+    for (const std::string trap : {"", "trap '' PIPE; "}) {
+        SCOPED_TRACE(trap);
+        CommandResult r =
+            runCommand({"/bin/bash", "-c",
+                        trap + "\"$0\" --no-system-lexicon --no-rules -f \"$1\" | head -c 1 >/dev/null; "
+                               "echo \"${PIPESTATUS[0]}\"",
+                        kCommand, input},
+                       "");
+        EXPECT_EQ(r.out, trap.empty() ? "141\n" : "4\n");
+        EXPECT_EQ(r.err, trap.empty() ? "" : "nlp-it: error: cannot write the output\n");
+    }
+}
+
 // Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
