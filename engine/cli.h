@@ -12,8 +12,7 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";
-    bool transcribe = false;
+    std::string format = "tree";  // a name of outputFormats()
     std::vector<std::string> lexicons;
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path

@@ -1,15 +1,11 @@
 // nlp-it: reads text or SSML, drives the Italian module as a host speech engine does, prints the result.
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <new>
-#include <sstream>
 
 #include "cli.h"
 #include "errors.h"
 #include "host_services.h"
+#include "input_file.h"
 #include "lexicon.h"
 #include "module_loader.h"
 #include "output.h"
@@ -36,21 +32,12 @@ std::string readInput(const Options& o, std::string& source) {
         }
         return joined;
     }
-    std::FILE* in = stdin;
-    source = "standard input";
     if (!o.file.empty() && o.file != "-") {
         source = o.file;
-        in = std::fopen(o.file.c_str(), "rb");
-        if (!in) throw EngineError(kExitInput, "cannot read " + o.file + ": " + std::strerror(errno));
+        return readInputFile(o.file);
     }
-    std::string data;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.append(chunk, n);
-    const bool failed = std::ferror(in);
-    if (in != stdin) std::fclose(in);
-    if (failed) throw EngineError(kExitInput, "cannot read " + source);
-    return data;
+    source = "standard input";
+    return readStream(stdin, source);
 }
 
 // Standard output, written a block at a time.
@@ -147,12 +134,11 @@ int run(int argc, char** argv) {
             reporter.note("\"" + toUtf8(word) + "\" from " + source);
         });
 
-    std::unique_ptr<Writer> writer = options.transcribe         ? makeTranscribeWriter(host)
-                                     : options.format == "ipa"  ? makeIpaWriter()
-                                     : options.format == "json" ? makeJsonWriter()
-                                                                : makeTreeWriter();
+    const OutputFormat* format = findOutputFormat(options.format);
+    if (!format) throw EngineError(kExitUsage, "no output format " + options.format);
+    std::unique_ptr<Writer> writer = format->make(host);
     Output out;
-    Pipeline pipeline(module.processor(), host, options.transcribe, *writer, out);
+    Pipeline pipeline(module.processor(), host, format->wordsOnly, *writer, out);
     {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
         writer->begin(out.buffer);

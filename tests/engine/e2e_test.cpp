@@ -314,11 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{"BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json}"},
+        ErrorCase{
+            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
-        ErrorCase{
-            "MissingFile", {"-f", "/nonexistent/in.txt"}, "", 2, "error: cannot read /nonexistent/in.txt"},
+        ErrorCase{"MissingFile",
+                  {"-f", "/nonexistent/in.txt"},
+                  "",
+                  2,
+                  "error: cannot read /nonexistent/in.txt: No such file or directory"},
+        ErrorCase{"FileIsADirectory", {"-f", "/"}, "", 2, "error: cannot read /: is a directory"},
+        ErrorCase{"FileIsADevice",
+                  {"-f", "/dev/zero"},
+                  "",
+                  2,
+                  "error: cannot read /dev/zero: is not a regular file"},
+        ErrorCase{"EmptyFileName", {"-f", ""}, "ciao", 1, "needs a file name"},
         ErrorCase{"MalformedUtf8OnStdin",
                   {},
                   "ciao \xC3\x28 mondo",
@@ -346,7 +357,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--lexicon", "/nonexistent/l.tsv", "x"},
                   "",
                   2,
-                  "error: cannot read lexicon /nonexistent/l.tsv"},
+                  "error: cannot read lexicon /nonexistent/l.tsv: No such file or directory"},
+        ErrorCase{"LexiconIsADirectory",
+                  {"--lexicon", "/", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /: is a directory"},
+        ErrorCase{"LexiconIsADevice",
+                  {"--lexicon", "/dev/zero", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /dev/zero: is not a regular file"},
+        // A regular file by its kind whose read fails.
+        ErrorCase{"LexiconUnreadable",
+                  {"--lexicon", "/proc/self/mem", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /proc/self/mem: Input/output error"},
+        ErrorCase{"LexiconWithoutFile", {"x", "--lexicon"}, "", 1, "--lexicon"},
         ErrorCase{
             "MissingModule",
             {"--module", "/nonexistent/libNLP_IT.so", "ciao"},
@@ -386,30 +414,59 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
 }
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
-    CommandResult r = bare({"--no-rules", "ciao"}, "", "/dev/full");
-    EXPECT_EQ(r.exitCode, 4);
-    EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
+        CommandResult r = bare(args, "", "/dev/full");
+        EXPECT_EQ(r.exitCode, 4) << args[0];
+        EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+    }
 }
 
-TEST(EndToEnd, NoModuleBesideACopiedCommand) {
-    // Found beside the command, in ../lib or the install directory; a lone copy finds none of them.
+// Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
+TEST(EndToEnd, OneFilePerLexiconOption) {
+    const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
+    const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");
+    CommandResult r = bare({"--transcribe", "--no-rules", "--no-system-lexicon", "--lexicon", first,
+                            "--lexicon", second, "Buongiorno a tutti"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Buongiorno\tb-w-O-n|dZ-o1-r|J-o\na\t\ntutti\tt-u1-t|t-i\n");
+}
+
+TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
+    // A copy of the command is no longer the build's: a module planted in PREFIX/src is never loaded, one in
+    // PREFIX/lib is.
     if (std::filesystem::exists(NLP_IT_INSTALLED_MODULE)) GTEST_SKIP() << "a module is installed";
-    const std::filesystem::path dir = testing::TempDir() + "nlp_it_lone/bin";
+    const std::filesystem::path prefix = testing::TempDir() + "nlp_it_lone";
+    const std::filesystem::path dir = prefix / "bin";
     std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(prefix / "src");
     const std::filesystem::path copy = dir / "nlp-it";
     std::filesystem::copy_file(kCommand, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(NLP_IT_MODULE, prefix / "src/libNLP_IT.so",
+                               std::filesystem::copy_options::overwrite_existing);
     CommandResult r = runCommand({copy.string(), "ciao"}, "");
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("error: cannot find libNLP_IT.so (give --module PATH); tried:"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("nlp_it_lone/bin/../src/libNLP_IT.so"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nlp_it_lone/bin/../" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("/src/"), std::string::npos) << r.err;
+    std::filesystem::create_directories(prefix / NLP_IT_INSTALL_LIBDIR_NAME);
+    std::filesystem::copy_file(NLP_IT_MODULE, prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    CommandResult installed = runCommand({copy.string(), "-v", "--no-rules", "--transcribe", "ciao"}, "");
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_NE(installed.err.find("nlp_it_lone/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
+              std::string::npos)
+        << installed.err;
+    std::filesystem::remove(prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so");
     // The same copy works when told where the module is.
     CommandResult told = runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules",
                                      "--no-system-lexicon", "--transcribe", "ciao"},
                                     "");
     EXPECT_EQ(told.exitCode, 0) << told.err;
     EXPECT_EQ(told.out, "ciao\t\n");
-    std::filesystem::remove_all(dir.parent_path());
+    std::filesystem::remove_all(prefix);
 }
 
 }  // namespace
