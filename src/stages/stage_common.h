@@ -7,6 +7,7 @@
 #include "host_codes.h"
 #include "host_text.h"
 #include "host_tree.h"
+#include "module/plain_paths.h"
 #include "nlp_it.h"
 
 namespace nlp_it {

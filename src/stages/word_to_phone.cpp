@@ -80,7 +80,7 @@ class VowelAnswers {
     }
 
     bool isVowel(char16_t unit) {
-        if (unit >= kKnown) return IsIPAVowel(unit) != 0;
+        if (NLP_IT_PLAIN_PATHS || unit >= kKnown) return IsIPAVowel(unit) != 0;
         signed char& answer = answers_[unit];
         if (answer < 0) answer = IsIPAVowel(unit) != 0 ? 1 : 0;
         return answer != 0;

@@ -5,14 +5,6 @@
 
 namespace nlp_it {
 
-void spellBelowThousand(int v, CStr* out) {
-    if (v < 1 || v > 999) return;
-    WordBuffer words(out);
-    char* at = WordBuffer::put(words.open(), HUNDREDS[v / 100]);
-    words.close(WordBuffer::put(at, BELOW_HUNDRED[v % 100]));
-    words.flush();
-}
-
 int convertCardinal(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;

@@ -17,9 +17,6 @@ inline constexpr int kMaxCardinalDigits = 12;
 // Appends the ASCII digits of text to work, dropping every other byte; the length of work after it.
 int collectDigits(const char* text, CStr* work);
 
-// Spells 1 <= v <= 999, separated from earlier content ("due cento", "cento ventitre").
-void spellBelowThousand(int v, CStr* out);
-
 // Appends the word of each ASCII digit of text, one space apart; other bytes are skipped.
 void readDigitByDigit(const char* text, CStr* out);
 

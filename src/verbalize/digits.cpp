@@ -22,9 +22,8 @@ const char* endOfDigits(const char* p) {
 }
 
 // Digits mixed with other bytes go to the work string through a small chunk, one append per chunk; a last
-// run of digits that ends the text is appended straight from it. Out of line: a plain number never needs
-// the chunk.
-[[gnu::noinline]] void collectScattered(const char* p, CStr* work) {
+// run of digits that ends the text is appended straight from it.
+void collectScattered(const char* p, CStr* work) {
     constexpr int kChunk = 64;
     char chunk[kChunk + 1];
     int n = 0;

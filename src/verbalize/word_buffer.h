@@ -71,7 +71,6 @@ class WordBuffer {
         }
         return text_ + kStart;
     }
-    bool empty() const { return pos_ == kStart; }
     // Keeps the gathered bytes before `word`, a position inside words().
     void cutAt(const char* word) { pos_ = static_cast<int>(word - text_); }
 
