@@ -227,6 +227,24 @@ bool assign(Item* item, const char* nameText, const char16_t* units, size_t leng
     return place(item, name, nameText, fixed, units, length);
 }
 
+// item_set_wstring: false when out of memory.
+inline bool setTerminated(Item* item, const char* name, const char16_t* value) {
+#if !NLP_IT_PLAIN_PATHS
+    // The most common setting: a new feature under an interned name in a free inline slot, with a value
+    // that is referred to (a tag name, a one-unit phone or tone). Done here without the call that the
+    // general placement costs: the pipeline benchmark over fortunes-it runs 9% fewer instructions
+    // (callgrind) and 7% faster with it.
+    const Name known = resolveName(name);
+    if (known.bit != kCustomNameBit && item->inlineCount < kInlineFeats &&
+        (item->names & (known.bit | kCustomNameBit)) == 0) {
+        if (const char16_t* fixed = permanentValue(value, kUnknownLength, known.text == kTagName)) {
+            addFeat(item, &item->feats[item->inlineCount], Feat{known.text, fixed, 0, 0}, known.bit);
+            return true;
+        }
+    }
+#endif
+    return assign(item, name, value, kUnknownLength);
+}
 }  // namespace utils::tree
 
 using utils::tree::Feat;
@@ -253,23 +271,13 @@ int item_feat_present(Item* item, const char* name) {
 
 // A null value leaves the item as it is: nothing here removes a feature.
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
-    using namespace utils::tree;
     if (item == nullptr || name == nullptr || value == nullptr) return;
-#if !NLP_IT_PLAIN_PATHS
-    // The most common setting: a new feature under an interned name in a free inline slot, with a value
-    // that is referred to (a tag name, a one-unit phone or tone). Done here without the call that the
-    // general placement costs: the pipeline benchmark over fortunes-it runs 9% fewer instructions
-    // (callgrind) and 7% faster with it.
-    const Name known = resolveName(name);
-    if (known.bit != kCustomNameBit && item->inlineCount < kInlineFeats &&
-        (item->names & (known.bit | kCustomNameBit)) == 0) {
-        if (const char16_t* fixed = permanentValue(value, kUnknownLength, known.text == kTagName)) {
-            addFeat(item, &item->feats[item->inlineCount], Feat{known.text, fixed, 0, 0}, known.bit);
-            return;
-        }
-    }
-#endif
-    assign(item, name, value, kUnknownLength);
+    utils::tree::setTerminated(item, name, value);
+}
+
+int item_set_wstring_checked(Item* item, const char* name, const char16_t* value) {
+    if (item == nullptr || name == nullptr || value == nullptr) return UTILS_BAD_ARGUMENT;
+    return utils::tree::setTerminated(item, name, value) ? 0 : UTILS_NO_MEMORY;
 }
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {

@@ -118,6 +118,17 @@ struct Pool {
     }
     void put(void* block, size_t granted);
     Item* getItem() { return freeItems == nullptr ? static_cast<Item*>(take(kItemBytes)) : reuseItem(); }
+    // An item from room in the current chunk, when there is room, nothing to reuse and no failure point
+    // armed; null otherwise, and then getItem() decides.
+    Item* takeItem() {
+        if (freeItems != nullptr || static_cast<size_t>(end - bump) < kItemBytes ||
+            utils::g_faultsArmed.load(std::memory_order_relaxed) != 0)
+            return nullptr;
+        void* p = bump;
+        bump += kItemBytes;
+        TREE_UNPOISON(p, kItemBytes);
+        return static_cast<Item*>(p);
+    }
     void putItem(Item* item);
     void releaseAll();
 
@@ -295,6 +306,8 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length);
 
 // Links a new item in as the owner's last daughter.
 void appendDaughter(Item* owner, Item* item);
+// A new item from the pool's refill or reuse path.
+Item* addDaughterSlow(Pool& pool);
 
 // Detaches an item from its parent and returns it and everything below it to the pool.
 void freeSubtree(Item* item);

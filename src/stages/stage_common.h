@@ -62,11 +62,24 @@ class StageCall {
     // A new daughter carrying "tag"; nullptr when the host could not make one.
     Item* addTagged(Item* owner, const char16_t* tag) {
         Item* item = item_add_daughter(owner, nullptr);
-        if (item != nullptr) item_set_wstring(item, names.tag, tag);
+        if (item == nullptr) {
+            lose();
+            return nullptr;
+        }
+        set(item, names.tag, tag);
         return item;
     }
 
-    void set(Item* item, const char* name, const char16_t* value) { item_set_wstring(item, name, value); }
+    // Sets a feature; a value the host could not store is work lost.
+    void set(Item* item, const char* name, const char16_t* value) {
+        if (item_set_wstring_checked != nullptr) {
+            if (item_set_wstring_checked(item, name, value) != 0) lose();
+            return;
+        }
+        item_set_wstring(item, name, value);
+        const char16_t* stored = item_feat_wstring(item, name);
+        if (stored == nullptr || (stored != value && kvt_wcscmp(stored, value) != 0)) lose();
+    }
 
     int result() const { return lost_ ? UTILS_NO_MEMORY : 0; }
     void lose() { lost_ = true; }

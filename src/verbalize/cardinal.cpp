@@ -9,7 +9,9 @@ int convertCardinal(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
     if (!work) return UTILS_NO_MEMORY;
-    CollectedDigits digits = viewDigits(work.get(), collectDigits(text, work.get()));
+    const int collected = collectDigits(text, work.get());
+    if (collected < 0) return collected;
+    CollectedDigits digits = viewDigits(work.get(), collected);
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
@@ -23,8 +25,7 @@ int convertCardinal(const char* text, CStr* out) {
         at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
         words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }
-    words.flush();
-    return UTILS_OK;
+    return words.flush();
 }
 
 }  // namespace nlp_it
