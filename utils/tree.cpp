@@ -205,10 +205,6 @@ void freeSubtree(Item* top) {
     }
 }
 
-[[gnu::noinline]] Item* addDaughterSlow(Pool& pool) {
-    return pool.getItem();
-}
-
 void appendDaughter(Item* owner, Item* item) {
     initItem(item, owner->tree, owner);
     item->prev = owner->last;
@@ -295,11 +291,7 @@ int utt_clear(Item* root) {
 
 Item* item_add_daughter(Item* owner, Item* /*unused*/) {
     if (owner == nullptr) return nullptr;
-    utils::tree::Pool& pool = owner->tree->pool;
-    Item* item = NLP_IT_PLAIN_PATHS ? nullptr : pool.takeItem();
-    // Room in the current chunk is taken here, refills and reuse in getItem(): the pipeline benchmark over
-    // fortunes-it runs 1.5% fewer instructions (callgrind) with the split.
-    if (item == nullptr) item = utils::tree::addDaughterSlow(pool);
+    Item* item = owner->tree->pool.getItem();
     if (item == nullptr) return nullptr;
     utils::tree::appendDaughter(owner, item);
     return item;

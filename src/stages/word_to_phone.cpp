@@ -167,7 +167,8 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
         if (call.hasTag(parent, tags.phoneme)) {
             // The host names these phones itself: the mark pass has to look at them.
             made.startRecording();
-            if (CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph)) == UTILS_NO_MEMORY) call.lose();
+            if (CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph)) == UTILS_NO_MEMORY)
+                call.lose();
             continue;
         }
         const char16_t* name = item_feat_wstring(word, call.names.name);
