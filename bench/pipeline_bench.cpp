@@ -1,6 +1,7 @@
 // The whole front end over the fortunes-it corpus, as nlp-it runs it in process (the module loaded with
-// dlopen, tree building, scanning, converters, pronunciation by the built-in rules, the three stages,
-// the IPA line of each sentence), against espeak-ng's text-to-phonemes front end on the same text.
+// dlopen, tree building, scanning, converters, pronunciation, the three stages, the IPA line of each
+// sentence), against espeak-ng's text-to-phonemes front end on the same text. nlp-it runs twice: as it comes
+// (the system lexicon, when installed, before the rules) and with the built-in rules alone.
 // One binary, one run, one thread; the counting allocator of bench_heap.cpp measures the heap of each.
 #include <benchmark/benchmark.h>
 #include <espeak-ng/speak_lib.h>
@@ -17,6 +18,7 @@
 #include "lexicon.h"
 #include "module_loader.h"
 #include "output.h"
+#include "pronouncer.h"
 #include "report.h"
 #include "text_builder.h"
 
@@ -48,6 +50,7 @@ class StageSink : public engine::SentenceSink {
 
 struct Ours {
     engine::Lexicon lexicon;
+    std::unique_ptr<pronounce::Pronouncer> pronouncer;
     engine::Reporter reporter{false};
     std::unique_ptr<engine::HostServices> host;
     std::unique_ptr<engine::LoadedModule> module;
@@ -58,8 +61,10 @@ struct Context {
     std::string utf8;
     std::u16string text;
     size_t characters = 0;
-    Ours ours;
+    Ours ours;                 // as nlp-it comes
+    Ours rulesOnly;            // --no-system-lexicon
     size_t oursInitBytes = 0;  // heap the front end holds once set up, before any text
+    size_t rulesOnlyInitBytes = 0;
     size_t espeakInitBytes = 0;
 };
 
@@ -72,14 +77,20 @@ struct PassResult {
 };
 
 // Each pass starts without the transcriptions the host kept from the pass before.
-PassResult oursPass() {
-    ctx->ours.host->clearCache();
-    StageSink sink(ctx->ours.module->processor(), *ctx->ours.writer);
-    engine::TreeBuilder builder(ctx->ours.module->processor(), ctx->ours.module->converter(),
-                                ctx->ours.reporter, sink, false);
+PassResult pass(Ours& ours) {
+    ours.host->clearCache();
+    StageSink sink(ours.module->processor(), *ours.writer);
+    engine::TreeBuilder builder(ours.module->processor(), ours.module->converter(), ours.reporter, sink,
+                                false);
     builder.plainText(ctx->text);
     builder.finish();
     return {sink.bytes, sink.sentences, sink.first};
+}
+PassResult oursPass() {
+    return pass(ctx->ours);
+}
+PassResult rulesOnlyPass() {
+    return pass(ctx->rulesOnly);
 }
 
 // espeak-ng answers one clause per call and moves the text pointer on, to NULL at the end.
@@ -125,6 +136,9 @@ void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes)
 void pipelineOurs(benchmark::State& state) {
     run(state, "nlp-it", oursPass, ctx->oursInitBytes);
 }
+void pipelineRulesOnly(benchmark::State& state) {
+    run(state, "nlp-it --no-system-lexicon", rulesOnlyPass, ctx->rulesOnlyInitBytes);
+}
 void pipelineEspeak(benchmark::State& state) {
     run(state, "espeak-ng", espeakPass, ctx->espeakInitBytes);
 }
@@ -144,11 +158,21 @@ int main(int argc, char** argv) {
     size_t level = bench::heapFigures().current;
     if (!engine::HostServices::rulesAvailable())
         std::fprintf(stderr, "pipeline_bench: nlp-it built without pronunciation rules; words get none\n");
-    context.ours.host = std::make_unique<engine::HostServices>(&context.ours.lexicon, true);
-    context.ours.module =
-        std::make_unique<engine::LoadedModule>(NLP_IT_MODULE_PATH, context.ours.host->record());
-    context.ours.writer = engine::makeIpaWriter();
+    auto setUp = [](Ours& ours, bool systemLexicon) {
+        pronounce::Settings settings;
+        settings.systemLexicon = systemLexicon;
+        ours.pronouncer = std::make_unique<pronounce::Pronouncer>(settings);
+        if (systemLexicon && !ours.pronouncer->hasSystemLexicon())
+            std::fprintf(stderr, "pipeline_bench: %s\n", ours.pronouncer->note().c_str());
+        ours.host = std::make_unique<engine::HostServices>(&ours.lexicon, ours.pronouncer.get());
+        ours.module = std::make_unique<engine::LoadedModule>(NLP_IT_MODULE_PATH, ours.host->record());
+        ours.writer = engine::makeIpaWriter();
+    };
+    setUp(context.ours, true);
     context.oursInitBytes = bench::heapFigures().current - level;
+    level = bench::heapFigures().current;
+    setUp(context.rulesOnly, false);
+    context.rulesOnlyInitBytes = bench::heapFigures().current - level;
 
     level = bench::heapFigures().current;
     if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) < 0 ||
@@ -160,6 +184,8 @@ int main(int argc, char** argv) {
 
     benchmark::AddCustomContext("corpus_characters", std::to_string(context.characters));
     benchmark::RegisterBenchmark("pipeline/nlp_it", pipelineOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_rules_only", pipelineRulesOnly)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

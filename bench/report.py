@@ -220,6 +220,12 @@ def pipeline(runs, t, context):
     o = cpu_ns(ours)
     t.row(["nlp-it (tree, scan, converters, pronunciation, 3 stages)", f"{o / 1e6:,.1f}",
            fmt_rate(ours["items_per_second"]), heap(ours), "1x"])
+    rules = runs.get("pipeline/nlp_it_rules_only")
+    if rules is not None:
+        t.row(["nlp-it --no-system-lexicon (the built-in rules alone)", f"{cpu_ns(rules) / 1e6:,.1f}",
+               fmt_rate(rules["items_per_second"]), heap(rules), fmt_ratio(cpu_ns(rules) / o)])
+        slower = o / cpu_ns(rules)
+        t.target("the system lexicon costs the pipeline at most 10%", f"{(slower - 1) * 100:+.1f}%", slower <= 1.10)
     if espeak is not None:
         r = cpu_ns(espeak) / o
         t.row(["espeak-ng text to IPA phonemes", f"{cpu_ns(espeak) / 1e6:,.1f}",

@@ -6,7 +6,8 @@ install(TARGETS NLP_IT Utils EXPORT NLP_ITTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/nlp_it.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it)
-install(FILES ${PROJECT_SOURCE_DIR}/host/host_text.h ${PROJECT_SOURCE_DIR}/host/host_tree.h
+install(FILES ${PROJECT_SOURCE_DIR}/host/host_text.h ${PROJECT_SOURCE_DIR}/host/host_tree.h ${PROJECT_SOURCE_DIR}/host/phones.h
+        ${PROJECT_SOURCE_DIR}/host/host_codes.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it/host)
 install(FILES ${PROJECT_SOURCE_DIR}/utils/utils_host.h ${PROJECT_SOURCE_DIR}/utils/text_codes.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it/utils)
 

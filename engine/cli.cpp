@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "errors.h"
+#include "output.h"
 #include "typography.h"
 #include "utf8.h"
 
@@ -52,23 +55,38 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.footer(footer());
     auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
     auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)")
-                     ->type_name("FILE");
+                     ->type_name("FILE")
+                     ->check([](const std::string& v) { return v.empty() ? "needs a file name" : ""; });
     text->excludes(file);
     app.add_flag("--ssml", o.ssml, "The input is SSML");
     app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
-    auto* format =
-        app.add_option("--format", o.format, "Output: tree (default), ipa (a line per sentence), json")
-            ->type_name("FORMAT")
-            ->check(CLI::IsMember({"tree", "ipa", "json"}));
-    auto* transcribe = app.add_flag("--transcribe", o.transcribe,
-                                    "Print word<TAB>transcription for each word, as looked up");
-    transcribe->excludes(format);
+    std::vector<std::string> formatNames;
+    std::string formatHelp = "Output:";
+    for (const OutputFormat& f : outputFormats()) {
+        formatNames.emplace_back(f.name);
+        formatHelp += (formatNames.size() > 1 ? ", " : " ") + std::string(f.name) + " (" +
+                      std::string(f.description) + ")";
+    }
+    auto* format = app.add_option("--format", o.format, formatHelp)
+                       ->type_name("FORMAT")
+                       ->check(CLI::IsMember(formatNames));
+    bool transcribe = false;
+    app.add_flag("--transcribe", transcribe, "The same as --format transcribe")->excludes(format);
+    // One file per use, so that the text after it is never taken for another lexicon.
     app.add_option(
            "--lexicon", o.lexicons,
            "Pronunciations, lines of word<TAB>transcription (syllables cut by |, phones by -, a stress "
-           "digit); may be given more than once")
-        ->type_name("FILE");
+           "digit); one file per --lexicon, which may be given more than once")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
     app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
+    auto* systemLexicon =
+        app.add_option("--system-lexicon", o.systemLexicon,
+                       "The Italian Festival lexicon to read (default /usr/share/festival/dicts/ifd/lex.out)")
+            ->type_name("PATH");
+    app.add_flag("--no-system-lexicon", o.noSystemLexicon,
+                 "Leave out the system lexicon and its corrections: lexicons, then the rules")
+        ->excludes(systemLexicon);
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
@@ -76,8 +94,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
+        // --help goes to standard output, which may be a full device or a closed pipe.
+        std::cout.flush();
+        if (!std::cout) throw EngineError(kExitFailure, "cannot write the output");
         return code == 0 ? kExitOk : kExitUsage;
     }
+    if (transcribe) o.format = "transcribe";
     return -1;
 }
 

@@ -12,10 +12,11 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";
-    bool transcribe = false;
+    std::string format = "tree";  // a name of outputFormats()
     std::vector<std::string> lexicons;
     bool noRules = false;
+    std::string systemLexicon;  // empty: the standard path
+    bool noSystemLexicon = false;
     std::string module;
     bool verbose = false;
 };

@@ -1,9 +1,10 @@
 #include "host_services.h"
 
 #include <cstring>
+#include <new>
 
 #if NLP_IT_HAVE_PRONOUNCE
-#include "pronounce/italian_rules.h"
+#include "pronounce/pronouncer.h"
 #endif
 
 namespace engine {
@@ -25,8 +26,21 @@ bool sameUnits(const char16_t* kept, std::u16string_view word) {
 
 }  // namespace
 
-HostServices::HostServices(const Lexicon* lexicon, bool useRules)
-    : lexicon_(lexicon), useRules_(useRules && rulesAvailable()) {
+HostServices::HostServices(const Lexicon* lexicon, bool useRules) : HostServices(lexicon, nullptr) {
+#if NLP_IT_HAVE_PRONOUNCE
+    if (useRules) {
+        pronounce::Settings rulesAlone;
+        rulesAlone.systemLexicon = false;
+        ownPronouncer_ = std::make_unique<pronounce::Pronouncer>(rulesAlone);
+        pronouncer_ = ownPronouncer_.get();
+    }
+#else
+    (void)useRules;
+#endif
+}
+
+HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer)
+    : lexicon_(lexicon), pronouncer_(pronouncer) {
     record_.context = this;
     record_.lookupPronunciation = &HostServices::lookupPronunciation;
     record_.reserved = nullptr;
@@ -41,6 +55,8 @@ bool HostServices::rulesAvailable() {
 #endif
 }
 
+HostServices::~HostServices() = default;
+
 void HostServices::clearCache() {
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
@@ -51,15 +67,19 @@ bool HostServices::compute(std::u16string_view word, std::string& out) {
     if (lexicon_) {
         if (const std::string* hit = lexicon_->find(word)) {
             out = *hit;
+            if (listener_) listener_(word, "lexicon");
             return true;
         }
     }
 #if NLP_IT_HAVE_PRONOUNCE
-    if (useRules_) {
+    if (pronouncer_) {
         foldCase(word, folded_);
-        if (pronounce::transcribeItalian(folded_, out) && !out.empty()) return true;
+        const pronounce::Source source = pronouncer_->transcribe(folded_, out);
+        if (listener_) listener_(word, pronounce::sourceName(source));
+        return source != pronounce::Source::kNone;
     }
 #endif
+    if (listener_) listener_(word, "none");
     return false;
 }
 
@@ -132,7 +152,13 @@ int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, con
     if (!self || !word) return 0;
     // A lexicon we never handed out has no words.
     if (self->registeredId_ < 0 || lexiconId != static_cast<uint16_t>(self->registeredId_)) return 0;
-    const std::optional<std::string_view> t = self->transcribe(std::u16string_view(word));
+    std::optional<std::string_view> t;
+    try {
+        t = self->transcribe(std::u16string_view(word));
+    } catch (...) {  // bad_alloc, or length_error on a size no allocation can meet
+        self->outOfMemory_ = true;
+        return 0;
+    }
     if (!t || t->empty()) return 0;
     if (buffer) {
         std::memcpy(buffer, t->data(), t->size());

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +14,20 @@
 #include "lexicon.h"
 #include "nlp_it.h"
 
+namespace pronounce {
+class Pronouncer;
+}
+
 namespace engine {
 
 class HostServices {
   public:
+    // The lexicon, then the built-in rules alone (when `useRules`).
     HostServices(const Lexicon* lexicon, bool useRules);
+    // The lexicon, then the pronouncer's sources (corrections, system lexicon, rules); null: the lexicon
+    // alone.
+    HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer);
+    ~HostServices();
     HostServices(const HostServices&) = delete;
     HostServices& operator=(const HostServices&) = delete;
 
@@ -27,6 +38,12 @@ class HostServices {
     // valid until the next call.
     std::optional<std::string_view> transcribe(std::u16string_view word);
 
+    // Called with each word the first time it is looked up and the source that answered it ("lexicon",
+    // "corrections", "system lexicon", "rules" or "none").
+    void onLookup(std::function<void(std::u16string_view word, const char* source)> listener) {
+        listener_ = std::move(listener);
+    }
+
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
 
@@ -34,6 +51,14 @@ class HostServices {
 
     // The id handed out by the last registration; -1 before any.
     int32_t lexiconId() const { return registeredId_; }
+
+    // Whether a lookup ran out of memory since the last call; the module got "no transcription" then,
+    // since no exception may cross its frames.
+    bool takeOutOfMemory() {
+        const bool failed = outOfMemory_;
+        outOfMemory_ = false;
+        return failed;
+    }
 
   private:
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
@@ -61,10 +86,13 @@ class HostServices {
     static int32_t registerLanguage(void* context, int32_t a, int32_t b);
 
     const Lexicon* lexicon_;
-    bool useRules_;
+    std::unique_ptr<pronounce::Pronouncer> ownPronouncer_;
+    pronounce::Pronouncer* pronouncer_ = nullptr;
+    std::function<void(std::u16string_view, const char*)> listener_;
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
+    bool outOfMemory_ = false;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

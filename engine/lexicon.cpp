@@ -3,24 +3,18 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "errors.h"
+#include "input_file.h"
+#include "phones.h"
 #include "utf8.h"
 
 namespace engine {
 
 namespace {
 
-// The phone keys the module's word-to-phone stage knows.
-constexpr std::string_view kPhoneKeys[] = {"#", "a", "e", "i", "o", "u",  "O",  "E",  "j", "J", "L",
-                                           "S", "w", "z", "p", "b", "t",  "d",  "k",  "g", "f", "v",
-                                           "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-
 bool isPhoneKey(std::string_view phone) {
-    for (auto key : kPhoneKeys)
-        if (key == phone) return true;
+    for (const HostPhone& p : kHostPhones)
+        if (p.key == phone) return true;
     return false;
 }
 
@@ -105,12 +99,7 @@ std::optional<std::string> transcriptionProblem(std::string_view t) {
 }
 
 void Lexicon::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EngineError(kExitInput, "cannot read lexicon " + path);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw EngineError(kExitInput, "cannot read lexicon " + path);
-    loadText(buffer.str(), path);
+    loadText(readInputFile(path, "lexicon "), path);
 }
 
 void Lexicon::loadText(std::string_view text, const std::string& name) {

@@ -1,18 +1,17 @@
 // nlp-it: reads text or SSML, drives the Italian module as a host speech engine does, prints the result.
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <new>
-#include <sstream>
 
 #include "cli.h"
 #include "errors.h"
 #include "host_services.h"
+#include "input_file.h"
 #include "lexicon.h"
 #include "module_loader.h"
 #include "output.h"
+#if NLP_IT_HAVE_PRONOUNCE
+#include "pronouncer.h"
+#endif
 #include "report.h"
 #include "ssml.h"
 #include "ssml_feed.h"
@@ -33,21 +32,12 @@ std::string readInput(const Options& o, std::string& source) {
         }
         return joined;
     }
-    std::FILE* in = stdin;
-    source = "standard input";
     if (!o.file.empty() && o.file != "-") {
         source = o.file;
-        in = std::fopen(o.file.c_str(), "rb");
-        if (!in) throw EngineError(kExitInput, "cannot read " + o.file + ": " + std::strerror(errno));
+        return readInputFile(o.file);
     }
-    std::string data;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.append(chunk, n);
-    const bool failed = std::ferror(in);
-    if (in != stdin) std::fclose(in);
-    if (failed) throw EngineError(kExitInput, "cannot read " + source);
-    return data;
+    source = "standard input";
+    return readStream(stdin, source);
 }
 
 // Standard output, written a block at a time.
@@ -72,21 +62,30 @@ class Output {
 // Runs the module's stages on each sentence the builder finishes and prints it.
 class Pipeline : public SentenceSink {
   public:
-    Pipeline(LangProcessor* processor, bool wordsOnly, Writer& writer, Output& out)
-        : processor_(processor), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
+    Pipeline(LangProcessor* processor, HostServices& host, bool wordsOnly, Writer& writer, Output& out)
+        : processor_(processor), host_(host), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
 
     void sentence(Item* root) override {
-        processor_->token2Word(processor_, root);
+        // A negative result says the stage lost work to a failed allocation: printing the rest would pass a
+        // cut sentence off as complete.
+        if (processor_->token2Word(processor_, root) < 0) moduleOutOfMemory("token to word");
         if (!wordsOnly_) {
-            processor_->word2Phone(processor_, root);
-            processor_->word2Phrase(processor_, root);
+            if (processor_->word2Phone(processor_, root) < 0) moduleOutOfMemory("word to phone");
+            if (processor_->word2Phrase(processor_, root) < 0) moduleOutOfMemory("word to phrase");
         }
+        if (host_.takeOutOfMemory())
+            throw EngineError(kExitFailure, "out of memory while looking up a pronunciation");
         writer_.sentence(root, out_.buffer);
         out_.flushIfLarge();
     }
 
   private:
+    [[noreturn]] static void moduleOutOfMemory(const char* stage) {
+        throw EngineError(kExitFailure, std::string("out of memory in the module's ") + stage + " stage");
+    }
+
     LangProcessor* processor_;
+    HostServices& host_;
     bool wordsOnly_;
     Writer& writer_;
     Output& out_;
@@ -113,18 +112,33 @@ int run(int argc, char** argv) {
         for (const std::string& w : doc.warnings) reporter.warn(w);
     }
 
-    HostServices host(&lexicon, !options.noRules);
+#if NLP_IT_HAVE_PRONOUNCE
+    pronounce::Settings pronunciation;
+    pronunciation.systemLexicon = !options.noSystemLexicon;
+    pronunciation.systemLexiconPath = options.systemLexicon;
+    pronunciation.rules = !options.noRules;
+    pronounce::Pronouncer pronouncer(pronunciation);
+    HostServices host(&lexicon, &pronouncer);
+#else
+    HostServices host(&lexicon, false);
+#endif
     LoadedModule module(options.module, host.record());
     reporter.note("module " + module.path());
+#if NLP_IT_HAVE_PRONOUNCE
+    reporter.note(pronouncer.note());
+#endif
     if (!options.noRules && !HostServices::rulesAvailable())
         reporter.note("no built-in pronunciation rules; words outside the lexicons get no transcription");
+    if (options.verbose)
+        host.onLookup([&reporter](std::u16string_view word, const char* source) {
+            reporter.note("\"" + toUtf8(word) + "\" from " + source);
+        });
 
-    std::unique_ptr<Writer> writer = options.transcribe         ? makeTranscribeWriter(host)
-                                     : options.format == "ipa"  ? makeIpaWriter()
-                                     : options.format == "json" ? makeJsonWriter()
-                                                                : makeTreeWriter();
+    const OutputFormat* format = findOutputFormat(options.format);
+    if (!format) throw EngineError(kExitUsage, "no output format " + options.format);
+    std::unique_ptr<Writer> writer = format->make(host);
     Output out;
-    Pipeline pipeline(module.processor(), options.transcribe, *writer, out);
+    Pipeline pipeline(module.processor(), host, format->wordsOnly, *writer, out);
     {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
         writer->begin(out.buffer);

@@ -8,8 +8,18 @@
 
 #include "errors.h"
 
+// Set by the build: where nlp-it and the module are made, and where they are installed.
+#ifndef NLP_IT_BUILD_COMMAND_DIR
+#error "NLP_IT_BUILD_COMMAND_DIR: the directory the build puts nlp-it in"
+#endif
+#ifndef NLP_IT_BUILD_MODULE
+#error "NLP_IT_BUILD_MODULE: the module the build makes"
+#endif
 #ifndef NLP_IT_INSTALL_LIBDIR
-#define NLP_IT_INSTALL_LIBDIR "/usr/local/lib"
+#error "NLP_IT_INSTALL_LIBDIR: the installed library directory"
+#endif
+#ifndef NLP_IT_INSTALL_LIBDIR_NAME
+#error "NLP_IT_INSTALL_LIBDIR_NAME: the library directory relative to the install prefix"
 #endif
 
 namespace engine {
@@ -28,12 +38,14 @@ std::string executableDir() {
 }  // namespace
 
 std::vector<std::string> defaultModulePaths() {
-    std::vector<std::string> paths;
     const std::string dir = executableDir();
-    if (!dir.empty()) {
-        paths.push_back(dir + "/../src/" + kLibraryName);  // build tree: build/engine/nlp-it, build/src/
-        paths.push_back(dir + "/../lib/" + kLibraryName);  // installed beside bin/
-    }
+    std::error_code ec;
+    // The command the build made uses the module of the same build, and nothing else.
+    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_BUILD_COMMAND_DIR, ec))
+        return {NLP_IT_BUILD_MODULE};
+    std::vector<std::string> paths;
+    if (!dir.empty())
+        paths.push_back(dir + "/../" NLP_IT_INSTALL_LIBDIR_NAME "/" + kLibraryName);  // PREFIX/bin
     paths.push_back(std::string(NLP_IT_INSTALL_LIBDIR) + "/" + kLibraryName);
     return paths;
 }

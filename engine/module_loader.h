@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Where the module is looked for when no path is given: beside the command in the build tree, then the
-// install locations.
+// Where the module is looked for when no path is given: for the command the build made, the module of that
+// build only; for any other (an installed PREFIX/bin/nlp-it), PREFIX/lib and then the configured install
+// library directory. No other folder is searched.
 std::vector<std::string> defaultModulePaths();
 
 class LoadedModule {

@@ -83,8 +83,8 @@ std::optional<NumberPlan> planNumber(const RawTokens& t, std::size_t i) {
     if (digitsAt(t, j, 1, 3) && t[j].text[0] != u'0') {
         std::size_t k = j + 1;
         std::string text = sign + ascii(t[j].text);
-        int groups = 0;
-        while (punctAt(t, k, u'.') && digitsAt(t, k + 1, 3, 3)) {
+        std::size_t groups = 0;
+        while (groups < kMaxNumberGroups && punctAt(t, k, u'.') && digitsAt(t, k + 1, 3, 3)) {
             text += '.';
             text += ascii(t[k + 1].text);
             k += 2;

@@ -27,6 +27,12 @@ struct NumberPlan {
 
 // Significant digits above which a number is read digit by digit.
 constexpr std::size_t kMaxCardinalDigits = 12;
+// Groups of three after the first that one grouped number ("1.234.567") takes at most: more make no
+// number the converters speak as one, and the bound keeps the look-ahead short.
+constexpr std::size_t kMaxNumberGroups = 6;
+// Tokens after the first that a plan may read: a sign, the first group, the groups with their dots, and a
+// decimal comma with its digits.
+constexpr std::size_t kNumberLookahead = 1 + 1 + 2 * kMaxNumberGroups + 2;
 
 // The plan for the number that starts at tokens[i] (a digit run, or a sign right before one), or nullopt
 // when no number starts there.

@@ -3,7 +3,9 @@
 #define NLP_IT_ENGINE_OUTPUT_H
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "host_services.h"
 #include "nlp_it.h"
@@ -18,6 +20,19 @@ class Writer {
     virtual void sentence(Item* root, std::string& out) = 0;
     virtual void end(std::string&) {}
 };
+
+// An output format of nlp-it. A new format is a writer and one entry in the table of output.cpp.
+struct OutputFormat {
+    std::string_view name;         // as --format names it
+    std::string_view description;  // for --help
+    bool wordsOnly;                // only token-to-word runs before the writer gets the sentence
+    std::unique_ptr<Writer> (*make)(HostServices& host);
+};
+
+// Every format, the default first.
+std::span<const OutputFormat> outputFormats();
+// Null for a name no format has.
+const OutputFormat* findOutputFormat(std::string_view name);
 
 std::unique_ptr<Writer> makeTreeWriter();
 std::unique_ptr<Writer> makeIpaWriter();

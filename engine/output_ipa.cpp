@@ -17,7 +17,7 @@ class Appender {
     explicit Appender(std::string& out) : out_(out) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
-    ~Appender() { flush(); }
+    // No flush here: appending can fail, and a destructor must not. The owner flushes when done.
 
     void put(char c) {
         if (used_ == sizeof buffer_) flush();
@@ -30,31 +30,9 @@ class Appender {
     // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD, as toUtf8 has it.
     void putText(const char16_t* text) {
         if (text == nullptr) return;
-        for (const char16_t* u = text; *u != 0; ++u) {
-            char32_t c = *u;
-            if (c < 0x80) {
-                put(static_cast<char>(c));
-                continue;
-            }
-            if (c >= 0xD800 && c <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (u[1] - 0xDC00);
-                ++u;
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 0xFFFD;
-            }
-            if (c < 0x800) {
-                put(static_cast<char>(0xC0 | (c >> 6)));
-            } else {
-                if (c < 0x10000) {
-                    put(static_cast<char>(0xE0 | (c >> 12)));
-                } else {
-                    put(static_cast<char>(0xF0 | (c >> 18)));
-                    put(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-                }
-                put(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            }
-            put(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+        const std::u16string_view units(text);
+        for (std::size_t i = 0; i < units.size();)
+            encodeUtf8(nextCodePoint(units, i), [this](char c) { put(c); });
     }
     void flush() {
         out_.append(buffer_, used_);
@@ -111,6 +89,7 @@ class IpaWriter : public Writer {
                 line.put(" \u2016");
         }
         line.put('\n');
+        line.flush();
     }
 
   private:

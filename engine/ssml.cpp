@@ -4,11 +4,13 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <memory>
 
 #include "errors.h"
+#include "ssml_elements.h"
 #include "utf8.h"
 
 namespace engine {
@@ -28,24 +30,15 @@ std::u16string wide(const std::string& utf8) {
     return out;
 }
 
-struct XmlString {
-    xmlChar* p;
-    explicit XmlString(xmlChar* s) : p(s) {}
-    ~XmlString() { xmlFree(p); }
-    XmlString(const XmlString&) = delete;
-    XmlString& operator=(const XmlString&) = delete;
-};
-
-bool attribute(xmlNode* node, const char* name, std::string& out) {
-    XmlString v(xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name)));
-    if (!v.p) return false;
-    out = str(v.p);
-    return true;
-}
-
-std::string xmlLang(xmlNode* node) {
-    XmlString v(xmlGetNsProp(node, reinterpret_cast<const xmlChar*>("lang"), XML_XML_NAMESPACE));
-    return v.p ? normaliseLang(str(v.p)) : std::string();
+// The attribute of that name (without a namespace when `ns` is null). Its value is read from its text
+// children alone: entity references stay unexpanded there (the parser runs without XML_PARSE_NOENT), and
+// expanding them, as xmlGetProp does, is what lets a few kilobytes of entities grow into gigabytes.
+xmlAttr* findAttribute(xmlNode* node, const char* name, const xmlChar* ns) {
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        const bool sameNs = ns ? (a->ns && xmlStrEqual(a->ns->href, ns)) : a->ns == nullptr;
+        if (sameNs && xmlStrEqual(a->name, reinterpret_cast<const xmlChar*>(name))) return a;
+    }
+    return nullptr;
 }
 
 bool isSsmlElement(xmlNode* node) {
@@ -90,19 +83,7 @@ void recordError(void* ctx, xmlError* error) {
     first->column = error->int2;
     std::string message = error->message ? error->message : "malformed XML";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (message.find("Excessive depth") != std::string::npos)
-        message = "elements nested too deeply (the limit is 256 levels)";
     first->message = message;
-}
-
-long breakStrengthMs(const std::string& strength) {
-    if (strength == "none") return 0;
-    if (strength == "x-weak") return 100;
-    if (strength == "weak") return 250;
-    if (strength == "medium") return 500;
-    if (strength == "strong") return 750;
-    if (strength == "x-strong") return 1000;
-    return -1;
 }
 
 class Walker {
@@ -130,10 +111,41 @@ class Walker {
         }
     }
 
-  private:
     void warn(xmlNode* node, const std::string& what) {
         doc_.warnings.push_back("SSML line " + std::to_string(xmlGetLineNo(node)) + ": " + what);
     }
+
+    bool attribute(xmlNode* node, const char* name, const xmlChar* ns, std::string& out) {
+        xmlAttr* a = findAttribute(node, name, ns);
+        if (!a) return false;
+        out.clear();
+        const xmlNode* entity = nullptr;
+        for (xmlNode* c = a->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE)
+                out += str(c->content);
+            else if (c->type == XML_ENTITY_REF_NODE && !entity)
+                entity = c;
+        }
+        if (entity)
+            warn(node, "entity references in attribute " + std::string(name) + " (&" + str(entity->name) +
+                           "; ...) are not expanded");
+        return true;
+    }
+
+  private:
+    class View : public SsmlElementView {
+      public:
+        View(Walker& walker, xmlNode* node) : walker_(walker), node_(node) {}
+        bool attribute(const char* name, std::string& value) const override {
+            return walker_.attribute(node_, name, nullptr, value);
+        }
+        bool hasContent() const override { return node_->children != nullptr; }
+        void warn(const std::string& what) const override { walker_.warn(node_, what); }
+
+      private:
+        Walker& walker_;
+        xmlNode* node_;
+    };
 
     SsmlEvent event(SsmlEventKind kind, xmlNode* node) {
         SsmlEvent e;
@@ -142,107 +154,172 @@ class Walker {
         return e;
     }
 
+    std::string xmlLang(xmlNode* node) {
+        std::string tag;
+        return attribute(node, "lang", XML_XML_NAMESPACE, tag) ? normaliseLang(tag) : std::string();
+    }
+
+    // Text on both sides of a comment or processing instruction is one text: "Ci<!-- x -->ao" is a word.
+    void text(xmlNode* node) {
+        std::u16string t = wide(str(node->content));
+        if (joinText_ && !doc_.events.empty() && doc_.events.back().kind == SsmlEventKind::Text) {
+            doc_.events.back().text += t;
+        } else {
+            SsmlEvent e = event(SsmlEventKind::Text, node);
+            e.text = std::move(t);
+            doc_.events.push_back(std::move(e));
+        }
+        joinText_ = true;
+    }
+
     // Returns true when the walk goes into the node's children.
     bool enter(xmlNode* node) {
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            SsmlEvent e = event(SsmlEventKind::Text, node);
-            e.text = wide(str(node->content));
-            doc_.events.push_back(std::move(e));
+            text(node);
             return false;
         }
         if (node->type == XML_ENTITY_REF_NODE) {
             warn(node, "entity &" + str(node->name) + "; is not expanded");
+            joinText_ = false;
             return false;
         }
         if (node->type != XML_ELEMENT_NODE) return false;  // comments, processing instructions
+        joinText_ = false;
 
         const std::string name = str(node->name);
-        const bool ssml = isSsmlElement(node);
-        if (ssml && name == "break") {
-            emitBreak(node);
+        const SsmlElement* known = isSsmlElement(node) ? findSsmlElement(name) : nullptr;
+        SsmlEvent e = event(SsmlEventKind::Open, node);
+        e.name = name;
+        e.element = known;
+        e.lang = xmlLang(node);
+        if (!known) {
+            warn(node, "element <" + name + "> is not supported; its text is spoken");
+            doc_.events.push_back(std::move(e));
+            return true;
+        }
+        const SsmlRead read = known->read ? known->read(View(*this, node), e) : SsmlRead::Event;
+        if (known->shape == SsmlShape::Silent || read == SsmlRead::Nothing) {
+            skipped_ = node;
             return false;
         }
-        if (ssml && (name == "sub" || name == "say-as" || name == "phoneme")) {
-            if (emitLeaf(node, name)) return false;
-            // Without its attribute the element's text is spoken as it stands.
-        } else if (!(ssml && (name == "speak" || name == "p" || name == "s" || name == "lang"))) {
-            warn(node, "element <" + name + "> is not supported; its text is spoken");
+        if (known->shape == SsmlShape::Leaf && read == SsmlRead::Event) {
+            e.kind = SsmlEventKind::Leaf;
+            if (known->gathersText) e.text = wide(gatherText(node, doc_));
+            doc_.events.push_back(std::move(e));
+            skipped_ = node;
+            return false;
         }
-        SsmlEvent e = event(SsmlEventKind::Open, node);
-        e.element = name;
-        e.lang = xmlLang(node);
-        e.sentence = ssml && (name == "p" || name == "s");
-        if (ssml && name == "lang" && e.lang.empty()) warn(node, "<lang> without xml:lang");
+        // A container, or a leaf without its attribute, whose text is spoken as it stands.
+        e.sentence = known->shape == SsmlShape::Container && known->sentence;
         doc_.events.push_back(std::move(e));
         return true;
     }
 
     void leave(xmlNode* node) {
-        if (node->type != XML_ELEMENT_NODE || node == lastLeaf_) return;
+        if (node->type != XML_ELEMENT_NODE) return;
+        joinText_ = false;
+        if (node == skipped_) return;
         SsmlEvent e = event(SsmlEventKind::Close, node);
-        e.element = str(node->name);
-        e.sentence = isSsmlElement(node) && (e.element == "p" || e.element == "s");
+        e.name = str(node->name);
+        e.element = isSsmlElement(node) ? findSsmlElement(e.name) : nullptr;
+        e.sentence = e.element && e.element->shape == SsmlShape::Container && e.element->sentence;
         doc_.events.push_back(std::move(e));
-    }
-
-    bool emitLeaf(xmlNode* node, const std::string& name) {
-        SsmlEvent e;
-        std::string attr;
-        if (name == "sub") {
-            if (!attribute(node, "alias", attr)) {
-                warn(node, "<sub> without alias");
-                return false;
-            }
-            e = event(SsmlEventKind::Sub, node);
-            e.value = wide(attr);
-        } else if (name == "say-as") {
-            if (!attribute(node, "interpret-as", attr) || attr.empty()) {
-                warn(node, "<say-as> without interpret-as");
-                return false;
-            }
-            e = event(SsmlEventKind::SayAs, node);
-            e.kindName = attr;
-        } else {
-            if (!attribute(node, "ph", attr)) {
-                warn(node, "<phoneme> without ph");
-                return false;
-            }
-            e = event(SsmlEventKind::Phoneme, node);
-            e.value = wide(attr);
-        }
-        e.lang = xmlLang(node);
-        e.text = wide(gatherText(node, doc_));
-        doc_.events.push_back(std::move(e));
-        lastLeaf_ = node;
-        return true;
-    }
-
-    void emitBreak(xmlNode* node) {
-        lastLeaf_ = node;
-        long ms = -1;
-        std::string attr;
-        if (attribute(node, "time", attr)) {
-            ms = parseBreakTime(attr);
-            if (ms < 0) warn(node, "<break> time \"" + attr + "\" is no time; strength decides");
-        }
-        if (ms < 0 && attribute(node, "strength", attr)) {
-            ms = breakStrengthMs(attr);
-            if (ms < 0) warn(node, "<break> strength \"" + attr + "\" is unknown; medium is used");
-        }
-        if (ms < 0) ms = breakStrengthMs("medium");
-        // A break of no length is no prosodic break: it makes no break item.
-        if (ms == 0) return;
-        SsmlEvent e = event(SsmlEventKind::Break, node);
-        e.lang = xmlLang(node);
-        e.time = std::to_string(ms) + "ms";
-        doc_.events.push_back(std::move(e));
-        if (node->children) warn(node, "<break> holds content; it is ignored");
     }
 
     SsmlDocument& doc_;
-    // A leaf (handled whole on entry) is left right after it is entered, so one pointer tells it apart.
-    xmlNode* lastLeaf_ = nullptr;
+    // An element handled whole on entry is left right after it is entered, so one pointer tells it apart.
+    xmlNode* skipped_ = nullptr;
+    bool joinText_ = false;  // the last event is text, and only comments came after it
 };
+
+// Our own bounds, checked before libxml2 sees the document, in one pass that knows comments, CDATA
+// sections, processing instructions and declarations (whose quoted text may hold anything): libxml2
+// compares each attribute of a start tag with every one before it, so very many attributes on one element
+// cost time squared; and with XML_PARSE_HUGE it has no depth limit of its own.
+void checkBounds(std::string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    long line = 1;
+    std::size_t lineStart = 0;
+    std::size_t depth = 0;
+    auto step = [&] {
+        if (s[i] == '\n') ++line, lineStart = i + 1;
+        ++i;
+    };
+    auto skipPast = [&](std::string_view end) {
+        while (i < n && !s.substr(i).starts_with(end)) step();
+        i = std::min(n, i + end.size());
+    };
+    while (i < n) {
+        if (s[i] != '<') {
+            step();
+            continue;
+        }
+        const std::string_view rest = s.substr(i);
+        if (rest.starts_with("<!--")) {
+            i += 4;
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            skipPast("?>");
+        } else if (rest.starts_with("<!")) {
+            // <!DOCTYPE ... [ <!ENTITY e "..."> ... ]>
+            i += 2;
+            int depth = 0;
+            char quote = 0;
+            while (i < n) {
+                const char c = s[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (s.substr(i).starts_with("<!--")) {
+                    i += 4;
+                    skipPast("-->");
+                    continue;
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    ++i;
+                    break;
+                }
+                step();
+            }
+        } else {
+            const long tagLine = line;
+            const bool endTag = rest.starts_with("</");
+            if (!endTag && ++depth > kMaxSsmlDepth)
+                throw EngineError(kExitInput, "SSML line " + std::to_string(line) + ", column " +
+                                                  std::to_string(i - lineStart + 1) +
+                                                  ": elements nested too deeply (the limit is " +
+                                                  std::to_string(kMaxSsmlDepth) + " levels)");
+            if (endTag && depth > 0) --depth;
+            std::size_t count = 0;
+            char quote = 0;
+            ++i;
+            while (i < n) {
+                const char c = s[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=' && ++count > kMaxSsmlAttributes) {
+                    throw EngineError(kExitInput, "SSML line " + std::to_string(tagLine) + ": more than " +
+                                                      std::to_string(kMaxSsmlAttributes) +
+                                                      " attributes on one element");
+                } else if (c == '>') {
+                    if (!endTag && s[i - 1] == '/' && depth > 0) --depth;  // <break/>
+                    ++i;
+                    break;
+                }
+                step();
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -318,6 +395,11 @@ long parseBreakTime(std::string_view t) {
 }
 
 SsmlDocument parseSsml(std::string_view utf8) {
+    if (utf8.size() > kMaxSsmlBytes)
+        throw EngineError(kExitInput, "SSML of " + std::to_string(utf8.size()) +
+                                          " bytes is beyond the limit of " + std::to_string(kMaxSsmlBytes) +
+                                          " bytes");
+    checkBounds(utf8);
     FirstError first;
     xmlSetStructuredErrorFunc(&first, recordError);
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
@@ -326,8 +408,11 @@ SsmlDocument parseSsml(std::string_view utf8) {
         throw EngineError(kExitFailure, "out of memory while reading SSML");
     }
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> xml(
-        xmlCtxtReadMemory(ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlCtxtReadMemory(
+            ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
+            // HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which
+            // depended on the document's layout; the bounds above are ours.
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_BIG_LINES),
         xmlFreeDoc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!xml || !ctxt->wellFormed || first.set) {

@@ -1,32 +1,31 @@
 // SSML input, read with libxml2 into a flat list of events, so that nothing downstream recurses on the
-// document's depth.
+// document's depth. What each element does is in one table (ssml_elements.h).
 #ifndef NLP_IT_ENGINE_SSML_H
 #define NLP_IT_ENGINE_SSML_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
+struct SsmlElement;
+
 enum class SsmlEventKind {
-    Open,     // an element that holds text: speak, p, s, lang, or one we do not support
-    Close,    // its end
-    Text,     // character data, to be scanned as ordinary text
-    Sub,      // <sub alias>: text + alias
-    SayAs,    // <say-as interpret-as>: text + kind
-    Phoneme,  // <phoneme ph>: text + ph
-    Break     // <break>: time
+    Open,   // an element whose content is walked: speak, p, s, lang, or one nlp-it does not support
+    Close,  // its end
+    Text,   // character data, to be scanned as ordinary text
+    Leaf    // an element read whole (sub, say-as, phoneme, break): its table entry feeds it to the builder
 };
 
 struct SsmlEvent {
     SsmlEventKind kind;
-    std::string element;    // Open, Close: the element's local name
-    std::string lang;       // xml:lang of the element itself, normalised; empty when it has none
-    std::u16string text;    // Text; the content of Sub, SayAs, Phoneme
-    std::u16string value;   // Sub: alias; Phoneme: ph
-    std::string kindName;   // SayAs: interpret-as
-    std::string time;       // Break: milliseconds as "<n>ms"
+    const SsmlElement* element = nullptr;  // Open, Close: null for an unsupported element; Leaf: its entry
+    std::string name;                      // Open, Close, Leaf: the element's local name
+    std::string lang;                      // xml:lang of the element itself, normalised; empty when none
+    std::u16string text;                   // Text; the text below a leaf
+    std::u16string value;   // a leaf's attribute: sub alias, phoneme ph, say-as kind, break time "<n>ms"
     bool sentence = false;  // Open, Close of p and s: a sentence ends here
     long line = 0;
 };
@@ -35,6 +34,12 @@ struct SsmlDocument {
     std::vector<SsmlEvent> events;
     std::vector<std::string> warnings;  // unknown elements, bad attributes: reported, never fatal
 };
+
+// Bounds that keep reading linear in the input: more attributes on one element, deeper nesting or a larger
+// document is an input error.
+constexpr std::size_t kMaxSsmlAttributes = 64;
+constexpr std::size_t kMaxSsmlDepth = 256;
+constexpr std::size_t kMaxSsmlBytes = 1000000000;
 
 // True when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml".
 bool looksLikeSsml(std::string_view utf8);
@@ -46,7 +51,8 @@ std::string normaliseLang(std::string_view tag);
 // Break time "250ms", "1.5s" to whole milliseconds; -1 when it is no valid time.
 long parseBreakTime(std::string_view text);
 
-// Throws EngineError(kExitInput) with line and column for malformed XML or a root other than <speak>.
+// Throws EngineError(kExitInput) with line and column for malformed XML, a root other than <speak>, or
+// a document beyond the bounds above.
 SsmlDocument parseSsml(std::string_view utf8);
 
 }  // namespace engine

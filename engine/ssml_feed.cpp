@@ -1,12 +1,14 @@
 #include "ssml_feed.h"
 
+#include "ssml_elements.h"
+
 namespace engine {
 
 void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
     for (const SsmlEvent& e : doc.events) {
         switch (e.kind) {
             case SsmlEventKind::Open:
-                builder.open(e.element, e.lang, e.sentence);
+                builder.open(e.name, e.lang, e.sentence);
                 break;
             case SsmlEventKind::Close:
                 builder.close(e.sentence);
@@ -14,17 +16,8 @@ void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
             case SsmlEventKind::Text:
                 builder.text(e.text, e.line);
                 break;
-            case SsmlEventKind::Sub:
-                builder.sub(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::SayAs:
-                builder.sayAs(e.kindName, e.text, e.lang, e.line);
-                break;
-            case SsmlEventKind::Phoneme:
-                builder.phoneme(e.value, e.text, e.lang);
-                break;
-            case SsmlEventKind::Break:
-                builder.pause(e.time, e.lang, e.line);
+            case SsmlEventKind::Leaf:
+                e.element->feed(builder, e);
                 break;
         }
     }

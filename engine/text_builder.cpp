@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "text_cutter.h"
 #include "typography.h"
 #include "utf8.h"
 #include "utils_host.h"
@@ -97,16 +98,20 @@ Item* TreeBuilder::add(Item* parent) {
     return item;
 }
 
+// The library sets nothing when it cannot copy the value; a feature missing afterwards is that failure.
 void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
     item_set_wstring_n(item, name, value.data(), value.size());
+    if (!item_feat_wstring(item, name)) treeOutOfMemory();
 }
 
 void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) {
     item_set_wstring(item, name, terminated);
+    if (!item_feat_wstring(item, name)) treeOutOfMemory();
 }
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
+    sentenceUnits_ += text.size();
     if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, tagName_, TokenTagName());
@@ -118,13 +123,6 @@ Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t*
     Item* leaf = add(t);
     set(leaf, textName_, text);
     return t;
-}
-
-bool TreeBuilder::isMember(const char16_t* set, char16_t u) {
-    if (u == 0 || !set) return false;
-    for (const char16_t* s = set; *s; ++s)
-        if (*s == u) return true;
-    return false;
 }
 
 // ---- sentences and containers ----------------------------------------------------------------------------
@@ -169,6 +167,7 @@ void TreeBuilder::newRoot() {
 void TreeBuilder::flush() {
     pendingEnd_ = false;
     sentenceTokens_ = 0;
+    sentenceUnits_ = 0;
     const bool speakable = speakable_;
     speakable_ = false;
     terminalSeen_ = false;
@@ -191,6 +190,8 @@ void TreeBuilder::flush() {
 }
 
 void TreeBuilder::beginContent() {
+    // No space came to end an overlong sentence: it ends before whatever comes next.
+    if (root_ && sentenceUnits_ >= kMaxSentenceUnits + kSentenceCutReach) pendingEnd_ = true;
     if (pendingEnd_) flush();
     if (!root_) newRoot();
 }
@@ -215,93 +216,6 @@ void TreeBuilder::finish() {
 }
 
 // ---- text ------------------------------------------------------------------------------------------------
-
-void TreeBuilder::cut(const std::u16string& s, long line, RawTokens& out, std::size_t offset) {
-    out.clear();
-    const std::size_t end = s.size();
-    std::size_t passedAt = 0;
-    std::size_t passedLen = 0;
-    bool content = false;  // a token other than space has been cut
-    auto notePassed = [&] {
-        if (passedLen == 0) return;
-        if (reporter_.verbose()) {
-            std::string shown = toUtf8(std::u16string_view(s).substr(passedAt, passedLen));
-            std::replace(shown.begin(), shown.end(), '\0', '?');
-            reporter_.note("passed over \"" + shown + "\" at offset " + std::to_string(offset + passedAt) +
-                           (line > 0 ? " (SSML line " + std::to_string(line) + ")" : std::string()) +
-                           ": not accepted by the module");
-        }
-        passedLen = 0;
-    };
-    auto pass = [&](std::size_t k) {
-        if (passedLen == 0) passedAt = k;
-        ++passedLen;
-    };
-    auto push = [&](RawKind kind, std::size_t at, std::size_t len) {
-        if (kind == RawKind::Space && !out.empty() && out.back().kind == RawKind::Space &&
-            out.back().offset + out.back().text.size() == at) {
-            out.back().text = std::u16string_view(s).substr(out.back().offset, out.back().text.size() + len);
-            return;
-        }
-        out.push_back({kind, std::u16string_view(s).substr(at, len), at});
-        if (kind != RawKind::Space) content = true;
-    };
-
-    std::size_t p = 0;
-    while (p < end) {
-        // A NUL in the input would end the text for the module; it is passed over like any other unit.
-        if (s[p] == 0) {
-            pass(p++);
-            continue;
-        }
-        const int32_t n = processor_->getLegalLen(processor_, s.data() + p);
-        if (n > 0) {
-            notePassed();
-            const std::size_t runEnd = std::min(end, p + static_cast<std::size_t>(n));
-            std::size_t q = p;
-            while (q < runEnd) {
-                TokenType type = TOKEN_OTHER;
-                int32_t len = processor_->getToken(processor_, s.data() + q, &type);
-                std::size_t l = len > 0 ? static_cast<std::size_t>(len) : 1;
-                l = std::min(l, runEnd - q);
-                RawKind kind = type == TOKEN_WORD     ? RawKind::Word
-                               : type == TOKEN_DIGITS ? RawKind::Digits
-                               : type == TOKEN_PUNCT  ? RawKind::Punct
-                               : type == TOKEN_SPACE  ? RawKind::Space
-                                                      : RawKind::Other;
-                push(kind, q, l);
-                q += l;
-            }
-            p = runEnd;
-        } else if (n < 0) {
-            const std::size_t stretch = std::min(end - p, static_cast<std::size_t>(-static_cast<int64_t>(n)));
-            for (std::size_t k = p; k < p + stretch; ++k) {
-                const char16_t u = s[k];
-                // Spaces still separate tokens and end sentences; an ordinal indicator belongs to the
-                // digits right before it.
-                if (isMember(processor_->spaces, u)) {
-                    notePassed();
-                    push(RawKind::Space, k, 1);
-                } else if (isOrdinalIndicator(u) && !out.empty() && out.back().kind == RawKind::Digits &&
-                           out.back().offset + out.back().text.size() == k) {
-                    notePassed();
-                    push(RawKind::Ordinal, k, 1);
-                } else if (isMember(processor_->punctuation, u) && (content || root_)) {
-                    // A mark the module cannot start with still closes what came before it, as the full
-                    // stop in "<say-as>3</say-as>." does.
-                    notePassed();
-                    push(RawKind::Punct, k, 1);
-                } else {
-                    pass(k);
-                }
-            }
-            p += stretch;
-        } else {
-            pass(p++);
-        }
-    }
-    notePassed();
-}
 
 void TreeBuilder::emitPlain(Item* into, const RawTokens& t, std::size_t from, std::size_t count) {
     for (std::size_t k = from; k < from + count && k < t.size(); ++k) {
@@ -330,6 +244,9 @@ bool TreeBuilder::runConverter(const ConverterCall& call, std::string& words) {
     if (!out.s) throw EngineError(kExitFailure, "out of memory in the host library");
     int rc = call.sayAs ? HConverter_sayAs(converter_, call.input.c_str(), out.s, call.name.c_str(), ",", ".")
                         : HConverter_run(converter_, call.name.c_str(), call.input.c_str(), out.s);
+    // A failed append or string of the converter's own: what it wrote is cut short, not a reading.
+    if (rc == UTILS_NO_MEMORY || rc == UTILS_INJECTED_FAILURE)
+        throw EngineError(kExitFailure, "out of memory in converter \"" + call.name + "\"");
     if (rc != 0) {
         reporter_.warn(std::string(call.sayAs ? "say-as \"" : "converter \"") + call.name + "\" on \"" +
                        call.input + "\" failed (" + std::to_string(rc) +
@@ -369,24 +286,99 @@ void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::si
         emitPlain(parent(), t, i, plan.count);
         return;
     }
-    Item* sub = add(parent());
-    set(sub, "tag", SubTagName());
-    speakable_ = true;
-    set(sub, "alias", widen(alias));
-    for (std::size_t k = i; k < i + plan.count; ++k)
-        if (t[k].kind != RawKind::Space) token(sub, t[k].text, kTypeNumber);
+    emitSub(widen(alias), RawTokens(t.begin() + i, t.begin() + i + plan.count), nullptr, kTypeNumber, {});
+}
+
+namespace {
+
+// Where the alias piece that starts at `from` ends: after at most kAliasPieceUnits units, at a space where
+// there is one, and before a run without one grows past kTokenPieceUnits (cut hard within such a run).
+std::size_t aliasPieceEnd(std::u16string_view alias, std::size_t from) {
+    const std::size_t limit = std::min(alias.size(), from + kAliasPieceUnits);
+    std::size_t afterSpace = from;
+    std::size_t run = 0;
+    for (std::size_t k = from; k < limit; ++k) {
+        if (isSeparator(alias[k])) {
+            afterSpace = k + 1;
+            run = 0;
+        } else if (++run > kTokenPieceUnits) {
+            return afterSpace > from ? afterSpace : k;
+        }
+    }
+    if (limit == alias.size() || afterSpace == from) return limit;
+    return afterSpace;
+}
+
+// Tokens cut for a sub item at a time.
+constexpr std::size_t kCoveredBatch = 256;
+
+}  // namespace
+
+void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
+                          const std::string& lang) {
+    std::size_t c = 0;
+    bool moreTokens = more != nullptr;
+    // The next covered token that is no space, cut as it is needed; null when there is none left.
+    auto nextCovered = [&]() -> const RawToken* {
+        for (;;) {
+            if (c == covered.size()) {
+                if (!moreTokens) return nullptr;
+                // The last token stays: an ordinal indicator looks at it.
+                if (!covered.empty()) covered.erase(covered.begin(), covered.end() - 1);
+                c = covered.size();
+                moreTokens = more->next(covered, covered.size() + kCoveredBatch);
+                continue;
+            }
+            const RawToken* tok = &covered[c++];
+            if (tok->kind != RawKind::Space) return tok;
+        }
+    };
+    std::size_t a = 0;
+    bool first = true;
+    do {
+        beginContent();
+        terminalSeen_ = false;
+        Item* item = add(parent());
+        set(item, tagName_, SubTagName());
+        speakable_ = true;
+        const std::size_t b = aliasPieceEnd(alias, a);
+        set(item, "alias", alias.substr(a, b - a));
+        sentenceUnits_ += b - a;
+        a = b;
+        if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
+        if (!first) continue;
+        first = false;
+        // The covered text is shown, never spoken: past a piece's worth of tokens, the rest of it is one
+        // token, so it never makes more items than a sentence may hold.
+        std::size_t units = 0;
+        for (const RawToken* tok = nextCovered(); tok != nullptr; tok = nextCovered()) {
+            if (units >= kAliasPieceUnits && more != nullptr) {
+                token(item, trim(more->text().substr(tok->offset)), type);
+                break;
+            }
+            token(item, tok->text, type);
+            units += tok->text.size();
+        }
+    } while (a < alias.size());
 }
 
 void TreeBuilder::plainText(std::u16string_view text) {
     std::size_t start = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
     constexpr std::size_t kPiece = 1 << 16;
-    auto white = [](char16_t u) { return u == u'\n' || u == u' ' || u == u'\t' || u == u'\r'; };
+    auto white = [this](char16_t u) { return isSeparator(u) || (u != 0 && kvt_wcschr(processor_->spaces, u)); };
     while (start < text.size()) {
-        std::size_t end = std::min(text.size(), start + kPiece);
-        while (end < text.size() && text[end - 1] != u'\n') ++end;
-        while (end < text.size() && white(text[end])) ++end;
-        this->text(text.substr(start, end - start), 0, start);
-        start = end;
+        // A piece ends at a line end within another piece's length, else after any white space, else
+        // (text without any) at the end, and takes the whole run of white space after it: no token and no
+        // run of white space, which may hold a paragraph's end, spans two pieces, so the cut changes nothing.
+        const std::size_t end = std::min(text.size(), start + kPiece);
+        const std::size_t reach = std::min(text.size(), end + kPiece);
+        std::size_t e = end;
+        while (e < reach && !isLineBreak(text[e - 1])) ++e;
+        if (!isLineBreak(text[e - 1]))
+            for (e = end; e < text.size() && !white(text[e - 1]);) ++e;
+        while (e < text.size() && white(text[e])) ++e;
+        this->text(text.substr(start, e - start), 0, start);
+        start = e;
     }
 }
 
@@ -395,16 +387,31 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) 
         work_.assign(text);
     else
         work_ = mapTypography(text);
-    cut(work_, line, tokens_, offset);
-    const RawTokens& t = tokens_;
-    for (std::size_t i = 0; i < t.size();) {
+    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
+    // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
+    // sign looks back at; a number looks kNumberLookahead tokens ahead.
+    constexpr std::size_t kBatch = 256;
+    RawTokens& t = tokens_;
+    t.clear();
+    bool more = true;
+    for (std::size_t i = 0;;) {
+        if (more && t.size() - i <= kNumberLookahead) {
+            if (i > 1) {
+                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - 1));
+                i = 1;
+            }
+            more = cutter.next(t, t.size() + kBatch);
+            continue;
+        }
+        if (i >= t.size()) break;
         const RawToken& tok = t[i];
         if (tok.kind == RawKind::Space) {
             if (root_) {
                 if (terminalSeen_) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
-                if (std::count(tok.text.begin(), tok.text.end(), u'\n') >= 2) pendingEnd_ = true;
-                if (sentenceTokens_ >= kMaxSentenceTokens) pendingEnd_ = true;
+                if (lineBreaks(tok.text) >= 2) pendingEnd_ = true;
+                if (sentenceTokens_ >= kMaxSentenceTokens || sentenceUnits_ >= kMaxSentenceUnits)
+                    pendingEnd_ = true;
             }
             terminalSeen_ = false;
             ++i;
@@ -429,18 +436,10 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) 
 // ---- SSML leaves -----------------------------------------------------------------------------------------
 
 void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const std::string& lang) {
-    beginContent();
-    terminalSeen_ = false;
-    Item* item = add(parent());
-    set(item, "tag", SubTagName());
-    speakable_ = true;
-    set(item, "alias", raw_ ? std::u16string(alias) : mapTypography(alias));
-    if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
-    std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
-    RawTokens covered;
-    cut(content, 0, covered);
-    for (const RawToken& tok : covered)
-        if (tok.kind != RawKind::Space) token(item, tok.text, kTypeSub);
+    const std::u16string mapped = raw_ ? std::u16string(alias) : mapTypography(alias);
+    const std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
+    TextCutter covered(processor_, reporter_, content, true);
+    emitSub(mapped, {}, &covered, kTypeSub, lang);
 }
 
 void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const std::string& lang,
@@ -459,33 +458,42 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
         this->text(text, line);
         return;
     }
+    // Digits and characters are read one by one, so a long text is read a piece at a time: its words never
+    // pile up in one string.
+    const std::string_view k(moduleKind);
+    if (content.size() <= kTokenPieceUnits || (k != "digits" && k != "characters")) {
+        sayAsPiece(kind, moduleKind, content, lang, line);
+        return;
+    }
+    for (std::size_t at = 0; at < content.size();) {
+        std::size_t n = std::min(kTokenPieceUnits, content.size() - at);
+        if (at + n < content.size() && content[at + n - 1] >= 0xD800 && content[at + n - 1] <= 0xDBFF) --n;
+        sayAsPiece(kind, moduleKind, content.substr(at, n), lang, line);
+        at += n;
+    }
+}
+
+void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
+                             const std::string& lang, long line) {
     bool dropped = false;
     std::string narrow = toLatin1(raw_ ? std::u16string(content) : mapTypography(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
     if (narrow.empty() || !runConverter({true, moduleKind, narrow}, words)) {
-        this->text(text, line);
+        this->text(content, line);
         return;
     }
-    if (trim(widen(words)).empty()) {
+    std::u16string alias = widen(words);
+    if (trim(alias).empty()) {
         reporter_.warn("SSML line " + std::to_string(line) + ": say-as \"" + kind +
                        "\" gave no words for \"" + toUtf8(content) + "\"; the text is spoken as it stands");
-        this->text(text, line);
+        this->text(content, line);
         return;
     }
-    beginContent();
-    terminalSeen_ = false;
-    Item* item = add(parent());
-    set(item, "tag", SubTagName());
-    speakable_ = true;
-    set(item, "alias", widen(words));
-    if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
-    std::u16string covered(content);
-    RawTokens tokens;
-    cut(covered, line, tokens);
-    for (const RawToken& tok : tokens)
-        if (tok.kind != RawKind::Space) token(item, tok.text, kTypeNumber);
+    const std::u16string covered(content);
+    TextCutter cutter(processor_, reporter_, covered, true, line);
+    emitSub(alias, {}, &cutter, kTypeNumber, lang);
 }
 
 void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang) {
@@ -495,6 +503,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
     speakable_ = true;
     set(item, "tag", PhonemeTagName());
     set(item, "ph", ph);
+    sentenceUnits_ += ph.size() + text.size();
     if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
     Item* leaf = add(item);
     std::u16string_view content = trim(text);
@@ -512,6 +521,8 @@ void TreeBuilder::pause(const std::string& time, const std::string& lang, long l
     set(item, "time", fromLatin1(time));
     if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
     if (terminalSeen_) pendingEnd_ = true;
+    // Breaks alone make no sentence long, but an endless row of them would make one tree.
+    if (++sentenceUnits_ >= kMaxSentenceUnits + kSentenceCutReach) pendingEnd_ = true;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "nlp_it.h"
 #include "numbers.h"
 #include "report.h"
+#include "text_cutter.h"
 #include "tokens.h"
 #include "utils_host.h"
 
@@ -19,6 +20,15 @@ namespace engine {
 // A stretch without an end mark is cut at the next space after this many tokens: the pause rules rescan
 // a sentence's words once per split, so one endless sentence would cost time squared.
 constexpr std::size_t kMaxSentenceTokens = 1000;
+// It is cut at the next space, too, once its tokens and aliases hold this many code units, and with no
+// space within kSentenceCutReach units more, before the next token or item whatever it is: so one tree,
+// and the module's work on it, stays small whatever the input. The longest sentences of ordinary prose
+// stay well below it.
+constexpr std::size_t kMaxSentenceUnits = 4096;
+constexpr std::size_t kSentenceCutReach = 1024;
+// A sub item's alias is given in pieces of at most this many units, each its own sub item, cut at a space
+// where there is one and never holding a run of more than kTokenPieceUnits units without one.
+constexpr std::size_t kAliasPieceUnits = 1024;
 
 class SentenceSink {
   public:
@@ -53,9 +63,6 @@ class TreeBuilder {
     // Ends the last sentence.
     void finish();
 
-    // Cuts the text with the module's scanning functions; passed-over stretches are noted (-v).
-    void cut(const std::u16string& text, long line, RawTokens& out, std::size_t offset = 0);
-
   private:
     struct OpenElement {
         std::string element;
@@ -75,8 +82,13 @@ class TreeBuilder {
     Item* token(Item* parent, std::u16string_view text, const char16_t* type);
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
     void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
+    // Sub items for the alias over the covered tokens (taken from `covered`, then from `more` when given),
+    // as many in a row as the alias's pieces and the tokens' units need.
+    void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
+                 const std::string& lang);
     bool runConverter(const ConverterCall& call, std::string& words);
-    static bool isMember(const char16_t* set, char16_t u);
+    void sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
+                    const std::string& lang, long line);
 
     LangProcessor* processor_;
     HConverter* converter_;
@@ -90,6 +102,7 @@ class TreeBuilder {
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
     bool warnedNoConverter_ = false;
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
+    std::size_t sentenceUnits_ = 0;   // code units of its tokens and aliases
     bool speakable_ = false;          // the root holds more than punctuation and breaks
     std::vector<OpenElement> open_;
 

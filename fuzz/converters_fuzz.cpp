@@ -130,7 +130,14 @@ std::string expectedSayAs(const HConverter* reg, const std::string& kind, const 
         std::string out = prefix;
         if (!split.sign.empty()) out += split.sign[0] == '+' ? "piu" : split.sign[0] == '-' ? "meno" : "";
         if (!split.integer.empty()) out = runAlone(reg, "xn", out, split.integer);
-        if (!split.fraction.empty()) out = runAlone(reg, "xn", out + " virgola ", split.fraction);
+        if (!split.fraction.empty()) {
+            // Each leading zero of the fraction is spoken, the rest is one number.
+            out += " virgola";
+            std::size_t zeros = split.fraction.find_first_not_of('0');
+            if (zeros == std::string::npos) zeros = split.fraction.size();
+            for (std::size_t k = 0; k < zeros; ++k) out += " zero";
+            if (zeros < split.fraction.size()) out = runAlone(reg, "xn", out + " ", split.fraction.substr(zeros));
+        }
         return out;
     }
     std::string out;

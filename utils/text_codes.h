@@ -1,17 +1,11 @@
 /*
- * Result codes of the libUtils text services (CStr, SayAsCardinal, converter registry, replacer).
- * 0 always means success. C11 and C++.
+ * Result codes of the libUtils text services beyond the shared ones of host_codes.h: the replacer's rule
+ * errors. 0 always means success. C11 and C++.
  */
 #ifndef NLP_IT_TEXT_CODES_H
 #define NLP_IT_TEXT_CODES_H
 
-/* Not a number: SayAsCardinal was given text it cannot split. */
-#define UTILS_NOT_A_NUMBER (-1)
-/* Out of memory, or a string would outgrow INT_MAX bytes. Same value the module uses when a string of its
- * own cannot be created, so a code passed through keeps its meaning. */
-#define UTILS_NO_MEMORY (-9)
-/* A required argument is NULL (or empty where text is required). */
-#define UTILS_BAD_ARGUMENT (-10)
+#include "../host/host_codes.h"
 
 /* HReplacer_addRuleSet: the rule set is malformed; nothing of it is kept. See REPLACER.md. */
 /* A rule line without "=>". */

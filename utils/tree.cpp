@@ -254,7 +254,7 @@ void utt_free(Item* item) {
 }
 
 int utt_clear(Item* root) {
-    if (root == nullptr || root != &root->tree->root) return UTILS_TREE_BAD_ARGUMENT;
+    if (root == nullptr || root != &root->tree->root) return UTILS_BAD_ARGUMENT;
     Tree* tree = root->tree;
     utils::tree::Pool& pool = tree->pool;
     while (pool.bigs != nullptr) {

@@ -152,10 +152,9 @@ struct Tree {
     Pool pool;
 };
 
-// Texts with static storage: the tag names, the phone table's IPA values and the syllable tones. A
-// value that points into them is stored as it is, since it can never change or go away.
-constexpr int kPhoneCount = 31;
-
+// Texts with static storage: the tag names, the syllable tones and every one-unit text below
+// kSingleLimit (which holds the phone inventory's IPA values). A value that points into them is stored
+// as it is, since it can never change or go away.
 // Every text of one unit below this has a static copy, so the most common values (phones, tones,
 // marks) are stored without a block.
 constexpr char16_t kSingleLimit = 0x370;
@@ -176,7 +175,6 @@ struct StaticTexts {
     char16_t typePunc[5];
     char16_t typeOther[6];
     char16_t typeNumber[7];
-    char16_t ipa[kPhoneCount][2];
     char16_t singles[kSingleLimit][2];
 };
 
@@ -197,9 +195,6 @@ constexpr StaticTexts makeStaticTexts() {
         u"punc",
         u"other",
         u"number",
-        {u"#",      u"a", u"e", u"i", u"o", u"u",      u"\u0254", u"\u025B", u"j",      u"\u0272", u"\u028E",
-         u"\u0283", u"w", u"z", u"p", u"b", u"t",      u"d",      u"k",      u"\u0261", u"f",      u"v",
-         u"s",      u"m", u"n", u"r", u"l", u"\u02A6", u"\u02A7", u"\u02A4", u"\u02A3"},
         {},
     };
     for (char16_t u = 0; u < kSingleLimit; ++u) t.singles[u][0] = u;

@@ -24,6 +24,7 @@
 // - A piece with no phone in it (marks alone) makes no syllable.
 //
 // Out of memory takes back every item the call added, so the word is as it was.
+#include "phones.h"
 #include "tree_internal.h"
 
 using utils::tree::kTexts;
@@ -32,13 +33,14 @@ namespace utils::tree {
 
 namespace {
 
-// The phone table's keys; the IPA values stand in kTexts.ipa in the same order.
-constexpr const char* kPhoneKeys[kPhoneCount] = {"#", "a", "e", "i", "o", "u",  "O",  "E",  "j", "J", "L",
-                                                 "S", "w", "z", "p", "b", "t",  "d",  "k",  "g", "f", "v",
-                                                 "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-
-constexpr size_t kLongestKey = 2;
+constexpr size_t kLongestKey = HOST_PHONE_KEY_MAX;
 constexpr int kNoKey = -1;
+
+// The static text of a phone's IPA value.
+const char16_t* ipaText(int key) {
+    static_assert(kSingleLimit > 0x2FF, "every IPA value of the inventory has a static text");
+    return kTexts.singles[kHostPhones[key].ipa];
+}
 
 bool isDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -47,8 +49,8 @@ bool isDigit(char16_t c) {
 // The entry whose key is exactly phone[0..length), or kNoKey.
 int keyOf(const char16_t* phone, size_t length) {
     if (length == 0 || length > kLongestKey) return kNoKey;
-    for (int k = 0; k < kPhoneCount; ++k) {
-        const char* key = kPhoneKeys[k];
+    for (int k = 0; k < HOST_PHONE_COUNT; ++k) {
+        const char* key = kHostPhones[k].key;
         size_t i = 0;
         while (i < length && key[i] != 0 &&
                static_cast<char16_t>(static_cast<unsigned char>(key[i])) == phone[i])
@@ -97,7 +99,7 @@ bool makeLookupSyllable(Item* word, const char16_t* text, size_t length) {
             Item* phone = addPhone(syllable);
             if (phone == nullptr) return false;
             const int key = keyOf(text + start, symbol);
-            const bool named = key != kNoKey ? setStatic(phone, "name", kTexts.ipa[key])
+            const bool named = key != kNoKey ? setStatic(phone, "name", ipaText(key))
                                              : assign(phone, "name", text + start, symbol);
             if (!named) return false;
         }
@@ -106,7 +108,7 @@ bool makeLookupSyllable(Item* word, const char16_t* text, size_t length) {
     return true;
 }
 
-// 0, UTILS_TREE_NO_MEMORY, or UTILS_TREE_BAD_ARGUMENT when no syllable was made.
+// 0, UTILS_NO_MEMORY, or UTILS_BAD_ARGUMENT when no syllable was made.
 int makeLookupWord(Item* word, const char16_t* ph) {
     bool made = false;
     size_t start = 0;
@@ -114,13 +116,13 @@ int makeLookupWord(Item* word, const char16_t* ph) {
         size_t stop = start;
         while (ph[stop] != 0 && ph[stop] != u'|') ++stop;
         if (stop > start) {
-            if (!makeLookupSyllable(word, ph + start, stop - start)) return UTILS_TREE_NO_MEMORY;
+            if (!makeLookupSyllable(word, ph + start, stop - start)) return UTILS_NO_MEMORY;
             made = true;
         }
         if (ph[stop] == 0) break;
         start = stop + 1;
     }
-    return made ? 0 : UTILS_TREE_BAD_ARGUMENT;
+    return made ? 0 : UTILS_BAD_ARGUMENT;
 }
 
 // ---- IPA and SAMPA-like text
@@ -198,7 +200,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
         }
         size_t length = 0;
         if (key != kNoKey) {
-            name[length++] = kTexts.ipa[key][0];
+            name[length++] = kHostPhones[key].ipa;
         } else {
             for (size_t k = 0; k < baseLength; ++k) name[length++] = text[at + k];
         }
@@ -213,7 +215,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
                 if (at < stop && !isDigit(text[at]) && !isAttached(text[at]) && !isTie(text[at])) {
                     const int tied = keyOf(text + at, 1);
                     if (tied != kNoKey) {
-                        name[length++] = kTexts.ipa[tied][0];
+                        name[length++] = kHostPhones[tied].ipa;
                         ++at;
                     } else {
                         for (size_t k = charLength(text, at, stop); k > 0; --k) name[length++] = text[at++];
@@ -229,7 +231,7 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
         }
         Item* phone = addPhone(syllable);
         if (phone == nullptr) return false;
-        const bool named = key != kNoKey && !extended ? setStatic(phone, "name", kTexts.ipa[key])
+        const bool named = key != kNoKey && !extended ? setStatic(phone, "name", ipaText(key))
                                                       : assign(phone, "name", name, length);
         if (!named) return false;
     }
@@ -253,9 +255,9 @@ bool holdsVowel(Item* syllable) {
 int makeFreeWord(Item* word, const char16_t* ph, size_t length) {
     // Room for the longest phone name: never more units than the text.
     auto* name = static_cast<char16_t*>(kvt_safe_calloc((length + 1) * sizeof(char16_t)));
-    if (name == nullptr) return UTILS_TREE_NO_MEMORY;
+    if (name == nullptr) return UTILS_NO_MEMORY;
 
-    int result = UTILS_TREE_BAD_ARGUMENT;
+    int result = UTILS_BAD_ARGUMENT;
     bool pendingStress = false;
     bool anyMark = false;
     Item* only = nullptr;  // the first syllable made, while it is the only one
@@ -278,7 +280,7 @@ int makeFreeWord(Item* word, const char16_t* ph, size_t length) {
         if (holdsPhone(ph, at, stop)) {
             Item* syllable = addSyllable(word, pendingStress || digit);
             if (syllable == nullptr || !makeFreePhones(syllable, ph, at, stop, name)) {
-                result = UTILS_TREE_NO_MEMORY;
+                result = UTILS_NO_MEMORY;
                 break;
             }
             only = syllables == 0 ? syllable : nullptr;
@@ -303,7 +305,7 @@ extern "C" {
 
 // 0 when at least one syllable was made.
 int CreatePhonemeWord(Item* word, const char16_t* ph) {
-    if (word == nullptr || ph == nullptr || ph[0] == 0) return UTILS_TREE_BAD_ARGUMENT;
+    if (word == nullptr || ph == nullptr || ph[0] == 0) return UTILS_BAD_ARGUMENT;
     bool lookupFormat = false;
     size_t length = 0;
     for (; ph[length] != 0; ++length)
@@ -312,7 +314,7 @@ int CreatePhonemeWord(Item* word, const char16_t* ph) {
     Item* before = word->last;
     const int result =
         lookupFormat ? utils::tree::makeLookupWord(word, ph) : utils::tree::makeFreeWord(word, ph, length);
-    if (result == UTILS_TREE_NO_MEMORY) {
+    if (result == UTILS_NO_MEMORY) {
         Item* added = before != nullptr ? before->next : word->first;
         while (added != nullptr) {
             Item* next = added->next;

@@ -60,9 +60,9 @@ UTILS_API long utils_fault_calls(UtilsFault fault);
  *   needs none.
  * - A value pointer stays valid until that feature is set again or the item is freed. */
 
-/* CreatePhonemeWord results besides 0. */
-#define UTILS_TREE_BAD_ARGUMENT (-10) /* NULL word, NULL or empty text, or a text without any syllable */
-#define UTILS_TREE_NO_MEMORY (-9)     /* nothing of the call is left in the tree */
+/* CreatePhonemeWord results besides 0: UTILS_BAD_ARGUMENT for a NULL word, a NULL or empty text, or a
+ * text without any syllable; UTILS_NO_MEMORY when out of memory, and then nothing of the call is left in
+ * the tree. */
 
 /* A new root item without features; NULL when out of memory. */
 UTILS_API Item* utt_create(void);
@@ -73,7 +73,7 @@ UTILS_API void utt_free(Item* root);
 /* Empties a root for reuse: everything below it and its own features are gone, and the tree keeps
  * its memory (up to 2 MiB) for what is added next, so a host that builds one tree after another pays
  * for that memory once. Pointers into the old content are invalid. 0 on success,
- * UTILS_TREE_BAD_ARGUMENT for NULL or an item that is not a root. */
+ * UTILS_BAD_ARGUMENT for NULL or an item that is not a root. */
 UTILS_API int utt_clear(Item* root);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "engine/utf8.h"
+
 namespace fuzz {
 
 namespace {
@@ -380,21 +382,7 @@ std::u16string fingerprint(Item* root) {
 }
 
 std::string utf8(const std::u16string& text) {
-    std::string out;
-    for (char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            // Lone surrogates are written as if they were characters: the dump only has to be faithful.
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return engine::toUtf8(text);
 }
 
 }  // namespace fuzz

@@ -2,8 +2,12 @@
 
 namespace nlp_it {
 
-const char16_t kLocale[] = u"it-IT";
-const char16_t kLangCode[] = u"it";
+constexpr bool localesAgree() {
+    for (size_t i = 0; i < sizeof(kLocaleNarrow); ++i)
+        if (kLocale[i] != static_cast<char16_t>(kLocaleNarrow[i])) return false;
+    return sizeof(kLocale) / sizeof(char16_t) == sizeof(kLocaleNarrow);
+}
+static_assert(localesAgree());
 
 static_assert(sizeof(kPunctuation) / sizeof(char16_t) == 32 + 1);
 static_assert(sizeof(kOpenMarks) / sizeof(char16_t) == 9 + 1);

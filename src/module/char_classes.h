@@ -21,8 +21,10 @@ inline constexpr char16_t kDigits[] = u"0123456789";
 inline constexpr char16_t kSpaces[] = u" \t\r\n";
 inline constexpr char16_t kCurrency[] = u"$\u20AC\u00A3\u00A5";
 
-extern const char16_t kLocale[];    // "it-IT"
-extern const char16_t kLangCode[];  // "it"
+// The locale: wide in the processor record, narrow for the converter registry.
+inline constexpr char16_t kLocale[] = u"it-IT";
+inline constexpr char kLocaleNarrow[] = "it-IT";
+inline constexpr char16_t kLangCode[] = u"it";
 
 // The 52 ASCII letters and the 20 vowels with grave or acute accent; nothing else.
 constexpr bool isItalianLetter(char16_t unit) {

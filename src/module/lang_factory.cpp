@@ -35,7 +35,7 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
     lang->langCode = kLangCode;
 
     lang->dictionary = NLPDIC_Create(dictionaryArgument);
-    lang->converter = IT_createConverter("it-IT");
+    lang->converter = IT_createConverter(kLocaleNarrow);
     lang->replacer = nullptr;
     if (rules != nullptr) {
         lang->replacer = HReplacer_create(lang->converter);

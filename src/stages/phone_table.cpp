@@ -1,21 +1,28 @@
 #include "stages/phone_table.h"
 
+#include "phones.h"
+
 namespace nlp_it {
-
-constexpr PhoneEntry kPhoneTable[kPhoneEntries + 1] = {
-    {"#", u"#"},       {"a", u"a"},      {"e", u"e"}, {"i", u"i"},       {"o", u"o"},       {"u", u"u"},
-    {"O", u"\u0254"},  {"E", u"\u025B"}, {"j", u"j"}, {"J", u"\u0272"},  {"L", u"\u028E"},  {"S", u"\u0283"},
-    {"w", u"w"},       {"z", u"z"},      {"p", u"p"}, {"b", u"b"},       {"t", u"t"},       {"d", u"d"},
-    {"k", u"k"},       {"g", u"\u0261"}, {"f", u"f"}, {"v", u"v"},       {"s", u"s"},       {"m", u"m"},
-    {"n", u"n"},       {"r", u"r"},      {"l", u"l"}, {"ts", u"\u02A6"}, {"tS", u"\u02A7"}, {"dZ", u"\u02A4"},
-    {"dz", u"\u02A3"}, {"", u""},
-};
-
 namespace {
 
-// The plain g (U+0067), not the script g the table gives for "g": a phone named so by another path
-// still takes the mark.
-constexpr char16_t kCodaConsonants[] = u"pbtdkglrmn\u0272";
+constexpr int kPhones = HOST_PHONE_COUNT;
+
+// The inventory's values as texts, and the end entry's empty value for a phone that matches no key.
+struct PhoneTexts {
+    char16_t ipa[kPhones + 1][2];
+    bool coda[kPhones + 1];
+};
+
+constexpr PhoneTexts makePhoneTexts() {
+    PhoneTexts t{};
+    for (int e = 0; e < kPhones; ++e) {
+        t.ipa[e][0] = kHostPhones[e].ipa;
+        t.coda[e] = kHostPhones[e].coda != 0;
+    }
+    return t;
+}
+
+constexpr PhoneTexts kPhoneTexts = makePhoneTexts();
 
 constexpr bool keyEquals(const char* key, const char* text, size_t length) {
     size_t i = 0;
@@ -26,24 +33,19 @@ constexpr bool keyEquals(const char* key, const char* text, size_t length) {
 }
 
 constexpr bool keysDistinct() {
-    for (int a = 0; a < kPhoneEntries; ++a) {
+    for (int a = 0; a < kPhones; ++a) {
         size_t length = 0;
-        while (kPhoneTable[a].key[length] != 0) ++length;
-        for (int b = a + 1; b < kPhoneEntries; ++b) {
-            if (keyEquals(kPhoneTable[b].key, kPhoneTable[a].key, length)) return false;
+        while (kHostPhones[a].key[length] != 0) ++length;
+        for (int b = a + 1; b < kPhones; ++b) {
+            if (keyEquals(kHostPhones[b].key, kHostPhones[a].key, length)) return false;
         }
     }
     return true;
 }
 static_assert(keysDistinct());
-static_assert(sizeof(kCodaConsonants) / sizeof(char16_t) == 11 + 1);
-
-}  // namespace
-
-namespace {
 
 // The entry of every one-character key by its character, and of the four two-character keys by their
-// second character: the table's keys are distinct, so this finds what the search in order finds.
+// second character: the keys are distinct, so this finds the one entry whose key equals the phone.
 struct KeyIndex {
     signed char single[128];
     signed char afterT[128];  // "ts", "tS"
@@ -53,8 +55,8 @@ struct KeyIndex {
 constexpr KeyIndex makeKeyIndex() {
     KeyIndex index{};
     for (int c = 0; c < 128; ++c) index.single[c] = index.afterT[c] = index.afterD[c] = -1;
-    for (int e = kPhoneEntries - 1; e >= 0; --e) {
-        const char* key = kPhoneTable[e].key;
+    for (int e = 0; e < kPhones; ++e) {
+        const char* key = kHostPhones[e].key;
         const auto first = static_cast<unsigned char>(key[0]);
         if (key[1] == 0) {
             index.single[first] = static_cast<signed char>(e);
@@ -71,8 +73,8 @@ constexpr KeyIndex kKeyIndex = makeKeyIndex();
 
 // Every key is one character, or two beginning with t or d.
 constexpr bool indexCoversTable() {
-    for (int e = 0; e < kPhoneEntries; ++e) {
-        const char* key = kPhoneTable[e].key;
+    for (int e = 0; e < kPhones; ++e) {
+        const char* key = kHostPhones[e].key;
         const auto first = static_cast<unsigned char>(key[0]);
         const auto second = static_cast<unsigned char>(key[1]);
         const int found = key[1] == 0    ? kKeyIndex.single[first]
@@ -84,26 +86,6 @@ constexpr bool indexCoversTable() {
     return true;
 }
 static_assert(indexCoversTable());
-
-}  // namespace
-
-// Whether each entry's value is one of the coda consonants, so that naming a phone tells it at once.
-struct CodaEntries {
-    bool coda[kPhoneEntries + 1];
-};
-
-constexpr CodaEntries makeCodaEntries() {
-    CodaEntries t{};
-    for (int e = 0; e <= kPhoneEntries; ++e) {
-        const char16_t* ipa = kPhoneTable[e].ipa;
-        if (ipa[0] == 0 || ipa[1] != 0) continue;
-        for (const char16_t* c = kCodaConsonants; *c != 0; ++c)
-            if (*c == ipa[0]) t.coda[e] = true;
-    }
-    return t;
-}
-
-constexpr CodaEntries kCodaEntries = makeCodaEntries();
 
 int entryFor(const char* text, size_t length) {
     if (length == 1 || length == 2) {
@@ -120,30 +102,21 @@ int entryFor(const char* text, size_t length) {
             if (entry >= 0) return entry;
         }
     }
-    return kPhoneEntries;
+    return kPhones;
 }
 
-const char16_t* ipaForPhone(const char* text, size_t length) {
-    return kPhoneTable[entryFor(text, length)].ipa;
-}
+}  // namespace
 
 PhoneName namePhone(const char* text, size_t length) {
     const int entry = entryFor(text, length);
-    return PhoneName{kPhoneTable[entry].ipa, kCodaEntries.coda[entry]};
-}
-
-bool isCodaConsonant(char16_t unit) {
-    for (const char16_t* c = kCodaConsonants; *c != 0; ++c) {
-        if (*c == unit) return true;
-    }
-    return false;
+    return PhoneName{kPhoneTexts.ipa[entry], kPhoneTexts.coda[entry]};
 }
 
 bool isCodaConsonant(const char16_t* name) {
     if (name == nullptr || name[0] == 0 || name[1] != 0) return false;
-    for (const char16_t* c = kCodaConsonants; *c != 0; ++c) {
-        if (*c == name[0]) return true;
-    }
+    if (name[0] == HOST_PHONE_PLAIN_G) return true;
+    for (const HostPhone& phone : kHostPhones)
+        if (phone.coda != 0 && phone.ipa == name[0]) return true;
     return false;
 }
 

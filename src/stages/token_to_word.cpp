@@ -1,13 +1,36 @@
 // Token to word: gives token, sub and phoneme items of this language their word items.
 #include "stages/stage_common.h"
+#include "verbalize/word_lists.h"
 
 namespace nlp_it {
 namespace {
 
+// The words of the digits 0..9, wide, from the converters' number words.
 constexpr int kDigitCell = 8;
-constexpr char16_t kDigitWords[10][kDigitCell] = {
-    u"zero", u"uno", u"due", u"tre", u"quattro", u"cinque", u"sei", u"sette", u"otto", u"nove",
+struct DigitWords {
+    char16_t words[10][kDigitCell];
 };
+
+constexpr DigitWords makeDigitWords() {
+    DigitWords t{};
+    for (int d = 0; d < 10; ++d) {
+        const char* word = UNIT_WORDS[d];
+        for (int i = 0; word[i] != 0 && i + 1 < kDigitCell; ++i) t.words[d][i] = static_cast<char16_t>(word[i]);
+    }
+    return t;
+}
+
+constexpr bool digitWordsFit() {
+    for (int d = 0; d < 10; ++d) {
+        int length = 0;
+        while (UNIT_WORDS[d][length] != 0) ++length;
+        if (length >= kDigitCell) return false;
+    }
+    return true;
+}
+static_assert(digitWordsFit());
+
+constexpr DigitWords kDigitWords = makeDigitWords();
 
 constexpr char16_t kTypeText[] = u"text";
 constexpr char16_t kTypeDigit[] = u"digit";
@@ -46,7 +69,7 @@ void makeDigitWords(Item* token, const char16_t* wordTag) {
     for (const char16_t* unit = text; *unit != 0; ++unit) {
         // Only "0" to "9" have a word; any other character is passed over.
         if (*unit < u'0' || *unit > u'9') continue;
-        makeWord(token, wordTag, kDigitWords[*unit - u'0']);
+        makeWord(token, wordTag, kDigitWords.words[*unit - u'0']);
     }
 }
 

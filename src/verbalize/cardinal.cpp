@@ -14,11 +14,11 @@ void spellBelowThousand(int v, CStr* out) {
 }
 
 int convertCardinal(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return kConvertBadArgument;
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
-    if (!work) return kConvertNoMemory;
+    if (!work) return UTILS_NO_MEMORY;
     CollectedDigits digits = viewDigits(work.get(), collectDigits(text, work.get()));
-    if (digits.length == 0) return kConvertOk;
+    if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
         words.add(DIGIT_WORDS[0]);
@@ -32,7 +32,7 @@ int convertCardinal(const char* text, CStr* out) {
         words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }
     words.flush();
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace nlp_it

@@ -3,13 +3,13 @@
 #ifndef NLP_IT_CONVERTERS_H
 #define NLP_IT_CONVERTERS_H
 
+#include "host_codes.h"
 #include "host_text.h"
 
 namespace nlp_it {
 
-inline constexpr int kConvertOk = 0;
-inline constexpr int kConvertBadArgument = -10;  // text missing or empty, or no output string
-inline constexpr int kConvertNoMemory = -9;      // a string of the converter's own could not be created
+// Results (host_codes.h): UTILS_OK; UTILS_BAD_ARGUMENT when the text is missing or empty or there is no
+// output string; UTILS_NO_MEMORY when a string of the converter's own could not be created.
 
 // Numbers with more significant digits than this are read digit by digit.
 inline constexpr int kMaxCardinalDigits = 12;

@@ -69,9 +69,9 @@ void readDigitByDigit(const char* text, CStr* out) {
 }
 
 int convertDigits(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return kConvertBadArgument;
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     readDigitByDigit(text, out);
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace nlp_it

@@ -28,11 +28,11 @@ void replaceFinalScaleWord(WordBuffer& words) {
 }  // namespace
 
 int convertOrdinal(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return kConvertBadArgument;
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
-    if (!work) return kConvertNoMemory;
+    if (!work) return UTILS_NO_MEMORY;
     CollectedDigits digits = viewDigits(work.get(), collectDigits(text, work.get()));
-    if (digits.length == 0) return kConvertOk;
+    if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
         words.add(ORDINAL_SMALL[0]);
@@ -54,7 +54,7 @@ int convertOrdinal(const char* text, CStr* out) {
         if (last.value() == 0) replaceFinalScaleWord(words);
     }
     words.flush();
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace nlp_it

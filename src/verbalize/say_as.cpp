@@ -35,7 +35,7 @@ class NumberParts {
 
 int sayCardinal(const char* text, CStr* out, const char* decimalSep, const char* groupSep) {
     NumberParts parts;
-    if (!parts.complete()) return kConvertNoMemory;
+    if (!parts.complete()) return UTILS_NO_MEMORY;
     int rc =
         SayAsCardinal(text, decimalSep != nullptr ? decimalSep : ",", groupSep != nullptr ? groupSep : ".",
                       parts.sign(), parts.integer(), parts.fraction());
@@ -51,9 +51,18 @@ int sayCardinal(const char* text, CStr* out, const char* decimalSep, const char*
     if (CStrLength(parts.fraction()) > 0) {
         if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
         if ((rc = CStrAppend(out, "virgola")) != 0) return rc;
-        if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
-        // One number: "05" is spoken "cinque".
-        rc = convertCardinal(CStrStr(parts.fraction()), out);
+        // Each leading zero is a word of its own, or "4,07" would be heard as "4,7"; the rest is one
+        // number: "4,075" is "zero settantacinque".
+        const char* fraction = CStrStr(parts.fraction());
+        while (*fraction == '0') {
+            if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
+            if ((rc = CStrAppend(out, UNIT_WORDS[0])) != 0) return rc;
+            ++fraction;
+        }
+        if (*fraction != '\0') {
+            if ((rc = CStrAppendC(out, ' ')) != 0) return rc;
+            rc = convertCardinal(fraction, out);
+        }
     }
     return rc;
 }
@@ -72,20 +81,20 @@ int sayCharacters(const char* text, CStr* out) {
     }
     int length = CStrLength(out);
     if (length > 0 && CStrLastC(out) == ' ') CStrErase(out, length - 1);
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace
 
 int sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep, const char* groupSep) {
     if (text == nullptr || *text == '\0' || out == nullptr || kind == nullptr || *kind == '\0') {
-        return kConvertBadArgument;
+        return UTILS_BAD_ARGUMENT;
     }
     if (kvt_strcmp(kind, "cardinal") == 0) return sayCardinal(text, out, decimalSep, groupSep);
     if (kvt_strcmp(kind, "ordinal") == 0) return convertOrdinal(text, out);
     if (kvt_strcmp(kind, "digits") == 0) return convertDigits(text, out);
     if (kvt_strcmp(kind, "characters") == 0) return sayCharacters(text, out);
-    return kConvertOk;
+    return UTILS_OK;
 }
 
 }  // namespace nlp_it

@@ -15,9 +15,10 @@ const std::string kCommand = NLP_IT_COMMAND;
 const std::string kGolden = NLP_IT_GOLDEN_DIR;
 const std::string kLexicon = kGolden + "/lexicon.tsv";
 
-// nlp-it with the test lexicon and no built-in rules, so that outputs depend on the module alone.
+// nlp-it with the test lexicon, no system lexicon and no built-in rules, so that outputs depend on the module
+// alone.
 CommandResult nlpIt(std::vector<std::string> args, const std::string& input = "") {
-    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon, "--no-rules"};
+    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon, "--no-system-lexicon", "--no-rules"};
     argv.insert(argv.end(), args.begin(), args.end());
     return runCommand(argv, input);
 }
@@ -108,9 +109,10 @@ TEST(EndToEnd, Ssml) {
 }
 
 #if NLP_IT_HAVE_PRONOUNCE
-// The built-in rules with no lexicon, as a user runs nlp-it: the module and the rules together.
+// The built-in rules with no lexicon: the module and the rules together, whether or not the system lexicon
+// is installed.
 CommandResult withRules(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), kCommand);
+    args.insert(args.begin(), {kCommand, "--no-system-lexicon"});
     return runCommand(args, input);
 }
 
@@ -221,8 +223,8 @@ TEST(EndToEnd, PronunciationLookupOrder) {
     const std::string lexicon = tempFile("casa.tsv", "CASA\tk-a1|z-a\n");
     CommandResult fromLexicon = bare({"--lexicon", lexicon, "--transcribe", "casa Casa"});
     EXPECT_EQ(fromLexicon.out, "casa\tk-a1|z-a\nCasa\tk-a1|z-a\n");
-    EXPECT_EQ(bare({"--no-rules", "--transcribe", "casa"}).out, "casa\t\n");
-    CommandResult fromRules = bare({"--transcribe", "casa"});
+    EXPECT_EQ(bare({"--no-rules", "--no-system-lexicon", "--transcribe", "casa"}).out, "casa\t\n");
+    CommandResult fromRules = bare({"--no-system-lexicon", "--transcribe", "casa"});
     ASSERT_EQ(fromRules.exitCode, 0) << fromRules.err;
 #if NLP_IT_HAVE_PRONOUNCE
     EXPECT_EQ(fromRules.out.rfind("casa\t", 0), 0u);
@@ -231,6 +233,33 @@ TEST(EndToEnd, PronunciationLookupOrder) {
     EXPECT_EQ(fromRules.out, "casa\t\n");
 #endif
 }
+
+#if NLP_IT_HAVE_PRONOUNCE
+TEST(EndToEnd, SystemLexiconOptions) {
+    // A small lexicon in the Festival layout stands in for the installed one.
+    const std::string festival = tempFile(
+        "system.lex", "MNCL\n(\"casa\" S-FS (((k a1) 1) ((s a) 0)))\n(\"mai\" B (((m a1) 1) ((i) 0)))\n");
+    const std::string user = tempFile("user.tsv", "mai\tm-a1-i\n");
+    CommandResult r =
+        bare({"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono xyz"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("sono\t")), "casa\tk-a1|s-a\nmai\tm-a1-i\n");
+    for (const char* note : {"nlp-it: system lexicon ", "\"casa\" from system lexicon",
+                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"xyz\" from rules"})
+        EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
+    // Left out, or missing: the rules answer, and -v says why.
+    EXPECT_NE(
+        bare({"--system-lexicon", festival, "--no-system-lexicon", "-v", "--transcribe", "casa"}).exitCode,
+        0);
+    CommandResult missing = bare({"--system-lexicon", "/nonexistent/lex.out", "-v", "--transcribe", "casa"});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("no system lexicon: /nonexistent/lex.out: No such file or directory"),
+              std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("\"casa\" from rules"), std::string::npos) << missing.err;
+    EXPECT_EQ(bare({"--system-lexicon", "/nonexistent/lex.out", "--transcribe", "casa"}).err, "");
+}
+#endif
 
 TEST(EndToEnd, WarningsDoNotStopTheRun) {
     CommandResult r =
@@ -285,11 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{"BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json}"},
+        ErrorCase{
+            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
-        ErrorCase{
-            "MissingFile", {"-f", "/nonexistent/in.txt"}, "", 2, "error: cannot read /nonexistent/in.txt"},
+        ErrorCase{"MissingFile",
+                  {"-f", "/nonexistent/in.txt"},
+                  "",
+                  2,
+                  "error: cannot read /nonexistent/in.txt: No such file or directory"},
+        ErrorCase{"FileIsADirectory", {"-f", "/"}, "", 2, "error: cannot read /: is a directory"},
+        ErrorCase{"FileIsADevice",
+                  {"-f", "/dev/zero"},
+                  "",
+                  2,
+                  "error: cannot read /dev/zero: is not a regular file"},
+        ErrorCase{"EmptyFileName", {"-f", ""}, "ciao", 1, "needs a file name"},
         ErrorCase{"MalformedUtf8OnStdin",
                   {},
                   "ciao \xC3\x28 mondo",
@@ -317,7 +357,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--lexicon", "/nonexistent/l.tsv", "x"},
                   "",
                   2,
-                  "error: cannot read lexicon /nonexistent/l.tsv"},
+                  "error: cannot read lexicon /nonexistent/l.tsv: No such file or directory"},
+        ErrorCase{"LexiconIsADirectory",
+                  {"--lexicon", "/", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /: is a directory"},
+        ErrorCase{"LexiconIsADevice",
+                  {"--lexicon", "/dev/zero", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /dev/zero: is not a regular file"},
+        // A regular file by its kind whose read fails.
+        ErrorCase{"LexiconUnreadable",
+                  {"--lexicon", "/proc/self/mem", "x"},
+                  "",
+                  2,
+                  "error: cannot read lexicon /proc/self/mem: Input/output error"},
+        ErrorCase{"LexiconWithoutFile", {"x", "--lexicon"}, "", 1, "--lexicon"},
         ErrorCase{
             "MissingModule",
             {"--module", "/nonexistent/libNLP_IT.so", "ciao"},
@@ -357,29 +414,59 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
 }
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
-    CommandResult r = bare({"--no-rules", "ciao"}, "", "/dev/full");
-    EXPECT_EQ(r.exitCode, 4);
-    EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
+        CommandResult r = bare(args, "", "/dev/full");
+        EXPECT_EQ(r.exitCode, 4) << args[0];
+        EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+    }
 }
 
-TEST(EndToEnd, NoModuleBesideACopiedCommand) {
-    // Found beside the command, in ../lib or the install directory; a lone copy finds none of them.
+// Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
+TEST(EndToEnd, OneFilePerLexiconOption) {
+    const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
+    const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");
+    CommandResult r = bare({"--transcribe", "--no-rules", "--no-system-lexicon", "--lexicon", first,
+                            "--lexicon", second, "Buongiorno a tutti"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Buongiorno\tb-w-O-n|dZ-o1-r|J-o\na\t\ntutti\tt-u1-t|t-i\n");
+}
+
+TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
+    // A copy of the command is no longer the build's: a module planted in PREFIX/src is never loaded, one in
+    // PREFIX/lib is.
     if (std::filesystem::exists(NLP_IT_INSTALLED_MODULE)) GTEST_SKIP() << "a module is installed";
-    const std::filesystem::path dir = testing::TempDir() + "nlp_it_lone/bin";
+    const std::filesystem::path prefix = testing::TempDir() + "nlp_it_lone";
+    const std::filesystem::path dir = prefix / "bin";
     std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(prefix / "src");
     const std::filesystem::path copy = dir / "nlp-it";
     std::filesystem::copy_file(kCommand, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(NLP_IT_MODULE, prefix / "src/libNLP_IT.so",
+                               std::filesystem::copy_options::overwrite_existing);
     CommandResult r = runCommand({copy.string(), "ciao"}, "");
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("error: cannot find libNLP_IT.so (give --module PATH); tried:"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("nlp_it_lone/bin/../src/libNLP_IT.so"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nlp_it_lone/bin/../" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("/src/"), std::string::npos) << r.err;
+    std::filesystem::create_directories(prefix / NLP_IT_INSTALL_LIBDIR_NAME);
+    std::filesystem::copy_file(NLP_IT_MODULE, prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    CommandResult installed = runCommand({copy.string(), "-v", "--no-rules", "--transcribe", "ciao"}, "");
+    EXPECT_EQ(installed.exitCode, 0) << installed.err;
+    EXPECT_NE(installed.err.find("nlp_it_lone/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
+              std::string::npos)
+        << installed.err;
+    std::filesystem::remove(prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so");
     // The same copy works when told where the module is.
-    CommandResult told =
-        runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules", "--transcribe", "ciao"}, "");
+    CommandResult told = runCommand({copy.string(), "--module", NLP_IT_MODULE, "--no-rules",
+                                     "--no-system-lexicon", "--transcribe", "ciao"},
+                                    "");
     EXPECT_EQ(told.exitCode, 0) << told.err;
     EXPECT_EQ(told.out, "ciao\t\n");
-    std::filesystem::remove_all(dir.parent_path());
+    std::filesystem::remove_all(prefix);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(Lexicon, ReadsAFileAndReportsAMissingOne) {
         ADD_FAILURE() << "a missing file must not load";
     } catch (const EngineError& e) {
         EXPECT_EQ(e.code(), engine::kExitInput);
-        EXPECT_EQ(std::string(e.what()), "cannot read lexicon " + path);
+        EXPECT_EQ(std::string(e.what()), "cannot read lexicon " + path + ": No such file or directory");
     }
 }
 

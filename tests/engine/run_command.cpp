@@ -1,6 +1,7 @@
 #include "run_command.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +34,22 @@ std::string tempPath(const char* what) {
 
 }  // namespace
 
+bool addressSpaceLimitsWork() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return false;
+#else
+    return true;
+#endif
+#else
+    return true;
+#endif
+}
+
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input,
-                         const std::string& stdoutPath) {
+                         const std::string& stdoutPath, unsigned long addressSpace) {
     const std::string in = tempPath("in");
     const std::string out = stdoutPath.empty() ? tempPath("out") : stdoutPath;
     const std::string err = tempPath("err");
@@ -53,6 +68,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
         dup2(i, 0);
         dup2(o, 1);
         dup2(e, 2);
+        if (addressSpace != 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         execv(args[0], args.data());
         _exit(127);
     }

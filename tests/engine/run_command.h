@@ -11,9 +11,14 @@ struct CommandResult {
     std::string err;
 };
 
-// `stdoutPath`, when given, receives standard output instead (e.g. /dev/full).
+// `stdoutPath`, when given, receives standard output instead (e.g. /dev/full). `addressSpace`, when not 0,
+// is the command's address-space limit in bytes (RLIMIT_AS): memory beyond it cannot be had.
 CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input,
-                         const std::string& stdoutPath = "");
+                         const std::string& stdoutPath = "", unsigned long addressSpace = 0);
+
+// Whether an address-space limit means anything for the commands the tests run: the sanitizers reserve
+// terabytes of shadow memory up front.
+bool addressSpaceLimitsWork();
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "errors.h"
+#include "utf8.h"
 
 namespace {
 
@@ -26,25 +27,17 @@ std::string picture(const SsmlDocument& doc) {
         if (!s.empty()) s += ' ';
         switch (e.kind) {
             case SsmlEventKind::Open:
-                s += "<" + e.element + (e.lang.empty() ? "" : "@" + e.lang) + ">";
+                s += "<" + e.name + (e.lang.empty() ? "" : "@" + e.lang) + ">";
                 break;
             case SsmlEventKind::Close:
-                s += "</" + e.element + ">";
+                s += "</" + e.name + ">";
                 break;
             case SsmlEventKind::Text:
                 s += "text";
                 break;
-            case SsmlEventKind::Sub:
-                s += "sub";
-                break;
-            case SsmlEventKind::SayAs:
-                s += "say-as:" + e.kindName;
-                break;
-            case SsmlEventKind::Phoneme:
-                s += "phoneme";
-                break;
-            case SsmlEventKind::Break:
-                s += "break:" + e.time;
+            case SsmlEventKind::Leaf:
+                s += e.name;
+                if (e.name == "say-as" || e.name == "break") s += ":" + engine::toUtf8(e.value);
                 break;
         }
     }
@@ -156,6 +149,89 @@ TEST(Ssml, DeepNestingIsAClearErrorNotAStackOverflow) {
     SsmlDocument doc = engine::parseSsml(nested);
     EXPECT_EQ(doc.events.size(), 2u + 400u + 1u);
     EXPECT_EQ(doc.events[201].kind, SsmlEventKind::Text);
+}
+
+TEST(Ssml, CommentsJoinTheTextAroundThem) {
+    struct Case {
+        const char* body;
+        const char* events;
+        const char16_t* firstText;
+    };
+    const Case cases[] = {
+        {"Ci<!-- x -->ao", "text", u"Ciao"},
+        {"Ci<?pi x?>ao", "text", u"Ciao"},
+        {"Ci<![CDATA[a]]>o", "text", u"Ciao"},
+        {"Ci<!-- a --><!-- b -->ao mondo", "text", u"Ciao mondo"},
+        // An element between two texts still parts them.
+        {"Ci<s/>ao", "text <s> </s> text", u"Ci"},
+        {"Ci<break/>ao", "text break:500ms text", u"Ci"},
+    };
+    for (const Case& c : cases) {
+        SsmlDocument doc = engine::parseSsml(std::string("<speak>") + c.body + "</speak>");
+        EXPECT_EQ(picture(doc), std::string("<speak> ") + c.events + " </speak>") << c.body;
+        ASSERT_GE(doc.events.size(), 2u);
+        EXPECT_EQ(doc.events[1].text, c.firstText) << c.body;
+    }
+}
+
+TEST(Ssml, ElementsWithoutSpeechAreSilent) {
+    SsmlDocument doc = engine::parseSsml(
+        "<speak><metadata><rdf>segreto</rdf></metadata>uno <meta name=\"a\" content=\"b\"/>"
+        "<mark name=\"m\"/>due<lexicon uri=\"x.pls\"/><desc>descrizione</desc></speak>");
+    EXPECT_EQ(picture(doc), "<speak> text text </speak>");
+    EXPECT_EQ(doc.events[1].text, u"uno ");
+    EXPECT_EQ(doc.events[2].text, u"due");
+    const std::vector<std::string> expected = {
+        "SSML line 1: <lexicon> is not read; give pronunciations with --lexicon"};
+    EXPECT_EQ(doc.warnings, expected);
+}
+
+TEST(Ssml, EntityReferencesAreNeverExpanded) {
+    SsmlDocument doc = engine::parseSsml(
+        "<!DOCTYPE speak [<!ENTITY e \"grande\">]>\n"
+        "<speak>a&e;b <sub alias=\"x&e;y&e;\">ONU</sub> &amp;&#233;</speak>");
+    EXPECT_EQ(picture(doc), "<speak> text text sub text </speak>");
+    EXPECT_EQ(doc.events[1].text, u"a");
+    EXPECT_EQ(doc.events[2].text, u"b ");
+    EXPECT_EQ(doc.events[3].value, u"xy");
+    // Predefined entities and character references are characters, not references.
+    EXPECT_EQ(doc.events[4].text, u" &\u00E9");
+    const std::vector<std::string> expected = {
+        "SSML line 2: entity &e; is not expanded",
+        "SSML line 2: entity references in attribute alias (&e; ...) are not expanded"};
+    EXPECT_EQ(doc.warnings, expected);
+}
+
+TEST(Ssml, AttributeAndDepthBounds) {
+    auto attributes = [](int n) {
+        std::string s = "<speak><s";
+        for (int i = 0; i < n; ++i) s += " a" + std::to_string(i) + "='1'";
+        return s + ">x</s></speak>";
+    };
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += i == 0 ? "<speak>" : "<s>";
+        s += "x";
+        for (int i = depth - 1; i >= 0; --i) s += i == 0 ? "</speak>" : "</s>";
+        return s;
+    };
+    EXPECT_NO_THROW(engine::parseSsml(attributes(64)));
+    EXPECT_EQ(parseError(attributes(65)), "SSML line 1: more than 64 attributes on one element");
+    EXPECT_NO_THROW(engine::parseSsml(nested(256)));
+    // "<speak>" and 255 times "<s>": the next start tag is the 257th level.
+    EXPECT_EQ(parseError(nested(257)),
+              "SSML line 1, column 773: elements nested too deeply (the limit is 256 levels)");
+    // Empty elements and end tags give their level back.
+    std::string siblings = "<speak>";
+    for (int i = 0; i < 300; ++i) siblings += "<break/><s>x</s>";
+    EXPECT_NO_THROW(engine::parseSsml(siblings + "</speak>"));
+    // What is not a start tag is not counted: quoted values, comments, CDATA, the document type.
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "a=b ";
+    const std::string quiet = "<!DOCTYPE speak [<!ENTITY e '" + many + "'> <!-- " + many +
+                              " -->]>\n<speak x='" + many + "'><!-- " + many + " --><![CDATA[" + many +
+                              "]]><?pi " + many + "?>" + many + "</speak>";
+    EXPECT_NO_THROW(engine::parseSsml(quiet));
 }
 
 TEST(Ssml, LanguageTagsAndDetection) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/utf8.h"
 #include "module/processor_record.h"
 #include "nlp_it.h"
 #include "utils_host.h"
@@ -24,20 +25,7 @@ inline std::u16string u16(const char16_t* s) {
 
 // UTF-8 for readable failure messages.
 inline std::string utf8(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return engine::toUtf8(s);
 }
 
 // ---- tree ------------------------------------------------------------------------------------------------

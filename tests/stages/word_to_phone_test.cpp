@@ -1,6 +1,7 @@
 // Word to phone: the lookup protocol, the cutting of transcriptions, the buffer, and the coda marks.
 #include <climits>
 
+#include "phones.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -76,6 +77,30 @@ TEST_F(Cutting, TranscriptionsGiveSyllablesTonesAndPhones) {
         EXPECT_EQ(IT_Word2Phone(&processor_, tree.root()), 0);
 
         EXPECT_EQ(syllablesOf(word), c.syllables);
+    }
+}
+
+// Every key of the lookup's inventory names its phone the same way here and in the host's
+// CreatePhonemeWord, and the inventory's vowels are the host's IPA vowels.
+TEST_F(Cutting, EveryInventoryKeyGivesItsIpaValueHereAndInTheHost) {
+    for (const HostPhone& phone : kHostPhones) {
+        SCOPED_TRACE(phone.key);
+        const std::string ipa = utf8(std::u16string(1, phone.ipa));
+        const std::string transcription = std::string("a-") + phone.key;
+        Tree tree;
+        Item* word = addWord(tree.root(), u"parola");
+        host_.say(u"parola", transcription);
+        IT_Word2Phone(&processor_, tree.root());
+        const std::string expected = phone.coda != 0 ? ipa + "\u031A" : ipa;
+        EXPECT_EQ(syllablesOf(word), (std::vector<Syllable>{{"0", {"a", expected}}}));
+
+        Tree hostTree;
+        Item* hostWord = addWord(hostTree.root(), u"parola");
+        const std::u16string wide(phone.key, phone.key + std::strlen(phone.key));
+        ASSERT_EQ(CreatePhonemeWord(hostWord, (wide + u"-").c_str()), 0);
+        EXPECT_EQ(syllablesOf(hostWord), (std::vector<Syllable>{{"0", {ipa}}}));
+
+        EXPECT_EQ(IsIPAVowel(phone.ipa) != 0, phone.vowel != 0);
     }
 }
 

@@ -146,12 +146,12 @@ TEST(CreatePhonemeWord, LongTextsAreTakenWhole) {
 TEST(CreatePhonemeWord, BadArgumentsMakeNothing) {
     Tree t;
     Item* word = add(t.root, WordTagName());
-    EXPECT_EQ(CreatePhonemeWord(word, nullptr), UTILS_TREE_BAD_ARGUMENT);
-    EXPECT_EQ(CreatePhonemeWord(word, u""), UTILS_TREE_BAD_ARGUMENT);
-    EXPECT_EQ(CreatePhonemeWord(word, u"||"), UTILS_TREE_BAD_ARGUMENT);
+    EXPECT_EQ(CreatePhonemeWord(word, nullptr), UTILS_BAD_ARGUMENT);
+    EXPECT_EQ(CreatePhonemeWord(word, u""), UTILS_BAD_ARGUMENT);
+    EXPECT_EQ(CreatePhonemeWord(word, u"||"), UTILS_BAD_ARGUMENT);
     for (const char16_t* marks : {u"\u02C8", u"..", u" 1 ", u"/\u02CC%/"})
-        EXPECT_EQ(CreatePhonemeWord(word, marks), UTILS_TREE_BAD_ARGUMENT);
-    EXPECT_EQ(CreatePhonemeWord(nullptr, u"a"), UTILS_TREE_BAD_ARGUMENT);
+        EXPECT_EQ(CreatePhonemeWord(word, marks), UTILS_BAD_ARGUMENT);
+    EXPECT_EQ(CreatePhonemeWord(nullptr, u"a"), UTILS_BAD_ARGUMENT);
     EXPECT_EQ(item_daughter(word), nullptr);
 }
 
@@ -178,7 +178,7 @@ TEST(CreatePhonemeWord, OutOfMemoryLeavesTheWordAsItWas) {
                 EXPECT_GT(skip, 0);
                 break;
             }
-            EXPECT_EQ(result, UTILS_TREE_NO_MEMORY);
+            EXPECT_EQ(result, UTILS_NO_MEMORY);
             EXPECT_EQ(item_daughter(word), leaf);
             EXPECT_EQ(item_last_daughter(word), leaf);
             ASSERT_LT(skip, 1000);

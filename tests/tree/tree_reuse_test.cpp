@@ -98,11 +98,11 @@ TEST_F(TreeReuse, AVeryLargeTreeGivesMostOfItsMemoryBack) {
 }
 
 TEST_F(TreeReuse, ClearTakesOnlyRoots) {
-    EXPECT_EQ(utt_clear(nullptr), UTILS_TREE_BAD_ARGUMENT);
+    EXPECT_EQ(utt_clear(nullptr), UTILS_BAD_ARGUMENT);
     tree_test::Tree t;
     Item* tok = add(t.root, TokenTagName());
     Item* word = add(tok, WordTagName());
-    EXPECT_EQ(utt_clear(tok), UTILS_TREE_BAD_ARGUMENT);
+    EXPECT_EQ(utt_clear(tok), UTILS_BAD_ARGUMENT);
     EXPECT_EQ(item_daughter(tok), word);
     EXPECT_EQ(item_daughter(t.root), tok);
 }

@@ -30,10 +30,14 @@ TEST_F(SayAsTest, CardinalSpeaksSignIntegerAndFraction) {
         {"", "cardinal", "-2,5", "meno due virgola cinque", 0},
         {"", "cardinal", "-1.000", "meno mille", 0},
         {"", "cardinal", "+0", "piu zero", 0},
-        {"", "cardinal", "3,05", "tre virgola cinque", 0},
+        // Leading zeros of the fraction are spoken, or the value heard would change.
+        {"", "cardinal", "3,05", "tre virgola zero cinque", 0},
+        {"", "cardinal", "4,07", "quattro virgola zero sette", 0},
+        {"", "cardinal", "1,0025", "uno virgola zero zero venticinque", 0},
+        {"", "cardinal", "2,50", "due virgola cinquanta", 0},
         {"", "cardinal", "1.000.000", "un milione", 0},
         {"", "cardinal", "21", "ventuno", 0},
-        {"", "cardinal", "0,000", "zero virgola zero", 0},
+        {"", "cardinal", "0,000", "zero virgola zero zero zero", 0},
         // Earlier text: the sign word is appended as it is, the number is set apart.
         {"x", "cardinal", "7", "x sette", 0},
         {"x", "cardinal", "-7", "xmeno sette", 0},

@@ -1,0 +1,27 @@
+#include "output.h"
+
+namespace engine {
+
+namespace {
+
+const OutputFormat kFormats[] = {
+    {"tree", "indented tree (the default)", false, [](HostServices&) { return makeTreeWriter(); }},
+    {"ipa", "one IPA line per sentence", false, [](HostServices&) { return makeIpaWriter(); }},
+    {"json", "one JSON document", false, [](HostServices&) { return makeJsonWriter(); }},
+    {"transcribe", "word<TAB>transcription for each word, as looked up (also --transcribe)", true,
+     [](HostServices& host) { return makeTranscribeWriter(host); }},
+};
+
+}  // namespace
+
+std::span<const OutputFormat> outputFormats() {
+    return kFormats;
+}
+
+const OutputFormat* findOutputFormat(std::string_view name) {
+    for (const OutputFormat& f : kFormats)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace engine

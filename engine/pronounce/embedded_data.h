@@ -1,0 +1,11 @@
+// Data files embedded at build time (embed_text.cmake), so that the binary needs none at run time.
+#pragma once
+
+#include <cstddef>
+
+namespace pronounce::detail {
+extern const unsigned char kCorrectionsText[];
+extern const std::size_t kCorrectionsSize;
+extern const unsigned char kHomographsText[];
+extern const std::size_t kHomographsSize;
+}  // namespace pronounce::detail

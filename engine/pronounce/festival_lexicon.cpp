@@ -1,0 +1,214 @@
+#include "festival_lexicon.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace pronounce {
+
+namespace {
+
+// The out-of-order run at the end is looked for in this much of the file's end; in the Debian file it is
+// 15 short lines.
+constexpr std::size_t kTailWindow = 16 * 1024;
+// About a thousand samples over the Debian file: a few hundred microseconds to take at start-up.
+constexpr std::size_t kSampleEvery = 32 * 1024;
+
+int compareWords(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    if (c != 0) return c;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
+std::string_view festivalLineWord(std::string_view line) {
+    if (line.size() < 3 || line[0] != '(' || line[1] != '"') return {};
+    const std::size_t end = line.find('"', 2);
+    if (end == std::string_view::npos) return {};
+    return line.substr(2, end - 2);
+}
+
+bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLexicon::Entry& entry) {
+    word = festivalLineWord(line);
+    if (word.empty()) return false;
+    std::string_view rest = line.substr(word.size() + 3);  // ("word"
+    if (rest.empty() || rest.front() != ' ') return false;
+    rest.remove_prefix(1);
+    const std::size_t space = rest.find(' ');
+    if (space == 0 || space == std::string_view::npos) return false;
+    entry.partOfSpeech = rest.substr(0, space);
+    rest.remove_prefix(space + 1);
+    // The syllables and the entry's closing bracket.
+    if (rest.size() < 3 || rest.front() != '(' || rest.back() != ')') return false;
+    entry.syllables = rest.substr(0, rest.size() - 1);
+    return true;
+}
+
+bool toLatin1(std::u16string_view word, std::string& out) {
+    out.clear();
+    for (char16_t u : word) {
+        if (u > 0xFF) return false;
+        out.push_back(static_cast<char>(u));
+    }
+    return true;
+}
+
+FestivalLexicon::~FestivalLexicon() {
+    if (data_ != nullptr) munmap(const_cast<char*>(data_), mappedSize_);
+}
+
+bool FestivalLexicon::open(const std::string& path) {
+    path_ = path;
+    problem_.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        problem_ = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        problem_ = st.st_size == 0 && S_ISREG(st.st_mode) ? "empty file" : "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        problem_ = std::string("cannot map: ") + std::strerror(errno);
+        return false;
+    }
+    madvise(map, size, MADV_RANDOM);
+    data_ = static_cast<const char*>(map);
+    size_ = mappedSize_ = size;
+
+    const std::string_view header = line(0);
+    if (header != "MNCL") {
+        munmap(map, size);
+        data_ = nullptr;
+        size_ = mappedSize_ = 0;
+        problem_ = "not a Festival lexicon (no MNCL first line)";
+        return false;
+    }
+    bodyStart_ = nextLine(0);
+    // A file cut short ends inside a line: that line is left out.
+    if (data_[size_ - 1] != '\n') {
+        std::size_t last = size_;
+        while (last > bodyStart_ && data_[last - 1] != '\n') --last;
+        size_ = last;
+        problem_ = "truncated: its last line is incomplete and left out";
+    }
+    findTail();
+    sample();
+    return true;
+}
+
+void FestivalLexicon::sample() {
+    sampleStarts_.clear();
+    sampleWords_.clear();
+    for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
+        const std::size_t start = nextLine(at - 1);
+        if (start >= sortedEnd_) break;
+        if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
+        sampleStarts_.push_back(start);
+        sampleWords_.emplace_back(festivalLineWord(line(start)));
+    }
+}
+
+std::string_view FestivalLexicon::wordAt(std::size_t start) const {
+    if (size_ - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
+    const char* from = data_ + start + 2;
+    const void* quote = std::memchr(from, '"', size_ - start - 2);
+    if (quote == nullptr) return {};
+    const char* end = static_cast<const char*>(quote);
+    // A word never spans lines.
+    if (std::memchr(from, '\n', static_cast<std::size_t>(end - from)) != nullptr) return {};
+    return {from, static_cast<std::size_t>(end - from)};
+}
+
+std::string_view FestivalLexicon::line(std::size_t start) const {
+    const void* nl = std::memchr(data_ + start, '\n', size_ - start);
+    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) : size_;
+    std::string_view l(data_ + start, end - start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return l;
+}
+
+std::size_t FestivalLexicon::nextLine(std::size_t start) const {
+    const void* nl = std::memchr(data_ + start, '\n', size_ - start);
+    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : size_;
+}
+
+// Among the lines of the file's end, the sorted part stops at the first line that sorts after the smallest
+// word of the disorder that follows it; everything from there on is read line by line.
+void FestivalLexicon::findTail() {
+    sortedEnd_ = size_;
+    std::size_t start = size_ > kTailWindow ? size_ - kTailWindow : 0;
+    if (start < bodyStart_) start = bodyStart_;
+    if (start != bodyStart_) start = nextLine(start - 1);  // the first whole line
+    std::vector<std::size_t> starts;
+    for (std::size_t p = start; p < size_; p = nextLine(p)) starts.push_back(p);
+    std::size_t firstBreak = 0;
+    for (std::size_t k = 1; k < starts.size() && firstBreak == 0; ++k)
+        if (compareWords(festivalLineWord(line(starts[k])), festivalLineWord(line(starts[k - 1]))) < 0)
+            firstBreak = k;
+    if (firstBreak == 0) return;
+    std::string_view smallest = festivalLineWord(line(starts[firstBreak]));
+    for (std::size_t k = firstBreak; k < starts.size(); ++k) {
+        std::string_view w = festivalLineWord(line(starts[k]));
+        if (compareWords(w, smallest) < 0) smallest = w;
+    }
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        if (compareWords(festivalLineWord(line(starts[k])), smallest) > 0) {
+            sortedEnd_ = starts[k];
+            return;
+        }
+    }
+}
+
+bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
+    if (data_ == nullptr || word.empty()) return false;
+    const std::size_t before = out.size();
+    // The first line whose word is not below `word`; lo and hi are always line starts.
+    // The last few kilobytes are read straight on: a scan of neighbouring lines costs fewer cache and TLB
+    // misses than the halvings it replaces, which made the lexicon tier half the pipeline's time.
+    std::size_t lo = bodyStart_, hi = sortedEnd_;
+    const auto first =
+        std::lower_bound(sampleWords_.begin(), sampleWords_.end(), word,
+                         [](const std::string& s, std::string_view w) { return compareWords(s, w) < 0; });
+    const auto k = static_cast<std::size_t>(first - sampleWords_.begin());
+    if (k > 0) lo = sampleStarts_[k - 1];
+    if (k < sampleStarts_.size()) hi = sampleStarts_[k];
+    constexpr std::size_t kScan = 256;
+    while (hi - lo > kScan) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
+        mid = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
+        if (compareWords(wordAt(mid), word) < 0)
+            lo = nextLine(mid);
+        else
+            hi = mid;
+    }
+    while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
+    Entry entry;
+    std::string_view w;
+    for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {
+        const std::string_view l = line(p);
+        if (wordAt(p) != word) break;
+        if (parseFestivalLine(l, w, entry)) out.push_back(entry);
+    }
+    for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {
+        const std::string_view l = line(p);
+        if (festivalLineWord(l) == word && parseFestivalLine(l, w, entry)) out.push_back(entry);
+    }
+    return out.size() > before;
+}
+
+}  // namespace pronounce

@@ -1,0 +1,69 @@
+// The Italian Festival lexicon (festlex-ifd) read in place: the file is mapped and binary-searched, so
+// opening it costs no load step and a look-up touches a few pages.
+//
+// File layout: a first line "MNCL", then one entry a line, ("casa" S-FS (((k a1) 1) ((s a) 0))): the word in
+// Latin-1, a part of speech, the syllables. The lines are sorted by the bytes of the word, except a short run
+// at the end of the file; a word's entries (one per part of speech) are adjacent.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pronounce {
+
+class FestivalLexicon {
+  public:
+    // Where the Debian package festlex-ifd puts it.
+    static constexpr const char* kStandardPath = "/usr/share/festival/dicts/ifd/lex.out";
+
+    FestivalLexicon() = default;
+    ~FestivalLexicon();
+    FestivalLexicon(const FestivalLexicon&) = delete;
+    FestivalLexicon& operator=(const FestivalLexicon&) = delete;
+
+    // Maps the file. On failure the lexicon stays empty and problem() says why; nothing is thrown.
+    bool open(const std::string& path);
+    bool isOpen() const { return data_ != nullptr; }
+    // Why the file could not be used, or what is wrong with it while it is used (a cut last line).
+    const std::string& problem() const { return problem_; }
+    const std::string& path() const { return path_; }
+
+    struct Entry {
+        std::string_view partOfSpeech;
+        std::string_view syllables;  // "(((k a1) 1) ((s a) 0))"
+    };
+    // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none.
+    bool find(std::string_view word, std::vector<Entry>& out) const;
+
+  private:
+    std::string_view line(std::size_t start) const;
+    std::string_view wordAt(std::size_t start) const;
+    std::size_t nextLine(std::size_t start) const;
+    void findTail();
+    void sample();
+
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mappedSize_ = 0;
+    std::size_t bodyStart_ = 0;  // the first entry line
+    std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
+    // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
+    // in memory that stays cached, rather than on a page of its own per halving.
+    std::vector<std::size_t> sampleStarts_;
+    std::vector<std::string> sampleWords_;
+    std::string path_;
+    std::string problem_;
+};
+
+// The word of an entry line: the bytes between ("  and the next ", empty for a line of another shape.
+std::string_view festivalLineWord(std::string_view line);
+
+// Parses an entry line; false when it has another shape.
+bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLexicon::Entry& entry);
+
+// The word in the lexicon's encoding: false when it holds a character outside Latin-1.
+bool toLatin1(std::u16string_view word, std::string& out);
+
+}  // namespace pronounce

@@ -1,0 +1,59 @@
+// Where the host's pronunciations come from after the user's lexicons: the corrections of the system
+// lexicon, the system lexicon (the Italian Festival lexicon), then the letter-to-sound rules.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "festival_lexicon.h"
+
+namespace pronounce {
+
+enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kRules };
+// "corrections", "system lexicon", "rules", "none".
+const char* sourceName(Source source);
+
+// The configuration a host passes through: which tiers are asked, and where the system lexicon is.
+struct Settings {
+    bool systemLexicon = true;      // the corrections and the Italian Festival lexicon
+    std::string systemLexiconPath;  // empty: FestivalLexicon::kStandardPath
+    bool corrections = true;        // with the system lexicon: its corrections first (off to measure it bare)
+    bool rules = true;              // the letter-to-sound rules, for words no lexicon has
+};
+
+class Pronouncer {
+  public:
+    explicit Pronouncer(const Settings& settings);
+
+    // What became of the system lexicon (the file used, or why there is none), for -v.
+    const std::string& note() const { return note_; }
+    bool hasSystemLexicon() const { return lexicon_.isOpen(); }
+
+    // `word` case-folded. The transcription is in the lookup format, under the one convention.
+    Source transcribe(std::u16string_view word, std::string& out);
+
+  private:
+    bool fromLexicons(std::u16string_view word, std::string& out, Source& source);
+    bool fromSystemLexicon(std::u16string_view word, std::string& out);
+    bool withWrittenAccent(std::string_view word, std::string& out);
+    bool elided(std::u16string_view word, std::string& out, Source& source);
+
+    Settings settings_;
+    FestivalLexicon lexicon_;
+    std::string note_;
+    std::string key_, plain_, host_;
+    std::vector<FestivalLexicon::Entry> entries_;
+    std::u16string accented_, wordKey_;
+};
+
+// Picks the reading of a word with several entries: the homograph table's part of speech for the word, else
+// the first entry in a fixed order of parts of speech (function words, numbers, nouns, adjectives, verbs,
+// names, acronyms), stressed entries before unstressed ones.
+std::size_t chooseEntry(std::string_view word, const std::vector<FestivalLexicon::Entry>& entries);
+// The same without the homograph table.
+std::size_t chooseEntryByOrder(const std::vector<FestivalLexicon::Entry>& entries);
+
+}  // namespace pronounce

@@ -1,0 +1,132 @@
+#include "pronunciation_data.h"
+
+#include "embedded_data.h"
+
+namespace pronounce {
+
+namespace {
+
+constexpr std::string_view kPhoneKeys[] = {"a", "e", "i", "o", "u", "O",  "E",  "j",  "J", "L", "S",
+                                           "w", "z", "p", "b", "t", "d",  "k",  "g",  "f", "v", "s",
+                                           "m", "n", "r", "l", "#", "ts", "tS", "dZ", "dz"};
+
+// Syllables cut by "|", phones by "-", each a phone key with an optional stress digit 1.
+bool wellFormed(std::string_view t) {
+    if (t.empty()) return false;
+    std::size_t start = 0;
+    while (start <= t.size()) {
+        std::size_t end = t.find_first_of("|-", start);
+        if (end == std::string_view::npos) end = t.size();
+        std::string_view phone = t.substr(start, end - start);
+        if (!phone.empty() && phone.back() == '1') phone.remove_suffix(1);
+        bool known = false;
+        for (std::string_view k : kPhoneKeys) known = known || k == phone;
+        if (!known) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Calls f(lineNo, word, value) for each line "word<TAB>value", a "#" starting a comment.
+template <typename F>
+void forEachLine(std::string_view text, F f) {
+    uint32_t lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNo;
+        if (line.empty()) continue;
+        // "#" opens a comment at the start of a line or after a space; inside a transcription it is a phone.
+        std::size_t hash = line.front() == '#' ? 0 : line.find(" #");
+        if (hash == std::string_view::npos) hash = line.find("\t#");
+        if (hash != std::string_view::npos) line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        const std::size_t tab = line.find('\t');
+        std::string_view word = tab == std::string_view::npos ? line : trim(line.substr(0, tab));
+        std::string_view value =
+            tab == std::string_view::npos ? std::string_view() : trim(line.substr(tab + 1));
+        f(lineNo, word, value);
+    }
+}
+
+}  // namespace
+
+bool utf8ToUtf16(std::string_view in, std::u16string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size();) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+        } else if (c >= 0xC2 && c < 0xE0 && i + 1 < in.size() && (in[i + 1] & 0xC0) == 0x80) {
+            out.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (in[i + 1] & 0x3F)));
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < in.size() && (in[i + 1] & 0xC0) == 0x80 &&
+                   (in[i + 2] & 0xC0) == 0x80) {
+            const char16_t u =
+                static_cast<char16_t>(((c & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u < 0xE000)) return false;
+            out.push_back(u);
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+Corrections parseCorrections(std::string_view text) {
+    Corrections c;
+    std::u16string word;
+    forEachLine(text, [&](uint32_t line, std::string_view w, std::string_view t) {
+        if (!utf8ToUtf16(w, word) || word.empty() || !wellFormed(t) ||
+            t.find('1') == std::string_view::npos) {
+            c.rejectedLines.push_back(line);
+            return;
+        }
+        if (!c.words.emplace(word, std::string(t)).second) c.rejectedLines.push_back(line);
+    });
+    return c;
+}
+
+Homographs parseHomographs(std::string_view text) {
+    Homographs h;
+    std::u16string word;
+    forEachLine(text, [&](uint32_t line, std::string_view w, std::string_view pos) {
+        std::string latin1;
+        bool ok =
+            utf8ToUtf16(w, word) && !word.empty() && !pos.empty() && pos.find(' ') == std::string_view::npos;
+        for (char16_t u : word) {
+            if (u > 0xFF) ok = false;
+            latin1.push_back(static_cast<char>(u));
+        }
+        if (!ok || !h.words.emplace(latin1, std::string(pos)).second) h.rejectedLines.push_back(line);
+    });
+    return h;
+}
+
+std::string_view builtinCorrectionsText() {
+    return {reinterpret_cast<const char*>(detail::kCorrectionsText), detail::kCorrectionsSize};
+}
+std::string_view builtinHomographsText() {
+    return {reinterpret_cast<const char*>(detail::kHomographsText), detail::kHomographsSize};
+}
+
+const Corrections& builtinCorrections() {
+    static const Corrections c = parseCorrections(builtinCorrectionsText());
+    return c;
+}
+const Homographs& builtinHomographs() {
+    static const Homographs h = parseHomographs(builtinHomographsText());
+    return h;
+}
+
+}  // namespace pronounce

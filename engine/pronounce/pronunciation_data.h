@@ -1,0 +1,33 @@
+// The pronunciation data written by hand: corrections of the system lexicon and the homograph defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pronounce {
+
+// corrections.txt: word<TAB>transcription, the words the Italian Festival lexicon lacks or gets wrong.
+struct Corrections {
+    std::unordered_map<std::u16string, std::string> words;
+    std::vector<uint32_t> rejectedLines;  // malformed, duplicate, or a transcription the module cannot take
+};
+Corrections parseCorrections(std::string_view text);
+const Corrections& builtinCorrections();
+std::string_view builtinCorrectionsText();
+
+// homographs.txt: word<TAB>part of speech, the entry of the Italian Festival lexicon most texts mean.
+struct Homographs {
+    std::unordered_map<std::string, std::string> words;  // Latin-1 word -> part of speech
+    std::vector<uint32_t> rejectedLines;
+};
+Homographs parseHomographs(std::string_view text);
+const Homographs& builtinHomographs();
+std::string_view builtinHomographsText();
+
+// UTF-8 to UTF-16 for the data files; false on malformed input.
+bool utf8ToUtf16(std::string_view in, std::u16string& out);
+
+}  // namespace pronounce

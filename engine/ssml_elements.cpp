@@ -1,0 +1,125 @@
+#include "ssml_elements.h"
+
+#include "text_builder.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+std::u16string wide(const std::string& utf8) {
+    std::u16string out;
+    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
+    decodeUtf8(utf8, out);
+    return out;
+}
+
+SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
+    if (e.lang.empty()) element.warn("<lang> without xml:lang");
+    return SsmlRead::Event;
+}
+
+SsmlRead readSub(const SsmlElementView& element, SsmlEvent& e) {
+    std::string alias;
+    if (!element.attribute("alias", alias)) {
+        element.warn("<sub> without alias");
+        return SsmlRead::Spoken;
+    }
+    e.value = wide(alias);
+    return SsmlRead::Event;
+}
+
+SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
+    std::string kind;
+    if (!element.attribute("interpret-as", kind) || kind.empty()) {
+        element.warn("<say-as> without interpret-as");
+        return SsmlRead::Spoken;
+    }
+    e.value = wide(kind);
+    return SsmlRead::Event;
+}
+
+SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
+    std::string ph;
+    if (!element.attribute("ph", ph)) {
+        element.warn("<phoneme> without ph");
+        return SsmlRead::Spoken;
+    }
+    e.value = wide(ph);
+    return SsmlRead::Event;
+}
+
+SsmlRead readLexicon(const SsmlElementView& element, SsmlEvent&) {
+    element.warn("<lexicon> is not read; give pronunciations with --lexicon");
+    return SsmlRead::Nothing;
+}
+
+long breakStrengthMs(const std::string& strength) {
+    if (strength == "none") return 0;
+    if (strength == "x-weak") return 100;
+    if (strength == "weak") return 250;
+    if (strength == "medium") return 500;
+    if (strength == "strong") return 750;
+    if (strength == "x-strong") return 1000;
+    return -1;
+}
+
+SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
+    long ms = -1;
+    std::string attr;
+    if (element.attribute("time", attr)) {
+        ms = parseBreakTime(attr);
+        if (ms < 0) element.warn("<break> time \"" + attr + "\" is no time; strength decides");
+    }
+    if (ms < 0 && element.attribute("strength", attr)) {
+        ms = breakStrengthMs(attr);
+        if (ms < 0) element.warn("<break> strength \"" + attr + "\" is unknown; medium is used");
+    }
+    if (ms < 0) ms = breakStrengthMs("medium");
+    if (element.hasContent()) element.warn("<break> holds content; it is ignored");
+    // A break of no length is no prosodic break: it makes no break item.
+    if (ms == 0) return SsmlRead::Nothing;
+    e.value = wide(std::to_string(ms) + "ms");
+    return SsmlRead::Event;
+}
+
+void feedSub(TreeBuilder& b, const SsmlEvent& e) {
+    b.sub(e.value, e.text, e.lang);
+}
+void feedSayAs(TreeBuilder& b, const SsmlEvent& e) {
+    b.sayAs(toUtf8(e.value), e.text, e.lang, e.line);
+}
+void feedPhoneme(TreeBuilder& b, const SsmlEvent& e) {
+    b.phoneme(e.value, e.text, e.lang);
+}
+void feedBreak(TreeBuilder& b, const SsmlEvent& e) {
+    b.pause(toUtf8(e.value), e.lang, e.line);
+}
+
+constexpr SsmlElement kElements[] = {
+    // name       shape                  sentence gathers read          feed
+    {"speak", SsmlShape::Container, false, false, nullptr, nullptr},
+    {"p", SsmlShape::Container, true, false, nullptr, nullptr},
+    {"s", SsmlShape::Container, true, false, nullptr, nullptr},
+    {"lang", SsmlShape::Container, false, false, readLang, nullptr},
+    {"sub", SsmlShape::Leaf, false, true, readSub, feedSub},
+    {"say-as", SsmlShape::Leaf, false, true, readSayAs, feedSayAs},
+    {"phoneme", SsmlShape::Leaf, false, true, readPhoneme, feedPhoneme},
+    {"break", SsmlShape::Leaf, false, false, readBreak, feedBreak},
+    // About the document, or markers with nothing to say.
+    {"metadata", SsmlShape::Silent, false, false, nullptr, nullptr},
+    {"meta", SsmlShape::Silent, false, false, nullptr, nullptr},
+    {"lexicon", SsmlShape::Silent, false, false, readLexicon, nullptr},
+    {"mark", SsmlShape::Silent, false, false, nullptr, nullptr},
+    {"desc", SsmlShape::Silent, false, false, nullptr, nullptr},
+};
+
+}  // namespace
+
+const SsmlElement* findSsmlElement(std::string_view localName) {
+    for (const SsmlElement& e : kElements)
+        if (e.name == localName) return &e;
+    return nullptr;
+}
+
+}  // namespace engine

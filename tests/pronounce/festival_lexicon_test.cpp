@@ -1,0 +1,157 @@
+// The system lexicon reader on small files written here in the Festival layout.
+#include "festival_lexicon.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pronouncer.h"
+
+namespace {
+
+using pronounce::FestivalLexicon;
+
+std::string writeLexicon(const std::string& name, const std::string& bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::vector<std::string> partsOfSpeech(const FestivalLexicon& lex, std::string_view word) {
+    std::vector<FestivalLexicon::Entry> entries;
+    lex.find(word, entries);
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.emplace_back(e.partOfSpeech);
+    return out;
+}
+
+// Sorted by the word's bytes (Latin-1: "\xE0" sorts after "z"), a word's entries adjacent, then an
+// out-of-order tail as the Debian file has one.
+const std::string kSorted =
+    "MNCL\n"
+    "(\"a\" S-FS (((a1) 1)))\n"
+    "(\"a\" S-NN (((a1) 1)))\n"
+    "(\"ab\" S-MS (((a1 b) 1)))\n"
+    "(\"abaco\" S-MS (((a1) 1) ((b a) 0) ((k o) 0)))\n"
+    "(\"ancora\" B (((a ng) 0) ((k o1) 1) ((r a) 0)))\n"
+    "(\"ancora\" S-FS (((a1 ng) 1) ((k o) 0) ((r a) 0)))\n"
+    "(\"ancora\" V-S3_IP (((a1 ng) 1) ((k o) 0) ((r a) 0)))\n"
+    "(\"casa\" S-FS (((k a1) 1) ((s a) 0)))\n"
+    "(\"citt\xE0\" S-FN (((tS i t) 0) ((t a1) 1)))\n"
+    "(\"perch\xE9\" C (((p e r) 0) ((k e1) 1)))\n"
+    "(\"zz\" I (((dz dz) 0)))\n";
+const std::string kTail =
+    "(\"\xE9\" C (((e1) 1)))\n"
+    "(\"\xE8\" V-S1_IP (((E1) 1)))\n"
+    "(\"\xE9\" S-NS (((e1) 1)))\n"
+    "(\"\xEC\" P-MS (((i1) 1)))\n"
+    "(\"\xE0\" C (((a1) 1)))\n";
+
+TEST(FestivalLexicon, FindsEveryEntryOfAWordInTheSortedPartAndTheTail) {
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("sorted.lex", kSorted + kTail))) << lex.problem();
+    EXPECT_EQ(lex.problem(), "");
+    // Adjacent entries, in file order; a word that is a prefix of others.
+    EXPECT_EQ(partsOfSpeech(lex, "a"), (std::vector<std::string>{"S-FS", "S-NN"}));
+    EXPECT_EQ(partsOfSpeech(lex, "ancora"), (std::vector<std::string>{"B", "S-FS", "V-S3_IP"}));
+    EXPECT_EQ(partsOfSpeech(lex, "ab"), (std::vector<std::string>{"S-MS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "abaco"), (std::vector<std::string>{"S-MS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "casa"), (std::vector<std::string>{"S-FS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "zz"), (std::vector<std::string>{"I"}));
+    EXPECT_EQ(partsOfSpeech(lex, "citt\xE0"), (std::vector<std::string>{"S-FN"}));
+    // The tail: é twice, apart; è, ì and à once.
+    EXPECT_EQ(partsOfSpeech(lex, "\xE9"), (std::vector<std::string>{"C", "S-NS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "\xE8"), (std::vector<std::string>{"V-S1_IP"}));
+    EXPECT_EQ(partsOfSpeech(lex, "\xEC"), (std::vector<std::string>{"P-MS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "\xE0"), (std::vector<std::string>{"C"}));
+    // Words that are not there: before the first, between, after the last, a prefix, an extension.
+    for (std::string_view absent : {"", "0", "aa", "anc", "ancoraa", "b", "cas", "zzz", "\xFF", "\xE0x"})
+        EXPECT_TRUE(partsOfSpeech(lex, absent).empty()) << absent;
+}
+
+TEST(FestivalLexicon, WithoutATailEveryLineIsSearched) {
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("notail.lex", kSorted))) << lex.problem();
+    for (std::string_view w : {"a", "ab", "abaco", "ancora", "casa", "citt\xE0", "perch\xE9", "zz"})
+        EXPECT_FALSE(partsOfSpeech(lex, w).empty()) << w;
+}
+
+TEST(FestivalLexicon, UnusableFilesLeaveItClosedWithAReason) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty.lex", "", "empty file"},
+        {"other.lex", "casa\tk-a1|s-a\n", "not a Festival lexicon (no MNCL first line)"},
+    };
+    for (const Case& c : cases) {
+        FestivalLexicon lex;
+        EXPECT_FALSE(lex.open(writeLexicon(c.name, c.bytes))) << c.name;
+        EXPECT_FALSE(lex.isOpen());
+        EXPECT_EQ(lex.problem(), c.problem);
+        EXPECT_TRUE(partsOfSpeech(lex, "casa").empty());
+    }
+    FestivalLexicon missing;
+    EXPECT_FALSE(missing.open(testing::TempDir() + "no-such.lex"));
+    EXPECT_EQ(missing.problem(), "No such file or directory");
+    FestivalLexicon directory;
+    EXPECT_FALSE(directory.open(testing::TempDir()));
+}
+
+TEST(FestivalLexicon, ATruncatedFileKeepsItsWholeLines) {
+    // Cut in the middle of the casa line: the words before it are found, casa and after are not.
+    const std::string cut = kSorted.substr(0, kSorted.find("(\"casa\"") + 12);
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("cut.lex", cut)));
+    EXPECT_EQ(lex.problem(), "truncated: its last line is incomplete and left out");
+    EXPECT_EQ(partsOfSpeech(lex, "ancora").size(), 3u);
+    EXPECT_TRUE(partsOfSpeech(lex, "casa").empty());
+    EXPECT_TRUE(partsOfSpeech(lex, "zz").empty());
+    // Only the header, cut: nothing to find, no crash.
+    FestivalLexicon header;
+    ASSERT_TRUE(header.open(writeLexicon("header.lex", "MNCL\n(\"ca")));
+    EXPECT_TRUE(partsOfSpeech(header, "ca").empty());
+}
+
+TEST(FestivalLexicon, Latin1KeysFromTheHostsUtf16) {
+    std::string key;
+    ASSERT_TRUE(pronounce::toLatin1(u"citt\u00E0", key));
+    EXPECT_EQ(key, "citt\xE0");
+    ASSERT_TRUE(pronounce::toLatin1(u"perch\u00E9", key));
+    EXPECT_EQ(key, "perch\xE9");
+    // Beyond Latin-1 (œ, a Greek letter) no key: no entry can match.
+    EXPECT_FALSE(pronounce::toLatin1(u"\u0153uvre", key));
+    EXPECT_FALSE(pronounce::toLatin1(u"\u03B1", key));
+
+    // Through the whole lookup: the UTF-16 word finds the Latin-1 entry.
+    pronounce::Settings settings;
+    settings.systemLexiconPath = writeLexicon("latin1.lex", kSorted + kTail);
+    settings.corrections = false;
+    settings.rules = false;
+    pronounce::Pronouncer p(settings);
+    std::string out;
+    EXPECT_EQ(p.transcribe(u"citt\u00E0", out), pronounce::Source::kSystemLexicon);
+    EXPECT_EQ(out, "tS-i-t|t-a1");
+    EXPECT_EQ(p.transcribe(u"\u00E8", out), pronounce::Source::kSystemLexicon);
+    EXPECT_EQ(out, "E1");
+    EXPECT_EQ(p.transcribe(u"\u0153uvre", out), pronounce::Source::kNone);
+}
+
+TEST(FestivalLexicon, TheRulesTakeOverWithoutAUsableFile) {
+    for (const std::string& path : {testing::TempDir() + "no-such.lex", writeLexicon("bad.lex", "x\n")}) {
+        pronounce::Settings settings;
+        settings.systemLexiconPath = path;
+        pronounce::Pronouncer p(settings);
+        EXPECT_FALSE(p.hasSystemLexicon());
+        EXPECT_NE(p.note().find("no system lexicon: " + path), std::string::npos) << p.note();
+        std::string out;
+        EXPECT_EQ(p.transcribe(u"casa", out), pronounce::Source::kRules);
+        EXPECT_FALSE(out.empty());
+    }
+}
+
+}  // namespace
