@@ -3,40 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "errors.h"
+
 namespace frontend {
-
-MessageBuffer::MessageBuffer() : stream_(open_memstream(&data_, &size_)) {
-    if (!stream_) throw std::bad_alloc();
-}
-
-MessageBuffer::~MessageBuffer() {
-    if (stream_) std::fclose(stream_);
-    std::free(data_);
-}
-
-std::string MessageBuffer::take() {
-    std::fflush(stream_);
-    std::string all(data_ ? data_ + taken_ : "", size_ - taken_);
-    taken_ = size_;
-    // The reporter writes nlp-it's prefix; a library's caller adds its own.
-    std::string out;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        if (end == std::string::npos) end = all.size();
-        std::string_view line(all.data() + start, end - start);
-        constexpr std::string_view prefix = "nlp-it: ";
-        if (line.substr(0, prefix.size()) == prefix) line.remove_prefix(prefix.size());
-        out.append(line);
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
-}
 
 SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker,
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
+      host_(worker.host),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE),
       wantWords_(format.words != 0) {
     switch (format.output) {
@@ -57,11 +31,19 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
 
 void SentenceRunner::sentence(Item* root) {
     ++sentences;
-    processor_->token2Word(processor_, root);
+    // A negative result says the stage lost work to a failed allocation: a cut sentence is no result.
+    auto stage = [](int32_t rc, const char* name) {
+        if (rc < 0)
+            throw engine::EngineError(engine::kExitFailure, std::string("out of memory in the module's ") + name +
+                                                                " stage");
+    };
+    stage(processor_->token2Word(processor_, root), "token to word");
     if (!wordsOnly_) {
-        processor_->word2Phone(processor_, root);
-        processor_->word2Phrase(processor_, root);
+        stage(processor_->word2Phone(processor_, root), "word to phone");
+        stage(processor_->word2Phrase(processor_, root), "word to phrase");
     }
+    if (host_.takeOutOfMemory())
+        throw engine::EngineError(engine::kExitFailure, "out of memory while looking up a pronunciation");
     if (writer_) writer_->sentence(root, output);
     if (!renderer_ || (writer_ && !keepLines && !wantWords_)) return;
     std::string line;

@@ -9,29 +9,12 @@
 #include <vector>
 
 #include "frontend_internal.h"
+#include "messages.h"
 #include "output.h"
 #include "report.h"
 #include "text_builder.h"
 
 namespace frontend {
-
-// Messages gathered in memory: the builder reports on a stream, and a library must not print.
-class MessageBuffer {
-  public:
-    MessageBuffer();
-    ~MessageBuffer();
-    MessageBuffer(const MessageBuffer&) = delete;
-    MessageBuffer& operator=(const MessageBuffer&) = delete;
-    std::FILE* stream() { return stream_; }
-    // The messages since the last take, one per line, without nlp-it's prefix.
-    std::string take();
-
-  private:
-    std::FILE* stream_ = nullptr;
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t taken_ = 0;
-};
 
 // Runs the stages on each sentence the builder finishes and writes it.
 class SentenceRunner : public engine::SentenceSink {
@@ -53,6 +36,7 @@ class SentenceRunner : public engine::SentenceSink {
 
   private:
     LangProcessor* processor_;
+    engine::HostServices& host_;
     bool wordsOnly_;
     bool wantWords_;
     std::unique_ptr<engine::Writer> writer_;

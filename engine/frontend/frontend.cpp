@@ -8,6 +8,7 @@
 #include <new>
 
 #include "errors.h"
+#include "utf8.h"
 #include "frontend_internal.h"
 
 #ifndef NLP_IT_VERSION
@@ -87,6 +88,32 @@ void hashFile(uint64_t& h, const std::string& path) {
 
 }  // namespace
 
+#if NLP_IT_HAVE_PRONOUNCE
+pronounce::Settings pronunciation(const nlp_it_config& c) {
+    pronounce::Settings s;
+    s.systemLexicon = c.systemLexicon;
+    s.systemLexiconPath = c.systemLexiconPath;
+    s.rules = c.rules;
+    return s;
+}
+#endif
+
+Worker::Worker(nlp_it_frontend* frontend)
+    : reporter(frontend->config.verbose, messages.stream()),
+#if NLP_IT_HAVE_PRONOUNCE
+      pronouncer(pronunciation(frontend->config)),
+      host(&frontend->lexicon, &pronouncer),
+#else
+      host(&frontend->lexicon, frontend->config.rules),
+#endif
+      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize}, frontend->module->converter(),
+                                                   reporter)) {
+    if (frontend->config.verbose)
+        host.onLookup([this](std::u16string_view word, const char* source) {
+            reporter.note("\"" + engine::toUtf8(word) + "\" from " + source);
+        });
+}
+
 ThreadBinding::ThreadBinding(Worker& worker) : previous_(t_worker) {
     t_worker = &worker;
 }
@@ -103,7 +130,8 @@ WorkerLease::WorkerLease(nlp_it_frontend* frontend) : frontend_(frontend) {
             frontend->idle.pop_back();
         }
     }
-    if (!worker_) worker_ = std::make_unique<Worker>(&frontend->lexicon, frontend->config.rules);
+    if (!worker_) worker_ = std::make_unique<Worker>(frontend);
+    worker_->messages.take();  // nothing left from another call
 }
 
 WorkerLease::~WorkerLease() {
@@ -170,6 +198,12 @@ nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const ch
             return NLP_IT_OK;
         }
         if (k == "rules") return flag(config->rules);
+        if (k == "normalize") return flag(config->normalize);
+        if (k == "system-lexicon") {
+            config->systemLexicon = v != "off";
+            config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
+            return NLP_IT_OK;
+        }
         if (k == "verbose") return flag(config->verbose);
         if (k == "typography") {
             bool mapped = !config->raw;
@@ -244,6 +278,15 @@ const char* nlp_it_data_hash(nlp_it_frontend* frontend) {
         frontend::hashString(h, frontend->config.rules && engine::HostServices::rulesAvailable() ? "rules"
                                                                                                 : "no rules");
         frontend::hashString(h, frontend->config.raw ? "raw" : "typography");
+        frontend::hashString(h, frontend->config.normalize ? "normalize" : "no normalizer");
+#if NLP_IT_HAVE_PRONOUNCE
+        if (frontend->config.systemLexicon) {
+            const std::string path = frontend->config.systemLexiconPath.empty()
+                                         ? pronounce::FestivalLexicon::kStandardPath
+                                         : frontend->config.systemLexiconPath;
+            frontend::hashFile(h, path);
+        }
+#endif
         for (const std::string& path : frontend->config.lexicons) frontend::hashFile(h, path);
         char text[32];
         std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h));

@@ -10,23 +10,39 @@
 #include "host_services.h"
 #include "ipa_render.h"
 #include "lexicon.h"
+#include "messages.h"
 #include "module_loader.h"
 #include "nlp_it/frontend.h"
+#include "normalizer.h"
+#include "report.h"
+#if NLP_IT_HAVE_PRONOUNCE
+#include "pronouncer.h"
+#endif
 
 struct nlp_it_config {
     std::string module;
     std::vector<std::string> lexicons;
     bool rules = true;
+    bool systemLexicon = true;
+    std::string systemLexiconPath;  // empty: the standard path
+    bool normalize = true;
     bool raw = false;
     bool verbose = false;
 };
 
 namespace frontend {
 
-// What one call needs of its own: the pronunciation cache (the host's lookup keeps its answers there).
+// What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
+// host's lookup keeps its answers there), the normalizer, and where their messages go.
 struct Worker {
-    Worker(const engine::Lexicon* lexicon, bool rules) : host(lexicon, rules) {}
+    explicit Worker(nlp_it_frontend* frontend);
+    MessageBuffer messages;
+    engine::Reporter reporter;
+#if NLP_IT_HAVE_PRONOUNCE
+    pronounce::Pronouncer pronouncer;
+#endif
     engine::HostServices host;
+    std::unique_ptr<engine::normalize::Normalizer> normalizer;
 };
 
 // A worker taken from the front end's pool for one call or stream, and given back.

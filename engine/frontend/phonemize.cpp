@@ -37,8 +37,8 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
     try {
         WorkerLease lease(fe);
         ThreadBinding binding(lease.worker());
-        MessageBuffer messages;
-        engine::Reporter reporter(fe->config.verbose, messages.stream());
+        Worker& worker = lease.worker();
+        const engine::Reporter& reporter = worker.reporter;
         const std::string source = format.source ? format.source : "the input";
         std::u16string text;
         if (auto err = engine::decodeUtf8(input, text))
@@ -56,6 +56,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         {
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
+            builder.setNormalizer(worker.normalizer.get());
             runner.begin();
             if (ssml)
                 engine::feedSsml(builder, doc);
@@ -74,7 +75,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         r.output = std::move(runner.output);
         r.words = std::move(runner.words);
         r.sentences = runner.sentences;
-        r.messages = messages.take();
+        r.messages = worker.messages.take();
         r.status = NLP_IT_OK;
     } catch (const engine::EngineError& e) {
         fail(r, statusOf(e.code()), e.what());

@@ -54,8 +54,8 @@ struct nlp_it_stream {
     bool finished = false;
 
     std::unique_ptr<frontend::WorkerLease> lease;
-    std::unique_ptr<frontend::MessageBuffer> messages;
-    std::unique_ptr<engine::Reporter> reporter;
+    frontend::MessageBuffer* messages = nullptr;  // the worker's
+    const engine::Reporter* reporter = nullptr;
     std::unique_ptr<frontend::SentenceRunner> runner;
     std::unique_ptr<engine::TreeBuilder> builder;
 
@@ -200,12 +200,13 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
         s->message = message;
         s->context = context;
         s->lease = std::make_unique<frontend::WorkerLease>(frontend);
-        s->messages = std::make_unique<frontend::MessageBuffer>();
-        s->reporter = std::make_unique<engine::Reporter>(frontend->config.verbose, s->messages->stream());
+        s->messages = &s->lease->worker().messages;
+        s->reporter = &s->lease->worker().reporter;
         s->runner = std::make_unique<frontend::SentenceRunner>(frontend, s->format, s->lease->worker(), nullptr);
         s->builder = std::make_unique<engine::TreeBuilder>(frontend->module->processor(),
                                                            frontend->module->converter(), *s->reporter,
                                                            *s->runner, frontend->config.raw);
+        s->builder->setNormalizer(s->lease->worker().normalizer.get());
         s->runner->begin();
     } catch (const std::bad_alloc&) {
         s->status = NLP_IT_ERROR_FAILURE;

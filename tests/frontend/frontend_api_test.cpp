@@ -28,7 +28,8 @@ std::string tempFile(const std::string& name, const std::string& data) {
 // The golden runs' front end: the test lexicon, no rules.
 struct Frontend {
     using Settings = std::vector<std::pair<std::string, std::string>>;
-    Frontend() : Frontend(Settings{{"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}}) {}
+    Frontend()
+        : Frontend(Settings{{"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}}) {}
     explicit Frontend(const Settings& settings) {
         nlp_it_config* config = nlp_it_config_new();
         for (auto& [k, v] : settings) EXPECT_EQ(nlp_it_config_set(config, k.c_str(), v.c_str()), NLP_IT_OK) << k;
@@ -176,6 +177,12 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
         EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
         Result bad = run(fe.handle, "<speak>ciao", format());
         EXPECT_EQ(nlp_it_result_status(bad.r), NLP_IT_ERROR_INPUT);
+        // Warnings go with the call that made them, not to the next.
+        Result warned = run(fe.handle, "<speak><voice>ciao</voice></speak>", format());
+        EXPECT_EQ(nlp_it_result_status(warned.r), NLP_IT_OK);
+        EXPECT_EQ(std::string(nlp_it_result_messages(warned.r)).rfind("warning: ", 0), 0u)
+            << nlp_it_result_messages(warned.r);
+        EXPECT_STREQ(nlp_it_result_messages(run(fe.handle, kRoad, format()).r), "");
     }
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "colour", "red"), NLP_IT_ERROR_ARGUMENT);
@@ -196,7 +203,8 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
 
 TEST(FrontendApi, VersionAndDataHash) {
     Frontend a, b;
-    Frontend other(Frontend::Settings{{"lexicon", tempFile("other.tsv", "casa\tk-a1|z-a\n")}, {"rules", "off"}});
+    Frontend other(Frontend::Settings{
+        {"lexicon", tempFile("other.tsv", "casa\tk-a1|z-a\n")}, {"rules", "off"}, {"system-lexicon", "off"}});
     EXPECT_STRNE(nlp_it_version(), "");
     const std::string hash = nlp_it_data_hash(a.handle);
     EXPECT_EQ(hash.rfind("fnv1a64:", 0), 0u);
