@@ -23,11 +23,11 @@ SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* sp
     : options_(options),
       spans_(spans),
       host_(host),
-      tone_(utt_feature_name("tone")),
-      name_(utt_feature_name("name")),
-      delay_(utt_feature_name("delay")),
-      type_(utt_feature_name("type")),
-      text_(utt_feature_name("text")) {}
+      tone_(item_intern_name("tone")),
+      name_(item_intern_name("name")),
+      delay_(item_intern_name("delay")),
+      type_(item_intern_name("type")),
+      text_(item_intern_name("text")) {}
 
 void SentenceRenderer::flushPause(std::string& line) {
     if (pendingPause_) line += pendingPause_;
