@@ -25,3 +25,63 @@ std::optional<Span> readDate(const Context& c) {
 }
 
 }  // namespace engine::normalize
+
+namespace engine::normalize {
+
+namespace {
+
+int number(std::u16string_view digits) {
+    int v = 0;
+    for (char16_t u : digits) v = v * 10 + (u - u'0');
+    return v;
+}
+
+}  // namespace
+
+std::optional<Span> readDateAs(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::string_view format = c.format.empty() ? std::string_view("dmy") : c.format;
+    if (format.size() > 3) return std::nullopt;
+    int day = 0, month = 0;
+    std::string year;
+    std::size_t field = 0;
+    std::size_t k = c.i;
+    for (; k < t.size() && field < format.size(); ++k) {
+        const RawToken& tok = t[k];
+        if (tok.kind == RawKind::Space || punctAt(t, k, u'/') || punctAt(t, k, u'-') || punctAt(t, k, u'.'))
+            continue;
+        const char what = format[field++];
+        if (tok.kind == RawKind::Word && what == 'm') {
+            const auto at = std::find(c.months.begin(), c.months.end(), lower(utf8(tok)));
+            if (at == c.months.end()) return std::nullopt;
+            month = static_cast<int>(at - c.months.begin()) + 1;
+            continue;
+        }
+        if (tok.kind != RawKind::Digits || tok.text.size() > (what == 'y' ? 4u : 2u)) return std::nullopt;
+        if (what == 'd') day = number(tok.text);
+        else if (what == 'm') month = number(tok.text);
+        else if (what == 'y') year = ascii(tok.text);
+        else return std::nullopt;
+    }
+    if (field != format.size()) return std::nullopt;
+    if (format.find('d') != format.npos && (day < 1 || day > 31)) return std::nullopt;
+    if (format.find('m') != format.npos && (month < 1 || month > 12)) return std::nullopt;
+    Span span;
+    span.count = k - c.i;
+    std::string words;
+    if (day > 0) {
+        if (!c.speak.run(day == 1 ? "xord" : "xn", std::to_string(day), words)) return std::nullopt;
+        span.words = words;
+    }
+    if (month > 0) {
+        if (!c.speak.run("xmonth", std::to_string(month), words)) return std::nullopt;
+        span.words += (span.words.empty() ? "" : " ") + words;
+    }
+    if (!year.empty()) {
+        if (!c.speak.run("xn", year, words)) return std::nullopt;
+        span.words += (span.words.empty() ? "" : " ") + words;
+    }
+    return span;
+}
+
+}  // namespace engine::normalize
