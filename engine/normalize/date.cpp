@@ -11,9 +11,11 @@ std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     // "l'8 marzo": after an elided article too.
     const bool elided = c.i > 0 && joined(t, c.i) && wordAt(t, c.i - 1) && t[c.i - 1].text.back() == u'\'';
-    if (!digitsAt(t, c.i, 1, 2) || !(startAt(t, c.i) || elided) || !spaceAt(t, c.i + 1) || !wordAt(t, c.i + 2))
+    if (!digitsAt(t, c.i, 1, 2) || !(startAt(t, c.i) || elided) || !spaceAt(t, c.i + 1) ||
+        !wordAt(t, c.i + 2))
         return std::nullopt;
-    const int day = (t[c.i].text.size() == 2 ? (t[c.i].text[0] - u'0') * 10 : 0) + (t[c.i].text.back() - u'0');
+    const int day =
+        (t[c.i].text.size() == 2 ? (t[c.i].text[0] - u'0') * 10 : 0) + (t[c.i].text.back() - u'0');
     if (day < 1 || day > 31 || t[c.i].text[0] == u'0') return std::nullopt;
     const std::string month = lower(utf8(t[c.i + 2]));
     if (std::find(c.months.begin(), c.months.end(), month) == c.months.end()) return std::nullopt;
@@ -58,10 +60,14 @@ std::optional<Span> readDateAs(const Context& c) {
             continue;
         }
         if (tok.kind != RawKind::Digits || tok.text.size() > (what == 'y' ? 4u : 2u)) return std::nullopt;
-        if (what == 'd') day = number(tok.text);
-        else if (what == 'm') month = number(tok.text);
-        else if (what == 'y') year = ascii(tok.text);
-        else return std::nullopt;
+        if (what == 'd')
+            day = number(tok.text);
+        else if (what == 'm')
+            month = number(tok.text);
+        else if (what == 'y')
+            year = ascii(tok.text);
+        else
+            return std::nullopt;
     }
     if (field != format.size()) return std::nullopt;
     if (format.find('d') != format.npos && (day < 1 || day > 31)) return std::nullopt;

@@ -28,8 +28,8 @@ std::optional<Span> readElectronic(const Context& c) {
     const bool web = (head == u"www" && punctAt(t, i + 1, u'.')) ||
                      ((head == u"http" || head == u"https" || head == u"ftp") && punctAt(t, i + 1, u':') &&
                       punctAt(t, i + 2, u'/'));
-    if (!web && !c.asked && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') && !punctAt(t, i + 1, u'-') &&
-        !punctAt(t, i + 1, u'_'))
+    if (!web && !c.asked && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') &&
+        !punctAt(t, i + 1, u'-') && !punctAt(t, i + 1, u'_'))
         return std::nullopt;
     std::size_t end = i + 1;
     bool at = false;
@@ -52,7 +52,8 @@ std::optional<Span> readElectronic(const Context& c) {
         std::string words;
         if (t[k].kind == RawKind::Digits) {
             if (!c.speak.run("xnd", ascii(t[k].text), words)) return std::nullopt;
-        } else if (const Row* row = c.data.electronic.first(t[k].kind == RawKind::Word ? lower(utf8(t[k])) : utf8(t[k]))) {
+        } else if (const Row* row =
+                       c.data.electronic.first(t[k].kind == RawKind::Word ? lower(utf8(t[k])) : utf8(t[k]))) {
             words = row->at(1);
         } else {
             words = lower(utf8(t[k]));

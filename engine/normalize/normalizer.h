@@ -44,7 +44,8 @@ class Normalizer {
     // Same, for SSML say-as: reads the whole of `t` as say-as `kind` ("date", "time", "telephone",
     // "currency", "measure", "fraction", "address", "electronic"); nullopt for another kind or a text that
     // is not one span of it.
-    std::optional<Reading> readAs(const std::string& kind, const RawTokens& t, const std::string& format = {});
+    std::optional<Reading> readAs(const std::string& kind, const RawTokens& t,
+                                  const std::string& format = {});
 
   private:
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);

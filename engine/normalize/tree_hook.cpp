@@ -20,13 +20,14 @@ bool TreeBuilder::emitNormalized(const RawTokens& t, std::size_t& i) {
     if (!reading) return false;
     std::u16string alias;
     if (decodeUtf8(reading->words, alias)) return false;
-    emitSub(alias, RawTokens(t.begin() + i, t.begin() + i + reading->count), nullptr, u"number", {}, reading->cls);
+    emitSub(alias, RawTokens(t.begin() + i, t.begin() + i + reading->count), nullptr, u"number", {},
+            reading->cls);
     i += reading->count;
     return true;
 }
 
-bool TreeBuilder::sayAsNormalized(const std::string& kind, const std::string& format, std::u16string_view content,
-                                  const std::string& lang, long line) {
+bool TreeBuilder::sayAsNormalized(const std::string& kind, const std::string& format,
+                                  std::u16string_view content, const std::string& lang, long line) {
     if (content.size() > kMaxSayAsUnits) return false;
     const std::u16string covered = raw_ ? std::u16string(content) : mapTypography(content);
     RawTokens tokens;

@@ -32,15 +32,20 @@ std::pair<std::string, std::string> firstSub(const std::string& element, std::st
 
 TEST(SsmlSayAs, KindsReadByTheNormalizer) {
     const SayAs cases[] = {
-        {R"(<say-as interpret-as="date" format="dmy">25/12/2023</say-as>)", "venticinque dicembre due mila ventitre", "date"},
-        {R"(<say-as interpret-as="date">25/12/2023</say-as>)", "venticinque dicembre due mila ventitre", "date"},
-        {R"(<say-as interpret-as="date" format="mdy">12/25/2023</say-as>)", "venticinque dicembre due mila ventitre", "date"},
-        {R"(<say-as interpret-as="date" format="ymd">2023-12-01</say-as>)", "primo dicembre due mila ventitre", "date"},
+        {R"(<say-as interpret-as="date" format="dmy">25/12/2023</say-as>)",
+         "venticinque dicembre due mila ventitre", "date"},
+        {R"(<say-as interpret-as="date">25/12/2023</say-as>)", "venticinque dicembre due mila ventitre",
+         "date"},
+        {R"(<say-as interpret-as="date" format="mdy">12/25/2023</say-as>)",
+         "venticinque dicembre due mila ventitre", "date"},
+        {R"(<say-as interpret-as="date" format="ymd">2023-12-01</say-as>)",
+         "primo dicembre due mila ventitre", "date"},
         {R"(<say-as interpret-as="date" format="dm">1/5</say-as>)", "primo maggio", "date"},
         {R"(<say-as interpret-as="date" format="md">5/1</say-as>)", "primo maggio", "date"},
         {R"(<say-as interpret-as="date" format="my">12/2023</say-as>)", "dicembre due mila ventitre", "date"},
         {R"(<say-as interpret-as="date" format="ym">2023.12</say-as>)", "dicembre due mila ventitre", "date"},
-        {R"(<say-as interpret-as="date" format="dmy">3 marzo 2024</say-as>)", "tre marzo due mila ventiquattro", "date"},
+        {R"(<say-as interpret-as="date" format="dmy">3 marzo 2024</say-as>)",
+         "tre marzo due mila ventiquattro", "date"},
         {R"(<say-as interpret-as="date" format="y">1848</say-as>)", "mille otto cento quarantotto", "date"},
         {R"(<say-as interpret-as="time">9:15</say-as>)", "nove e quindici", "time"},
         {R"(<say-as interpret-as="time">9.15</say-as>)", "nove e quindici", "time"},
@@ -52,7 +57,8 @@ TEST(SsmlSayAs, KindsReadByTheNormalizer) {
         {R"(<say-as interpret-as="measure">18 km</say-as>)", "diciotto chilometri", "measure"},
         {R"(<say-as interpret-as="fraction">3/16</say-as>)", "tre sedicesimi", "fraction"},
         {R"(<say-as interpret-as="fraction">1/2</say-as>)", "un mezzo", "fraction"},
-        {R"(<say-as interpret-as="address">www.rai.it</say-as>)", "vu vu vu punto rai punto it", "electronic"},
+        {R"(<say-as interpret-as="address">www.rai.it</say-as>)", "vu vu vu punto rai punto it",
+         "electronic"},
         {R"(<say-as interpret-as="electronic">mario@rossi</say-as>)", "mario chiocciola rossi", "electronic"},
     };
     for (const SayAs& c : cases) {
