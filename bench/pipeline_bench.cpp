@@ -17,6 +17,7 @@
 #include "host_services.h"
 #include "lexicon.h"
 #include "module_loader.h"
+#include "normalizer.h"
 #include "output.h"
 #include "pronouncer.h"
 #include "report.h"
@@ -60,6 +61,7 @@ struct Ours {
 struct Context {
     std::string utf8;
     std::u16string text;
+    std::u16string doubled;  // the corpus twice, for linearity
     size_t characters = 0;
     Ours ours;                 // as nlp-it comes
     Ours rulesOnly;            // --no-system-lexicon
@@ -77,12 +79,15 @@ struct PassResult {
 };
 
 // Each pass starts without the transcriptions the host kept from the pass before.
-PassResult pass(Ours& ours) {
+PassResult pass(Ours& ours, bool normalize = true, const std::u16string* text = nullptr) {
     ours.host->clearCache();
     StageSink sink(ours.module->processor(), *ours.writer);
     engine::TreeBuilder builder(ours.module->processor(), ours.module->converter(), ours.reporter, sink,
                                 false);
-    builder.plainText(ctx->text);
+    const auto normalizer =
+        engine::normalize::makeNormalizer({normalize}, ours.module->converter(), ours.reporter);
+    builder.setNormalizer(normalizer.get());
+    builder.plainText(text ? *text : ctx->text);
     builder.finish();
     return {sink.bytes, sink.sentences, sink.first};
 }
@@ -91,6 +96,13 @@ PassResult oursPass() {
 }
 PassResult rulesOnlyPass() {
     return pass(ctx->rulesOnly);
+}
+// The normalizer's cost: the same front end without it, and linearity: the corpus twice over.
+PassResult noNormalizePass() {
+    return pass(ctx->ours, false);
+}
+PassResult doubledPass() {
+    return pass(ctx->ours, true, &ctx->doubled);
 }
 
 // espeak-ng answers one clause per call and moves the text pointer on, to NULL at the end.
@@ -111,7 +123,7 @@ PassResult espeakPass() {
 
 // The heap peak of one pass above the level before it; the timed passes follow.
 template <class Pass>
-void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes) {
+void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes, size_t copies = 1) {
     bench::resetHeapPeak();
     const size_t before = bench::heapFigures().current;
     PassResult first = pass();
@@ -125,7 +137,7 @@ void run(benchmark::State& state, const char* side, Pass pass, size_t initBytes)
         PassResult r = pass();
         benchmark::DoNotOptimize(r.outputBytes);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->characters));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * ctx->characters * copies));
     state.counters["peak_heap_bytes"] = static_cast<double>(initBytes + passPeak);
     state.counters["pass_heap_bytes"] = static_cast<double>(passPeak);
     state.counters["init_heap_bytes"] = static_cast<double>(initBytes);
@@ -138,6 +150,12 @@ void pipelineOurs(benchmark::State& state) {
 }
 void pipelineRulesOnly(benchmark::State& state) {
     run(state, "nlp-it --no-system-lexicon", rulesOnlyPass, ctx->rulesOnlyInitBytes);
+}
+void pipelineNoNormalize(benchmark::State& state) {
+    run(state, "nlp-it --no-normalize", noNormalizePass, ctx->oursInitBytes);
+}
+void pipelineDoubled(benchmark::State& state) {
+    run(state, "nlp-it on the corpus twice", doubledPass, ctx->oursInitBytes, 2);
 }
 void pipelineEspeak(benchmark::State& state) {
     run(state, "espeak-ng", espeakPass, ctx->espeakInitBytes);
@@ -154,6 +172,7 @@ int main(int argc, char** argv) {
     context.utf8 = bench::joinFortunes(bench::loadFortunes());
     context.text = bench::toUtf16(context.utf8);
     context.characters = bench::countCodePoints(context.text);
+    context.doubled = context.text + u"\n\n" + context.text;
 
     size_t level = bench::heapFigures().current;
     if (!engine::HostServices::rulesAvailable())
@@ -186,6 +205,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pipeline/nlp_it", pipelineOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/nlp_it_rules_only", pipelineRulesOnly)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_no_normalize", pipelineNoNormalize)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -87,6 +87,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--no-system-lexicon", o.noSystemLexicon,
                  "Leave out the system lexicon and its corrections: lexicons, then the rules")
         ->excludes(systemLexicon);
+    app.add_flag("--no-normalize", o.noNormalize,
+                 "No text normalizer: times, money, units, abbreviations ... are read as plain tokens");
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");

@@ -17,6 +17,7 @@ struct Options {
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
     bool noSystemLexicon = false;
+    bool noNormalize = false;
     std::string module;
     bool verbose = false;
 };

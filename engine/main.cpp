@@ -8,6 +8,7 @@
 #include "input_file.h"
 #include "lexicon.h"
 #include "module_loader.h"
+#include "normalizer.h"
 #include "output.h"
 #if NLP_IT_HAVE_PRONOUNCE
 #include "pronouncer.h"
@@ -141,6 +142,9 @@ int run(int argc, char** argv) {
     Pipeline pipeline(module.processor(), host, format->wordsOnly, *writer, out);
     {
         TreeBuilder builder(module.processor(), module.converter(), reporter, pipeline, options.raw);
+        const auto normalizer =
+            normalize::makeNormalizer({!options.noNormalize}, module.converter(), reporter);
+        builder.setNormalizer(normalizer.get());
         writer->begin(out.buffer);
         if (ssml) {
             feedSsml(builder, doc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "normalizer.h"
 #include "text_cutter.h"
 #include "typography.h"
 #include "utf8.h"
@@ -394,11 +395,14 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) 
     RawTokens& t = tokens_;
     t.clear();
     bool more = true;
+    // The normalizer's spans look further both ways.
+    const std::size_t ahead = normalizer_ ? std::max(kNumberLookahead, normalize::kLookahead) : kNumberLookahead;
+    const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
-        if (more && t.size() - i <= kNumberLookahead) {
-            if (i > 1) {
-                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - 1));
-                i = 1;
+        if (more && t.size() - i <= ahead) {
+            if (i > behind) {
+                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - behind));
+                i = behind;
             }
             more = cutter.next(t, t.size() + kBatch);
             continue;
@@ -417,6 +421,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) 
             ++i;
             continue;
         }
+        if (normalizer_ && emitNormalized(t, i)) continue;
         if (tok.kind == RawKind::Digits || isPunct(tok, u'-') || isPunct(tok, u'+')) {
             if (auto plan = planNumber(t, i)) {
                 beginContent();

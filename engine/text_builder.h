@@ -17,6 +17,10 @@
 
 namespace engine {
 
+namespace normalize {
+class Normalizer;
+}
+
 // A stretch without an end mark is cut at the next space after this many tokens: the pause rules rescan
 // a sentence's words once per split, so one endless sentence would cost time squared.
 constexpr std::size_t kMaxSentenceTokens = 1000;
@@ -62,6 +66,9 @@ class TreeBuilder {
     void close(bool sentence);
     // Ends the last sentence.
     void finish();
+    // Spans of plain text that are not plain words are read by `normalizer` (engine/normalize); null, as
+    // at first, leaves numbers to the host's number rules.
+    void setNormalizer(normalize::Normalizer* normalizer) { normalizer_ = normalizer; }
 
   private:
     struct OpenElement {
@@ -87,6 +94,8 @@ class TreeBuilder {
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
                  const std::string& lang);
     bool runConverter(const ConverterCall& call, std::string& words);
+    // Defined in normalize/tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
+    bool emitNormalized(const RawTokens& t, std::size_t& i);
     void sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                     const std::string& lang, long line);
 
@@ -94,6 +103,7 @@ class TreeBuilder {
     HConverter* converter_;
     const Reporter& reporter_;
     SentenceSink& sink_;
+    normalize::Normalizer* normalizer_ = nullptr;
     bool raw_;
 
     Item* root_ = nullptr;

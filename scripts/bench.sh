@@ -69,3 +69,10 @@ fi
 
 # shellcheck disable=SC2086
 python3 bench/report.py $doc $instructions "$out"/*.json | tee "$out/table.md"
+
+# Pronunciation against the Italian Festival lexicon and espeak-ng (needs festlex-ifd).
+if [ -f /usr/share/festival/dicts/ifd/lex.out ]; then
+    cmake --build --preset bench --target nlp-it >/dev/null
+    echo "== pronunciation" >&2
+    python3 bench/pronunciation_eval.py --nlp-it build/bench/engine/nlp-it | tee "$out/pronunciation.md"
+fi

@@ -9,3 +9,8 @@ extern const std::size_t kCorrectionsSize;
 extern const unsigned char kHomographsText[];
 extern const std::size_t kHomographsSize;
 }  // namespace pronounce::detail
+
+namespace pronounce::detail {
+extern const unsigned char kLearnedRulesText[];
+extern const std::size_t kLearnedRulesSize;
+}  // namespace pronounce::detail

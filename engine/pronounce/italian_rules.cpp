@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "learned_rules.h"
 #include "stress_data.h"
 
 namespace pronounce {
@@ -199,8 +200,9 @@ struct Seg {
 
 class Converter {
   public:
-    Converter(const Letters& letters, size_t stressLetter, std::vector<Seg>& segs)
+    Converter(const Letters& letters, size_t stressLetter, const std::string& learned, std::vector<Seg>& segs)
         : l_(letters.ch),
+          learned_(learned),
           acc_(letters.accent),
           hostStart_(letters.hostStart),
           stress_(stressLetter),
@@ -370,24 +372,25 @@ class Converter {
             cons(kSh);
             return silentI(i + 2) ? i + 3 : i + 2;
         }
-        cons(kS, kVoicable);
+        if (learned_[i] == 's')
+            cons(kS);
+        else if (learned_[i] == 'z')
+            cons(kZ);
+        else
+            cons(kS, kVoicable);
         return i + 1;
     }
 
     size_t letterZ(size_t i) {
+        // The learned tables say ts or dz; without them z is dz at the start of the word, else ts.
+        const bool voiced = learned_[i] == 'd' || (learned_[i] == 0 && i == 0);
         if (at(i + 1) == 'z') {
-            if (long_(i, i + 2)) cons(kT);
-            cons(kTs);
+            if (long_(i, i + 2)) cons(voiced ? kD : kT);
+            cons(voiced ? kDz : kTs);
             return i + 2;
         }
-        if (i == 0) {
-            cons(kDz);
-        } else if (vowelBefore(i) && vowelAt(i + 1)) {
-            cons(kT);
-            cons(kTs);
-        } else {
-            cons(kTs);
-        }
+        if (i > 0 && vowelBefore(i) && vowelAt(i + 1)) cons(voiced ? kD : kT);
+        cons(voiced ? kDz : kTs);
         return i + 1;
     }
 
@@ -455,6 +458,7 @@ class Converter {
     }
 
     const std::string& l_;
+    const std::string& learned_;  // per letter: s/z for an s, t/d for a z, as learned; 0 where nothing is
     const std::string& acc_;
     size_t hostStart_;
     size_t stress_;
@@ -569,6 +573,7 @@ size_t syllableStart(const std::vector<Seg>& segs, size_t p, size_t q) {
 // Working storage reused by every call on a thread, so that a word costs no allocation once warmed up.
 struct Scratch {
     Letters letters;
+    std::string learned;
     std::vector<Seg> segs;
     std::vector<size_t> nuclei;
 };
@@ -646,7 +651,8 @@ bool spell(const Letters& letters, std::string& out) {
 
 }  // namespace
 
-bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions) {
+bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions,
+                    const LearnedRules* learned) {
     out.clear();
     thread_local Scratch scratch;
     ScratchGuard guard(scratch);
@@ -681,10 +687,34 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
         }
     }
 
+    // The tables learned from the lexicon: the stress where nothing above decided, and s/z, ts/dz.
+    const std::string_view host = std::string_view(letters.ch).substr(letters.hostStart);
+    std::string& decisions = scratch.learned;
+    decisions.assign(letters.ch.size(), '\0');
+    if (learned != nullptr) {
+        size_t vowels = 0;
+        for (char c : host) vowels += isVowelLetter(c) ? 1 : 0;
+        size_t letter = 0;
+        char quality = '-';
+        if (stressLetter == static_cast<size_t>(-1) && vowels >= 2 &&
+            learnedStress(*learned, host, letter, quality)) {
+            stressLetter = letters.hostStart + letter;
+            letters.accent[stressLetter] =
+                static_cast<char>(quality == 'e' || quality == 'o' ? kAcute : kGrave);
+        }
+        for (size_t k = 0; k < host.size(); ++k) {
+            const size_t at = letters.hostStart + k;
+            if (host[k] == 's' && k > 0 && k + 1 < host.size() && isVowelLetter(host[k - 1]) &&
+                isVowelLetter(host[k + 1]))
+                decisions[at] = learnedS(*learned, host, k);
+            if (host[k] == 'z' && (k == 0 || host[k - 1] != 'z')) decisions[at] = learnedZ(*learned, host, k);
+        }
+    }
+
     std::vector<Seg>& segs = scratch.segs;
     segs.clear();
     segs.reserve(letters.ch.size() * 2);
-    Converter(letters, stressLetter, segs).run();
+    Converter(letters, stressLetter, decisions, segs).run();
     resolveHighVowels(segs);
     voiceS(segs);
 
@@ -739,7 +769,11 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
 }  // namespace detail
 
 bool transcribeItalian(std::u16string_view word, std::string& out) {
-    return detail::transcribeWith(word, out, &detail::builtinStressTable());
+    return detail::transcribeWith(word, out, &detail::builtinStressTable(), nullptr);
+}
+
+bool transcribeItalianLearned(std::u16string_view word, std::string& out) {
+    return detail::transcribeWith(word, out, &detail::builtinStressTable(), &detail::builtinLearnedRules());
 }
 
 }  // namespace pronounce

@@ -9,4 +9,7 @@ namespace pronounce {
 // and dell'anno) into the lookup's format, e.g. u"marzo" -> "m-a1-r|ts-o". Returns false (out untouched or
 // cleared) when the word yields no transcription (no letters at all, etc.). `out` is overwritten.
 bool transcribeItalian(std::u16string_view word, std::string& out);
+// The same with the tables learned from the Italian Festival lexicon (learned_rules.txt) where no written
+// accent or listed exception decides: stress and stressed e/o, s or z between vowels, ts or dz.
+bool transcribeItalianLearned(std::u16string_view word, std::string& out);
 }  // namespace pronounce

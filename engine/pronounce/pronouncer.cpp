@@ -315,7 +315,7 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
         }
     }
     if (settings_.systemLexicon && elided(word, out, source)) return source;
-    if (settings_.rules && transcribeItalian(word, out) && !out.empty()) {
+    if (settings_.rules && transcribeItalianLearned(word, out) && !out.empty()) {
         applyConvention(out);
         return Source::kRules;
     }

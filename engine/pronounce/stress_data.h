@@ -42,7 +42,9 @@ std::string_view builtinStressText();
 // Looks `plain` up whole, then by suffix. On success `vowel` is an index into `plain`.
 bool findStress(const StressTable& table, std::string_view plain, uint32_t& vowel, Accent& accent);
 
-// The rules with an explicit exception table (null: the default rules alone).
-bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions);
+struct LearnedRules;
+// The rules with an explicit exception table and learned tables (null: the default rules alone).
+bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions,
+                    const LearnedRules* learned = nullptr);
 
 }  // namespace pronounce::detail

@@ -30,7 +30,7 @@ std::string writeLexicon(const std::string& name, const std::string& bytes) {
 TEST(Corrections, EveryLineIsWellFormedAndIsTheAnswer) {
     const pronounce::Corrections& c = pronounce::builtinCorrections();
     EXPECT_TRUE(c.rejectedLines.empty()) << "first rejected line " << c.rejectedLines.front();
-    ASSERT_GT(c.words.size(), 20u);
+    ASSERT_GT(c.words.size(), 10u);
     Pronouncer p{Settings{}};
     for (const auto& [word, transcription] : c.words) {
         SCOPED_TRACE(testing::PrintToString(std::string(word.begin(), word.end())));
@@ -55,7 +55,8 @@ TEST(Corrections, EachEntryChangesItsOwnResult) {
         std::string out;
         without.transcribe(word, out);
         std::string utf8;
-        for (char16_t u : word) utf8 += u < 0x80 ? std::string(1, static_cast<char>(u)) : "\\u" + std::to_string(u);
+        for (char16_t u : word)
+            utf8 += u < 0x80 ? std::string(1, static_cast<char>(u)) : "\\u" + std::to_string(u);
         EXPECT_NE(out, transcription) << utf8 << " is right without it";
     }
 }

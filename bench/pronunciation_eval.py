@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Pronunciation evaluation: nlp-it's built-in rules, its default configuration (lexicons + rules) and espeak-ng,
+side by side, against the Italian Festival lexicon (festlex-ifd).
+
+Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N]
+Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learned from), (b) fortunes-it word
+types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
+vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
+and the whole phone sequence. Monosyllables are left out of the stress figure.
+"""
+import glob
+import os
+import random
+import re
+import subprocess
+import sys
+import zlib
+
+LEX = "/usr/share/festival/dicts/ifd/lex.out"
+FORTUNES = "/usr/share/games/fortunes/it"
+VOW = set("aeiouEO")
+
+
+def festival_phones(body):
+    out = []
+    for syl in re.findall(r"\(\(([^()]*)\) [01]\)", body):
+        for p in syl.split():
+            p = {"ng": "n", "nf": "n", "ng1": "n", "nf1": "n"}.get(p, p)
+            out.append(p)
+    return out
+
+
+def lookup_phones(t):
+    return [p for p in re.split(r"[|-]", t) if p]
+
+
+IPA_VOWELS = {"a": "a", "e": "e", "ɛ": "E", "i": "i", "o": "o", "ɔ": "O", "u": "u"}
+
+
+def espeak_phones(ipa):
+    """espeak-ng IPA to the features compared: vowels in order, the stressed one marked."""
+    out, stress_next = [], False
+    for ch in ipa:
+        if ch in "ˈ":
+            stress_next = True
+        elif ch in IPA_VOWELS:
+            out.append(IPA_VOWELS[ch] + ("1" if stress_next else ""))
+            stress_next = False
+        elif ch in "sz":
+            out.append(ch)
+    return out
+
+
+def features(phones):
+    """(vowels after the stressed one, stressed vowel, nuclei count, s/z between vowels, ts/dz list)."""
+    # An unstressed i or u beside another vowel is a glide, whichever way the source writes it.
+    def vocalic(k):
+        return 0 <= k < len(phones) and phones[k].rstrip("1") in VOW | {"j", "w"}
+
+    nuclei = [p for k, p in enumerate(phones) if p.rstrip("1") in VOW and
+              not (p in ("i", "u") and (vocalic(k - 1) or vocalic(k + 1)))]
+    stressed = [i for i, p in enumerate(nuclei) if p.endswith("1")]
+    st = (len(nuclei) - 1 - stressed[-1], nuclei[stressed[-1]].rstrip("1")) if stressed else None
+    sz = []
+    for i in range(1, len(phones) - 1):
+        if phones[i] in ("s", "z") and phones[i - 1].rstrip("1") in VOW | {"j", "w"} and \
+                phones[i + 1].rstrip("1") in VOW | {"j", "w"}:
+            sz.append(phones[i])
+    tsdz = [p for i, p in enumerate(phones) if p in ("ts", "dz") and (i == 0 or phones[i - 1] not in ("t", "d", p))]
+    return st, len(nuclei), sz, tsdz
+
+
+def read_lexicon():
+    words = {}
+    pat = re.compile(r'^\("([^"]*)" (\S+) \((.*)\)\)$')
+    with open(LEX, "rb") as f:
+        for raw in f:
+            m = pat.match(raw.decode("latin-1").rstrip("\n"))
+            if m and m.group(1) not in words and "1)" in m.group(3):
+                words[m.group(1)] = festival_phones(m.group(3))
+    return words
+
+
+def fortunes_types():
+    types = set()
+    for f in glob.glob(FORTUNES + "/*"):
+        if f.endswith((".dat", ".u8")) or os.path.islink(f):
+            continue
+        for w in re.findall(r"[a-zàèéìíòóùú]+", open(f, "rb").read().decode("utf-8", "replace").lower()):
+            types.add(w)
+    return types
+
+
+def run_nlp_it(cmd, words):
+    out = subprocess.run(cmd + ["--transcribe", "-f", "-"], input="\n\n".join(words) + "\n",
+                         capture_output=True, text=True, check=True).stdout
+    got = {}
+    for line in out.splitlines():
+        w, _, t = line.partition("\t")
+        got.setdefault(w, t)
+    return {w: lookup_phones(got.get(w, "")) for w in words}
+
+
+def run_espeak(words):
+    res = {}
+    chunk = 2000
+    for i in range(0, len(words), chunk):
+        part = words[i:i + chunk]
+        out = subprocess.run(["espeak-ng", "-v", "it", "-q", "--ipa"], input="\n".join(w + "." for w in part),
+                             capture_output=True, text=True).stdout.split("\n")
+        lines = [l.strip() for l in out if l.strip()]
+        if len(lines) != len(part):
+            for w in part:
+                o = subprocess.run(["espeak-ng", "-v", "it", "-q", "--ipa", w], capture_output=True, text=True).stdout
+                res[w] = espeak_phones(o.strip())
+            continue
+        for w, l in zip(part, lines):
+            res[w] = espeak_phones(l)
+    return res
+
+
+class Score:
+    def __init__(self):
+        self.n = {k: 0 for k in ("stress", "eo", "s", "z", "whole")}
+        self.ok = dict(self.n)
+
+    def add(self, ref, got, whole=True):
+        rs, rn, rsz, rz = features(ref)
+        gs, gn, gsz, gz = features(got)
+        if rs and rn > 1:
+            self.n["stress"] += 1
+            self.ok["stress"] += bool(gs) and gs[0] == rs[0] and gs[1].lower() == rs[1].lower()
+        if rs and rs[1] in "eEoO":
+            if gs and gs[0] == rs[0] and gs[1].lower() == rs[1].lower():
+                self.n["eo"] += 1
+                self.ok["eo"] += gs[1] == rs[1]
+        if len(rsz) == len(gsz):
+            for a, b in zip(rsz, gsz):
+                self.n["s"] += 1
+                self.ok["s"] += a == b
+        if len(rz) == len(gz):
+            for a, b in zip(rz, gz):
+                self.n["z"] += 1
+                self.ok["z"] += a == b
+        if whole:
+            self.n["whole"] += 1
+            self.ok["whole"] += [p for p in ref if p] == [p for p in got if p]
+
+    def cell(self, k):
+        return f"{100 * self.ok[k] / self.n[k]:.1f}%" if self.n[k] else "n/a"
+
+
+def main():
+    args = sys.argv[1:]
+    nlp_it = "build/release/engine/nlp-it"
+    sample = 5000
+    if "--nlp-it" in args:
+        nlp_it = args[args.index("--nlp-it") + 1]
+    if "--sample" in args:
+        sample = int(args[args.index("--sample") + 1])
+    lex = read_lexicon()
+    rng = random.Random(14)
+    held = sorted(w for w in lex if re.fullmatch(r"[a-zàèéìòù]+", w) and zlib.crc32(w.encode()) % 10 == 0)
+    held = rng.sample(held, min(sample, len(held)))
+    types = fortunes_types()
+    have = sorted(w for w in types if w.encode("latin-1", "replace").decode("latin-1") in lex)
+    lack = sorted(w for w in types if w not in lex)
+    have_u = [w for w in have]
+
+    rules_cmd = [nlp_it, "--no-system-lexicon"]
+    default_cmd = [nlp_it]
+    rows = []
+    for name, words, ref_is_lex in (("(a) held-out lexicon forms", held, True),
+                                    ("(b) fortunes-it types in the lexicon", have_u, True),
+                                    ("(c) fortunes-it types not in it (vs espeak-ng)", lack, False)):
+        esp = run_espeak(words)
+        sides = {"rules": run_nlp_it(rules_cmd, words), "default": run_nlp_it(default_cmd, words), "espeak-ng": esp}
+        for side, got in sides.items():
+            if not ref_is_lex and side == "espeak-ng":
+                continue
+            sc = Score()
+            for w in words:
+                ref = lex[w] if ref_is_lex else esp[w]
+                if side == "espeak-ng" or not ref_is_lex:
+                    # espeak-ng's phones are vowels and s/z only: compare what both have.
+                    sc.add(ref, got[w] if ref_is_lex else got[w], whole=False)
+                else:
+                    sc.add(ref, got[w])
+            rows.append((name, side, len(words), sc))
+    print("| words | source | count | stress | stressed e/o | s/z between vowels | ts/dz | whole transcription |")
+    print("|---|---|---|---|---|---|---|---|")
+    for name, side, n, sc in rows:
+        print(f"| {name} | {side} | {n:,} | {sc.cell('stress')} | {sc.cell('eo')} | {sc.cell('s')} | {sc.cell('z')} | "
+              f"{sc.cell('whole')} |")
+
+
+if __name__ == "__main__":
+    main()

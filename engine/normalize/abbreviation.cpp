@@ -1,0 +1,53 @@
+// Abbreviations and titles of abbreviations.tsv: "pag. 4" -> "pagina 4", "il Dott. Neri" -> "il dottor
+// Neri". The full stop is part of the span, so it ends no sentence, unless the text ends there or the
+// abbreviation is one that also closes sentences ("ecc.") and a capitalised word follows.
+#include "reader.h"
+#include "token_scan.h"
+
+namespace engine::normalize {
+
+namespace {
+
+std::size_t nextContent(const RawTokens& t, std::size_t k) {
+    while (k < t.size() && t[k].kind == RawKind::Space) ++k;
+    return k;
+}
+
+}  // namespace
+
+std::optional<Span> readAbbreviation(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!wordAt(t, i) || !punctAt(t, i + 1, u'.') || !joined(t, i + 1) || !startAt(t, i)) return std::nullopt;
+    const std::size_t longest = std::min(c.data.longestAbbreviation, t.size() - i);
+    for (std::size_t len = longest; len >= 2; --len) {
+        const std::size_t last = i + len - 1;
+        // "Sig.ra" ends with letters, "Dott." with its full stop.
+        if (!punctAt(t, last, u'.') && !wordAt(t, last)) continue;
+        bool together = true;
+        for (std::size_t k = i + 1; k <= last && together; ++k) together = joined(t, k);
+        if (!together) continue;
+        if (last + 1 < t.size() && joined(t, last + 1) &&
+            (t[last + 1].kind == RawKind::Word || t[last + 1].kind == RawKind::Digits))
+            continue;
+        std::string written = utf8(textOf(t, i, last));
+        const Row* row = c.data.abbreviations.first(written);
+        if (!row && isUpper(t[i].text[0]) && t[i].text.size() > 1 && written[0] >= 'A' && written[0] <= 'Z') {
+            written[0] = static_cast<char>(written[0] - 'A' + 'a');  // "Pag. 4" at a sentence start
+            row = c.data.abbreviations.first(written);
+        }
+        if (!row) continue;
+        const std::size_t next = nextContent(t, last + 1);
+        const bool nameFollows =
+            next < t.size() && next > last + 1 && wordAt(t, next) && isUpper(t[next].text[0]);
+        Span span;
+        span.count = len;
+        span.words = nameFollows && !Table::field(*row, 2).empty() ? Table::field(*row, 2) : row->at(1);
+        const bool stop = punctAt(t, last, u'.');
+        if (stop && (next >= t.size() || (nameFollows && Table::field(*row, 3) == "end"))) span.count = len - 1;
+        return span;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine::normalize

@@ -1,0 +1,44 @@
+// Cardinals in agreement: "1 cugina" -> "una cugina", "1 libro" -> "un libro", "1 studente" -> "uno
+// studente", "1 amica" -> "un'amica", "1 milione" -> "un milione". Other numbers read as the converter
+// says them ("ventuno anni").
+#include "number_words.h"
+#include "reader.h"
+#include "token_scan.h"
+
+namespace engine::normalize {
+
+namespace {
+
+bool lowercaseWord(std::u16string_view w) {
+    if (w.size() < 2) return false;
+    for (char16_t u : w)
+        if (!isLower(u)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Span> readCardinal(const Context& c) {
+    const RawTokens& t = c.t;
+    if (!digitsAt(t, c.i, 1, 1) || t[c.i].text[0] != u'1' || !startAt(t, c.i) || !spaceAt(t, c.i + 1) ||
+        t[c.i + 1].text.size() != 1 || !wordAt(t, c.i + 2) || !boundaryAt(t, c.i + 3))
+        return std::nullopt;
+    if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.'))) return std::nullopt;
+    const std::u16string_view noun = t[c.i + 2].text;
+    if (!lowercaseWord(noun)) return std::nullopt;
+    const std::string written = utf8(noun);
+    if (c.data.agreementSkip.contains(written)) return std::nullopt;
+    const bool scale = c.data.scales.contains(written);
+    const char gender = scale ? 'm' : genderOf(written, c.data);
+    Span span;
+    if (!speakOne(c.speak, gender, written, c.data, span.words)) return std::nullopt;
+    span.count = 1;
+    if (!span.words.empty() && span.words.back() == '\'') {
+        // "un'" is written with its noun.
+        span.words += written;
+        span.count = 3;
+    }
+    return span;
+}
+
+}  // namespace engine::normalize

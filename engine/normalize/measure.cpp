@@ -1,0 +1,64 @@
+// Measures: a number and a unit of units.tsv, "18 km" -> "diciotto chilometri", "1 km" -> "un chilometro",
+// "21 °C" -> "ventuno gradi", "40 km/h", "10 m²". The unit is matched on the text as written, so a sign the
+// module passes over ("°" after a space, "²") still counts.
+#include "number_words.h"
+#include "reader.h"
+#include "token_scan.h"
+
+namespace engine::normalize {
+
+namespace {
+
+constexpr std::size_t kMaxUnitTokens = 4;  // "km/h": three tokens; "°C" after a space: one and a gap
+
+}  // namespace
+
+std::optional<Span> readMeasure(const Context& c) {
+    const RawTokens& t = c.t;
+    auto n = readNumber(t, c.i);
+    if (!n) return std::nullopt;
+    const std::size_t afterNumber = c.i + n->count;
+    // The unit starts right after the number or after one space.
+    const std::size_t before = spaceAt(t, afterNumber) && t[afterNumber].text.size() == 1 ? afterNumber
+                                                                                          : afterNumber - 1;
+    const std::size_t first = before + 1;
+    if (first >= t.size() || t[first].kind == RawKind::Space || t[first].kind == RawKind::Digits)
+        return std::nullopt;
+    const Row* unit = nullptr;
+    std::size_t last = 0;
+    for (std::size_t m = std::min(t.size(), first + kMaxUnitTokens); m-- > first;) {
+        if (t[m].kind == RawKind::Space || (m > first && !joined(t, m))) continue;
+        if (t[m].kind != RawKind::Word && t[m].kind != RawKind::Ordinal) continue;
+        if (!boundaryAt(t, m + 1)) continue;
+        bool together = true;
+        for (std::size_t k = first + 1; k <= m; ++k) together = together && joined(t, k);
+        if (!together) continue;
+        // A mark passed over right after the unit ("m²") is part of it.
+        std::u16string_view text = textAfter(t, before, m);
+        if (m + 1 < t.size()) text = std::u16string_view(text.data(), t[m + 1].text.data() - text.data());
+        const std::string written = utf8(text);
+        // A bare degree sign is the ordinal class's to decide.
+        if (written == "°") continue;
+        if ((unit = c.data.units.first(written))) {
+            last = m;
+            break;
+        }
+    }
+    if (!unit) return std::nullopt;
+    Span span;
+    span.count = last + 1 - c.i;
+    const std::string& singular = unit->at(1);
+    const std::string& plural = Table::field(*unit, 2);
+    const char gender = Table::field(*unit, 3).empty() ? 'm' : Table::field(*unit, 3)[0];
+    std::string words;
+    if (n->isOne()) {
+        if (!speakOne(c.speak, gender, singular, c.data, words)) return std::nullopt;
+        span.words = numberAndNoun(words, singular);
+    } else {
+        if (!speakNumber(*n, c.speak, words)) return std::nullopt;
+        span.words = words + " " + plural;
+    }
+    return span;
+}
+
+}  // namespace engine::normalize

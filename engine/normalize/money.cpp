@@ -1,0 +1,128 @@
+// Money: "€ 7,20", "7,20 €", "7,20 euro", "EUR 7,20" -> "sette euro e venti"; "€ 1" -> "un euro";
+// "€ 0,40" -> "quaranta centesimi"; "€ 4 milioni", "€ 4.000.000" -> "quattro milioni di euro".
+#include "number_words.h"
+#include "reader.h"
+#include "token_scan.h"
+
+namespace engine::normalize {
+
+namespace {
+
+// The currency written at t[k]: a symbol, a code, or (after the amount) a name such as "euro".
+const Row* currencyAt(const Context& c, std::size_t k, bool before) {
+    if (k >= c.t.size()) return nullptr;
+    const RawToken& tok = c.t[k];
+    if (tok.kind == RawKind::Punct) {
+        if (tok.text.size() != 1) return nullptr;
+    } else if (tok.kind != RawKind::Word || (before && !isUpper(tok.text[0]))) {
+        return nullptr;
+    }
+    return c.data.currencies.first(utf8(tok));
+}
+
+bool isScale(const Context& c, std::size_t k) {
+    return wordAt(c.t, k) && c.data.scales.contains(utf8(c.t[k]));
+}
+
+bool endsWithScale(const Context& c, const std::string& words) {
+    const std::size_t space = words.rfind(' ');
+    return c.data.scales.contains(space == std::string::npos ? words : words.substr(space + 1));
+}
+
+bool speakAmount(const Context& c, const WrittenNumber& n, const std::string* scale, const Row& cur,
+                 std::string& out) {
+    const std::string& singular = cur[1];
+    const std::string& plural = Table::field(cur, 2);
+    const char gender = Table::field(cur, 3).empty() ? 'm' : Table::field(cur, 3)[0];
+    std::string words;
+    if (scale) {
+        if (n.isOne()) {
+            if (!speakOne(c.speak, 'm', *scale, c.data, words)) return false;
+        } else if (!speakNumber(n, c.speak, words)) {
+            return false;
+        }
+        out = words + " " + *scale + " " + c.data.word("money.of") + " " + plural;
+        return true;
+    }
+    // More than two decimals is no amount in cents: "2,505 euro" is read as a decimal.
+    if (!n.plain() && (n.fraction.size() > 2 || !n.sign.empty())) {
+        if (!speakNumber(n, c.speak, words)) return false;
+        out = words + " " + plural;
+        return true;
+    }
+    std::string cents = n.fraction;
+    if (cents.size() == 1) cents += '0';
+    const bool someCents = !cents.empty() && cents != "00";
+    if (someCents && cents[0] == '0') cents.erase(0, 1);
+    const bool noUnits = n.integer == "0";
+    if (!noUnits || !someCents) {
+        if (n.integer == "1") {
+            if (!speakOne(c.speak, gender, singular, c.data, words)) return false;
+            out = numberAndNoun(words, singular);
+        } else {
+            if (!c.speak.run("xn", n.integer, words)) return false;
+            out = words + (endsWithScale(c, words) ? " " + c.data.word("money.of") : "") + " " + plural;
+        }
+    }
+    if (someCents) {
+        const std::string& centSingular = Table::field(cur, 4);
+        const std::string& centPlural = Table::field(cur, 5);
+        std::string centWords;
+        if (noUnits && cents == "1") {
+            if (!speakOne(c.speak, 'm', centSingular, c.data, centWords)) return false;
+            out = numberAndNoun(centWords, centSingular);
+        } else {
+            if (!c.speak.run("xn", cents, centWords)) return false;
+            if (noUnits)
+                out = centWords + " " + centPlural;
+            else
+                out += " " + c.data.word("money.and") + " " + centWords;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Span> readMoney(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!startAt(t, i)) return std::nullopt;
+    // The currency first: "€ 7,20", "EUR 7,20", "$5".
+    if (const Row* cur = currencyAt(c, i, true)) {
+        std::size_t j = spaceAt(t, i + 1) ? i + 2 : i + 1;
+        if (j == i + 1 && !joined(t, j)) return std::nullopt;
+        auto n = readNumber(t, j, false);
+        if (!n) return std::nullopt;
+        std::size_t end = j + n->count;
+        std::string scale;
+        if (spaceAt(t, end) && isScale(c, end + 1)) {
+            scale = utf8(t[end + 1]);
+            end += 2;
+        }
+        if (!boundaryAt(t, end)) return std::nullopt;
+        Span span;
+        span.count = end - i;
+        if (!speakAmount(c, *n, scale.empty() ? nullptr : &scale, *cur, span.words)) return std::nullopt;
+        return span;
+    }
+    // The amount first: "7,20 €", "40$", "7,20 euro", "4 milioni €".
+    auto n = readNumber(t, i, false);
+    if (!n) return std::nullopt;
+    std::size_t k = i + n->count;
+    std::string scale;
+    if (spaceAt(t, k) && isScale(c, k + 1)) {
+        scale = utf8(t[k + 1]);
+        k += 2;
+    }
+    if (spaceAt(t, k)) ++k;
+    const Row* cur = currencyAt(c, k, false);
+    if (!cur || !boundaryAt(t, k + 1)) return std::nullopt;
+    if (t[k].kind == RawKind::Word && !spaceAt(t, k - 1)) return std::nullopt;
+    Span span;
+    span.count = k + 1 - i;
+    if (!speakAmount(c, *n, scale.empty() ? nullptr : &scale, *cur, span.words)) return std::nullopt;
+    return span;
+}
+
+}  // namespace engine::normalize

@@ -1,0 +1,66 @@
+// The text normalizer: finds the spans of written text that are not plain words (times, money, units,
+// abbreviations, Roman numerals, acronyms, addresses ...) and gives each its Italian reading, which the tree
+// builder puts in a sub item's "alias" so the module's token-to-word stage makes the words.
+#ifndef NLP_IT_ENGINE_NORMALIZE_NORMALIZER_H
+#define NLP_IT_ENGINE_NORMALIZE_NORMALIZER_H
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "speaker.h"
+#include "tokens.h"
+#include "utils_host.h"
+
+namespace engine::normalize {
+
+// How far the classes look from the token they are asked at, in tokens: an address reads up to 64 pieces,
+// a name before a Roman numeral stands two tokens back.
+constexpr std::size_t kLookahead = 72;
+constexpr std::size_t kLookbehind = 2;
+
+// Plain settings, so that any front end can pass them through.
+struct NormalizerConfig {
+    bool enabled = true;
+};
+
+struct Reading {
+    std::size_t count = 0;  // tokens covered from the one asked at
+    const char* cls = "";   // the class: "time", "money", ...
+    std::string words;      // UTF-8
+};
+
+class Normalizer {
+  public:
+    // With -v, `reporter` gets each span with its class and reading, and each span left unread.
+    Normalizer(HConverter* converter, const Reporter& reporter);
+
+    // The reading of the span that starts at t[i], or nullopt: the token is read as before.
+    std::optional<Reading> read(const RawTokens& t, std::size_t i);
+
+    // Same, for SSML say-as: reads the whole `t` as `cls` ("date", "time", ...); nullopt when the text is not
+    // one span of that class.
+    std::optional<Reading> readAs(const std::string& cls, const RawTokens& t);
+
+  private:
+    void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);
+
+    Speaker speak_;
+    const Reporter& reporter_;
+    std::vector<std::string> months_;
+    std::string refused_;
+};
+
+// The normalizer `config` asks for, or null when it turns the stage off.
+std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConverter* converter,
+                                           const Reporter& reporter);
+
+// The names of the classes, in the order they are tried.
+std::vector<std::string> classNames();
+
+}  // namespace engine::normalize
+
+#endif  // NLP_IT_ENGINE_NORMALIZE_NORMALIZER_H

@@ -1,0 +1,114 @@
+#include "number_words.h"
+
+#include "token_scan.h"
+
+namespace engine::normalize {
+
+namespace {
+
+constexpr std::size_t kMaxSignificantDigits = 12;
+
+std::size_t significant(const std::string& digits) {
+    std::size_t lead = 0;
+    while (lead + 1 < digits.size() && digits[lead] == '0') ++lead;
+    return digits.size() - lead;
+}
+
+bool vowelStart(std::string_view w) {
+    if (w.empty()) return false;
+    const char c = static_cast<char>(w[0] | 0x20);
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'h';
+}
+
+bool endsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool allowSign) {
+    WrittenNumber n;
+    std::size_t k = j;
+    if (allowSign && (punctAt(t, j, u'-') || punctAt(t, j, u'+')) && digitsAt(t, j + 1) && joined(t, j + 1) &&
+        startAt(t, j)) {
+        n.sign = ascii(t[j].text);
+        ++k;
+    }
+    if (!digitsAt(t, k)) return std::nullopt;
+    n.integer = ascii(t[k].text);
+    ++k;
+    if (n.integer.size() <= 3 && n.integer[0] != '0') {
+        while (punctAt(t, k, u'.') && digitsAt(t, k + 1, 3, 3) && joined(t, k) && joined(t, k + 1)) {
+            n.integer += ascii(t[k + 1].text);
+            k += 2;
+        }
+    }
+    if (n.integer.size() > 1 && n.integer[0] == '0') return std::nullopt;
+    if (punctAt(t, k, u',') && digitsAt(t, k + 1, 1, kMaxSignificantDigits) && joined(t, k) &&
+        joined(t, k + 1)) {
+        n.fraction = ascii(t[k + 1].text);
+        k += 2;
+    }
+    if (significant(n.integer) > kMaxSignificantDigits) return std::nullopt;
+    n.count = k - j;
+    return n;
+}
+
+bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words) {
+    if (n.plain()) return speak.run("xn", n.integer, words);
+    std::string text = n.sign + n.integer;
+    if (!n.fraction.empty()) text += "," + n.fraction;
+    return speak.sayAs("cardinal", text, words);
+}
+
+char genderOf(const std::string& noun, const Tables& data) {
+    const std::string w = lower(noun);
+    if (const Row* row = data.gender.first(w); row && Table::field(*row, 2) == "word") return Table::field(*row, 1)[0];
+    std::size_t best = 0;
+    char gender = 'm';
+    for (const Row& row : data.gender.rows()) {
+        if (Table::field(row, 2) != "ending" || row[0].size() <= best || !endsWith(w, row[0])) continue;
+        best = row[0].size();
+        gender = Table::field(row, 1)[0];
+    }
+    return gender;
+}
+
+void makeFeminine(std::string& words) {
+    if (!words.empty() && words.back() == 'o') words.back() = 'a';
+}
+
+void makePlural(std::string& words) {
+    if (!words.empty() && words.back() == 'o') words.back() = 'i';
+}
+
+bool speakOne(Speaker& speak, char gender, std::string_view noun, const Tables& data, std::string& words) {
+    if (!speak.run("xn", "1", words) || words.empty() || words.back() != 'o') return !words.empty();
+    if (gender == 'f') {
+        if (vowelStart(noun)) {
+            words.back() = '\'';
+        } else {
+            makeFeminine(words);
+        }
+        return true;
+    }
+    const std::string w = lower(std::string(noun));
+    for (const Row& row : data.onsets.rows())
+        if (w.compare(0, row[0].size(), row[0]) == 0) return true;  // "uno" as it is
+    words.pop_back();
+    return true;
+}
+
+void appendWords(std::string& out, const std::string& words) {
+    if (words.empty()) return;
+    if (!out.empty() && out.back() != '\'') out += ' ';
+    out += words;
+}
+
+std::string numberAndNoun(const std::string& number, const std::string& noun) {
+    std::string out = number;
+    appendWords(out, noun);
+    return out;
+}
+
+}  // namespace engine::normalize

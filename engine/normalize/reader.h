@@ -1,0 +1,62 @@
+// What a normalizer class sees and gives back. Each class is a reader in a file of its own: it looks at
+// the tokens from t[i] on (and may look back), and either claims a span with its reading or passes.
+#ifndef NLP_IT_ENGINE_NORMALIZE_READER_H
+#define NLP_IT_ENGINE_NORMALIZE_READER_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "speaker.h"
+#include "tables.h"
+#include "tokens.h"
+
+namespace engine::normalize {
+
+struct Context {
+    const RawTokens& t;
+    std::size_t i;
+    const Tables& data;
+    Speaker& speak;
+    const std::vector<std::string>& months;  // the converter's month names, "gennaio" first
+    std::string& refused;  // set by a reader that recognises a span it will not read, with why
+};
+
+struct Span {
+    std::size_t count = 0;  // tokens covered from t[i]
+    std::string words;      // the reading, UTF-8
+};
+
+// The value of a Roman numeral written in its usual form ("XIII"), or 0.
+int romanValue(std::u16string_view w);
+
+// The Italian names of the letters of `w`, apart: "BBC" -> "bi bi ci"; empty when one has none.
+std::string spelled(const Tables& data, std::u16string_view w);
+
+using Reader = std::optional<Span> (*)(const Context&);
+
+// The classes, in the order they are tried: the first that claims a span reads it.
+std::optional<Span> readElectronic(const Context& c);
+std::optional<Span> readTelephone(const Context& c);
+std::optional<Span> readTime(const Context& c);
+std::optional<Span> readMoney(const Context& c);
+std::optional<Span> readPercent(const Context& c);
+std::optional<Span> readDate(const Context& c);
+std::optional<Span> readFraction(const Context& c);
+std::optional<Span> readRange(const Context& c);
+std::optional<Span> readMeasure(const Context& c);
+std::optional<Span> readOrdinal(const Context& c);
+std::optional<Span> readCardinal(const Context& c);
+std::optional<Span> readYear(const Context& c);
+std::optional<Span> readAbbreviation(const Context& c);
+std::optional<Span> readInitial(const Context& c);
+std::optional<Span> readRoman(const Context& c);
+std::optional<Span> readAlphanumeric(const Context& c);
+std::optional<Span> readAcronym(const Context& c);
+std::optional<Span> readSymbol(const Context& c);
+
+}  // namespace engine::normalize
+
+#endif  // NLP_IT_ENGINE_NORMALIZE_READER_H

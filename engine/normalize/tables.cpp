@@ -1,0 +1,105 @@
+#include "tables.h"
+
+#include <stdexcept>
+
+namespace engine::normalize {
+
+Table::Table(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // "# " starts a comment; "#" and a tab is the symbol's own row.
+        if (line.empty() || line == "#" || line.substr(0, 2) == "# ") continue;
+        Row row;
+        std::size_t from = 0;
+        while (true) {
+            std::size_t tab = line.find('\t', from);
+            row.emplace_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+            if (tab == std::string_view::npos) break;
+            from = tab + 1;
+        }
+        rows_.push_back(std::move(row));
+    }
+    for (const Row& row : rows_) index_[row[0]].push_back(&row);
+}
+
+const std::vector<const Row*>* Table::find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &it->second;
+}
+
+const Row* Table::first(std::string_view key) const {
+    const auto* rows = find(key);
+    return rows ? rows->front() : nullptr;
+}
+
+const std::string& Table::field(const Row& row, std::size_t k) {
+    static const std::string empty;
+    return k < row.size() ? row[k] : empty;
+}
+
+const std::string& Tables::word(std::string_view role) const {
+    const Row* row = words.first(role);
+    return row ? Table::field(*row, 1) : Table::field(Row{}, 0);
+}
+
+namespace {
+
+Table load(std::string_view name) {
+    for (std::size_t k = 0; k < kEmbeddedTableCount; ++k)
+        if (name == kEmbeddedTables[k].name)
+            return Table(std::string_view(kEmbeddedTables[k].text, kEmbeddedTables[k].size));
+    throw std::logic_error("normalizer table " + std::string(name) + " is not embedded");
+}
+
+// Tokens of a written abbreviation as the module cuts it: each full stop apart, letters in between.
+std::size_t tokenCount(const std::string& written) {
+    std::size_t count = 0;
+    bool inWord = false;
+    for (char c : written) {
+        if (c == '.') {
+            ++count;
+            inWord = false;
+        } else if (!inWord) {
+            ++count;
+            inWord = true;
+        }
+    }
+    return count;
+}
+
+Tables build() {
+    Tables t;
+    t.words = load("words");
+    t.currencies = load("currencies");
+    t.units = load("units");
+    t.symbols = load("symbols");
+    t.electronic = load("electronic");
+    t.domains = load("domains");
+    t.letters = load("letters");
+    t.acronyms = load("acronyms");
+    t.abbreviations = load("abbreviations");
+    t.romanContexts = load("roman_contexts");
+    t.romanExcluded = load("roman_excluded");
+    t.gender = load("gender");
+    t.agreementSkip = load("agreement_skip");
+    t.scales = load("scales");
+    t.triggers = load("triggers");
+    t.onsets = load("onsets");
+    for (const Row& row : t.abbreviations.rows())
+        t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
+    return t;
+}
+
+}  // namespace
+
+const Tables& tables() {
+    static const Tables parsed = build();
+    return parsed;
+}
+
+}  // namespace engine::normalize

@@ -1,0 +1,53 @@
+// The normalizer's data: TSV tables from engine/normalize/data, embedded at build time, parsed once.
+#ifndef NLP_IT_ENGINE_NORMALIZE_TABLES_H
+#define NLP_IT_ENGINE_NORMALIZE_TABLES_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::normalize {
+
+struct EmbeddedTable {
+    const char* name;  // file name without .tsv
+    const char* text;
+    std::size_t size;
+};
+extern const EmbeddedTable kEmbeddedTables[];
+extern const std::size_t kEmbeddedTableCount;
+
+using Row = std::vector<std::string>;
+
+// Rows of tab-separated fields; blank lines and comments ("# ...") are skipped.
+class Table {
+  public:
+    Table() = default;
+    explicit Table(std::string_view text);
+    // The rows whose first field is `key`, in file order; null when none.
+    const std::vector<const Row*>* find(std::string_view key) const;
+    const Row* first(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    const std::vector<Row>& rows() const { return rows_; }
+    // The field, or "" when the row is shorter.
+    static const std::string& field(const Row& row, std::size_t k);
+
+  private:
+    std::vector<Row> rows_;
+    std::unordered_map<std::string, std::vector<const Row*>> index_;
+};
+
+struct Tables {
+    Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
+        romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets;
+    std::size_t longestAbbreviation = 0;  // in tokens (words and full stops)
+    // A fixed word by role (words.tsv); "" when missing.
+    const std::string& word(std::string_view role) const;
+};
+
+const Tables& tables();
+
+}  // namespace engine::normalize
+
+#endif  // NLP_IT_ENGINE_NORMALIZE_TABLES_H

@@ -1,0 +1,115 @@
+// Looking at the host's tokens from a normalizer class: kinds, neighbours, and the text around them.
+// Tokens are views into one text, so the characters the module passed over between two tokens (a "°"
+// after a space, a "²") are still there to be read.
+#ifndef NLP_IT_ENGINE_NORMALIZE_TOKEN_SCAN_H
+#define NLP_IT_ENGINE_NORMALIZE_TOKEN_SCAN_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "tokens.h"
+#include "utf8.h"
+
+namespace engine::normalize {
+
+inline bool kindAt(const RawTokens& t, std::size_t k, RawKind kind) {
+    return k < t.size() && t[k].kind == kind;
+}
+inline bool wordAt(const RawTokens& t, std::size_t k) {
+    return kindAt(t, k, RawKind::Word);
+}
+inline bool digitsAt(const RawTokens& t, std::size_t k, std::size_t minLen = 1, std::size_t maxLen = 64) {
+    return kindAt(t, k, RawKind::Digits) && t[k].text.size() >= minLen && t[k].text.size() <= maxLen;
+}
+inline bool spaceAt(const RawTokens& t, std::size_t k) {
+    return kindAt(t, k, RawKind::Space);
+}
+inline bool punctAt(const RawTokens& t, std::size_t k, char16_t c) {
+    return k < t.size() && isPunct(t[k], c);
+}
+
+inline const char16_t* endOf(const RawToken& tok) {
+    return tok.text.data() + tok.text.size();
+}
+
+// t[k] follows t[k-1] with nothing between them, not even a passed-over character.
+inline bool joined(const RawTokens& t, std::size_t k) {
+    return k > 0 && k < t.size() && endOf(t[k - 1]) == t[k].text.data();
+}
+
+// The text from the end of t[from] to the end of t[to], passed-over characters included.
+inline std::u16string_view textAfter(const RawTokens& t, std::size_t from, std::size_t to) {
+    const char16_t* begin = endOf(t[from]);
+    return std::u16string_view(begin, static_cast<std::size_t>(endOf(t[to]) - begin));
+}
+
+// The text of t[from] .. t[to].
+inline std::u16string_view textOf(const RawTokens& t, std::size_t from, std::size_t to) {
+    const char16_t* begin = t[from].text.data();
+    return std::u16string_view(begin, static_cast<std::size_t>(endOf(t[to]) - begin));
+}
+
+inline std::string utf8(std::u16string_view s) {
+    return toUtf8(s);
+}
+inline std::string utf8(const RawToken& tok) {
+    return toUtf8(tok.text);
+}
+
+inline std::string ascii(std::u16string_view digits) {
+    std::string out;
+    out.reserve(digits.size());
+    for (char16_t u : digits) out.push_back(static_cast<char>(u));
+    return out;
+}
+
+inline bool isUpper(char16_t u) {
+    return (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+}
+inline bool isLower(char16_t u) {
+    return (u >= u'a' && u <= u'z') || (u >= 0xDF && u <= 0xFF && u != 0xF7);
+}
+inline bool isAsciiUpperWord(std::u16string_view w) {
+    if (w.empty()) return false;
+    for (char16_t u : w)
+        if (u < u'A' || u > u'Z') return false;
+    return true;
+}
+
+// Where a span may end: at the end, a space, or punctuation other than the joining marks.
+inline bool boundaryAt(const RawTokens& t, std::size_t k) {
+    if (k >= t.size()) return true;
+    if (t[k].kind == RawKind::Space) return true;
+    if (t[k].kind != RawKind::Punct || t[k].text.size() != 1) return false;
+    const char16_t c = t[k].text[0];
+    return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
+           c == u']' || c == u'"' || c == u'\'';
+}
+
+// Where a span may start: at the start, after a space or an opening bracket or quote.
+inline bool startAt(const RawTokens& t, std::size_t k) {
+    if (k == 0 || t[k - 1].kind == RawKind::Space || !joined(t, k)) return true;
+    return punctAt(t, k - 1, u'(') || punctAt(t, k - 1, u'[') || punctAt(t, k - 1, u'"');
+}
+
+// The index of the word before t[k] over one space, or npos.
+inline std::size_t wordBefore(const RawTokens& t, std::size_t k) {
+    if (k >= 2 && spaceAt(t, k - 1) && wordAt(t, k - 2)) return k - 2;
+    return std::string::npos;
+}
+// The index of the token after t[k] over one space, or npos.
+inline std::size_t afterSpace(const RawTokens& t, std::size_t k) {
+    if (spaceAt(t, k + 1) && k + 2 < t.size()) return k + 2;
+    return std::string::npos;
+}
+
+inline std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace engine::normalize
+
+#endif  // NLP_IT_ENGINE_NORMALIZE_TOKEN_SCAN_H

@@ -1,0 +1,40 @@
+// Abbreviations, titles and initials, and the full stops that do and do not end a sentence.
+#include "normalize_fixture.h"
+
+TEST(Abbreviation, TitlesAndCommonAbbreviations) {
+    const ReadingCase cases[] = {
+        {"il Dott. Neri", "il [dottor] Neri"},
+        {"il Dott. è qui", "il [dottore] è qui"},
+        {"la Dott.ssa Neri", "la [dottoressa] Neri"},
+        {"la Sig.ra Rossi", "la [signora] Rossi"},
+        {"il Prof. Bianchi", "il [professor] Bianchi"},
+        {"pag. 4", "[pagina] [quattro]"},
+        {"Pag. 4", "[pagina] [quattro]"},
+        {"pp. 3-9", "[pagine] [da tre a nove]"},
+        {"nel 44 a.C. morì", "nel [quarantaquattro] [avanti Cristo] morì"},
+        {"la Rossi S.p.A. di Roma", "la Rossi [società per azioni] di Roma"},
+        {"ad es. questo", "ad [esempio] questo"},
+        // Unknown ones stay as they are.
+        {"il Xyz. Neri", "il Xyz . | Neri"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Abbreviation, FullStopsAndSentences) {
+    const ReadingCase cases[] = {
+        // An abbreviation's full stop is no sentence end...
+        {"Il Dott. Neri arriva.", "Il [dottor] Neri arriva ."},
+        {"Vedi pag. 4 e poi.", "Vedi [pagina] [quattro] e poi ."},
+        // ... unless the text ends there ...
+        {"Vedi pag.", "Vedi [pagina] ."},
+        // ... or one that closes sentences is followed by a capital.
+        {"mele, pere ecc. Poi basta.", "mele , pere [eccetera] . | Poi basta ."},
+        {"mele ecc. e pere.", "mele [eccetera] e pere ."},
+        // Initials, decimals and addresses keep the sentence going.
+        {"Di G. Verdi e A. Manzoni.", "Di [gi] Verdi e [a] Manzoni ."},
+        {"Costa 3,5. Poi", "Costa [tre virgola cinque] . | Poi"},
+        {"Vai su www.rai.it. Poi", "Vai su [vu vu vu punto rai punto it] . | Poi"},
+        {"Sono le 10.30 ora.", "Sono le [dieci e trenta] ora ."},
+    };
+    expectHeard(cases);
+}

@@ -1,0 +1,52 @@
+// The command's side: --no-normalize, -v with each span's class and reading, the class in --format json, and
+// a span that cannot be read.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "normalize_fixture.h"
+#include "run_command.h"
+
+namespace {
+
+CommandResult nlpIt(std::vector<std::string> args) {
+    args.insert(args.begin(), {NLP_IT_COMMAND, "--no-rules"});
+    return runCommand(args, "");
+}
+
+}  // namespace
+
+TEST(Command, ClassInJsonAndNoNormalize) {
+    const CommandResult on = nlpIt({"--format", "json", "il 12%"});
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    const auto doc = nlohmann::json::parse(on.out);
+    const auto& sub = doc["sentences"][0]["daughters"][1]["features"];
+    EXPECT_EQ(sub["tag"], "sub");
+    EXPECT_EQ(sub["alias"], "dodici per cento");
+    EXPECT_EQ(sub["class"], "percent");
+
+    const CommandResult off = nlpIt({"--format", "json", "--no-normalize", "il 12%"});
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    const auto plain = nlohmann::json::parse(off.out)["sentences"][0]["daughters"][1]["features"];
+    EXPECT_EQ(plain["alias"], "dodici");
+    EXPECT_FALSE(plain.contains("class"));
+}
+
+TEST(Command, VerboseReportsEachSpan) {
+    const CommandResult r = nlpIt({"-v", "--format", "ipa", "alle 9:15 la BBC"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("normalizer: \"9:15\" time: \"nove e quindici\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("normalizer: \"BBC\" acronym: \"bi bi ci\""), std::string::npos) << r.err;
+    const CommandResult quiet = nlpIt({"--format", "ipa", "alle 9:15"});
+    EXPECT_EQ(quiet.err.find("normalizer"), std::string::npos) << quiet.err;
+}
+
+TEST(Command, AnUnreadSpanIsReadAsBeforeAndSaidSo) {
+    std::string address = "www";
+    for (int k = 0; k < 100; ++k) address += ".a";
+    const CommandResult r = nlpIt({"-v", "--format", "ipa", address});
+    const CommandResult before = nlpIt({"--no-normalize", "--format", "ipa", address});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, before.out);
+    EXPECT_NE(r.err.find("not read as electronic"), std::string::npos) << r.err;
+}

@@ -1,0 +1,157 @@
+// Every entry of the normalizer's tables, each in a text where it changes the reading.
+#include <string>
+
+#include "normalize_fixture.h"
+#include "tables.h"
+
+namespace {
+
+using engine::normalize::Row;
+using engine::normalize::Table;
+using engine::normalize::tables;
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(DataEntries, Abbreviations) {
+    for (const Row& row : tables().abbreviations.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_TRUE(contains(hear("x " + row[0] + " y").words, "[" + row[1] + "] y"));
+        if (!Table::field(row, 2).empty()) {
+            EXPECT_TRUE(contains(hear("x " + row[0] + " Neri").words, "[" + row[2] + "] Neri"));
+        }
+    }
+}
+
+TEST(DataEntries, UnitsSingularAndPlural) {
+    for (const Row& row : tables().units.rows()) {
+        SCOPED_TRACE(row[0]);
+        const std::string text = row[0] == "°" ? "di 5°" : "5 " + row[0];
+        EXPECT_TRUE(contains(hear(text + " y").words, "[cinque " + row[2] + "]"));
+        const std::string one = hear((row[0] == "°" ? "di 1°" : "1 " + row[0]) + " y").words;
+        EXPECT_TRUE(contains(one, row[1] + "]")) << one;
+        if (row[3] == "f") {
+            EXPECT_TRUE(contains(one, "[una ") || contains(one, "[un'")) << one;
+        } else {
+            EXPECT_TRUE(contains(one, "[un ") || contains(one, "[uno ")) << one;
+        }
+    }
+}
+
+TEST(DataEntries, Currencies) {
+    for (const Row& row : tables().currencies.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(hear("5 " + row[0]).words, "[cinque " + row[2] + "]");
+        EXPECT_EQ(hear("0,05 " + row[0]).words, "[cinque " + row[5] + "]");
+        const std::string one = hear("1 " + row[0]).words;
+        EXPECT_TRUE(contains(one, row[1] + "]")) << one;
+        EXPECT_TRUE(contains(one, row[3] == "f" ? "[una " : "[un")) << one;
+    }
+}
+
+TEST(DataEntries, Symbols) {
+    for (const Row& row : tables().symbols.rows()) {
+        SCOPED_TRACE(row[0]);
+        if (Table::field(row, 2) == "numbers") {
+            const std::string text = row[0].size() == 1 && row[0][0] >= 'a' && row[0][0] <= 'z' ? "3" + row[0] + "4"
+                                                                                              : "3 " + row[0] + " 4";
+            EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
+        } else {
+            EXPECT_EQ(hear("a " + row[0] + " b").words, "a [" + row[1] + "] b");
+        }
+    }
+}
+
+TEST(DataEntries, AddressPiecesAndDomains) {
+    for (const Row& row : tables().electronic.rows()) {
+        SCOPED_TRACE(row[0]);
+        const bool word = row[0][0] >= 'a' && row[0][0] <= 'z';
+        const std::string text = !word ? "www.a" + row[0] + "b.it" : row[0] == "www" ? "www.a.it" : row[0] + "://a.it";
+        EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
+    }
+    for (const Row& row : tables().domains.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(hear("vedi casa." + row[0]).words, "vedi [casa punto " + row[0] + "]");
+    }
+}
+
+TEST(DataEntries, LettersAndAcronymsReadAsWords) {
+    for (const Row& row : tables().letters.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(hear("di " + row[0] + ". Verdi").words, "di [" + row[1] + "] Verdi");
+    }
+    for (const Row& row : tables().acronyms.rows()) {
+        SCOPED_TRACE(row[0]);
+        // Not in the table, it would be spelled.
+        EXPECT_EQ(hear("la " + row[0]).words, "la " + row[0]);
+    }
+}
+
+TEST(DataEntries, RomanContextsAndExclusions) {
+    for (const Row& row : tables().romanContexts.rows()) {
+        SCOPED_TRACE(row[0] + " " + row[1]);
+        const std::string ordinal = row[2] == "f" ? "[terza]" : "[terzo]";
+        const std::string text = row[1] == "after" ? "il " + row[0] + " III" : "il III " + row[0];
+        EXPECT_TRUE(contains(hear(text).words, ordinal)) << hear(text).words;
+    }
+    for (const Row& row : tables().romanExcluded.rows()) {
+        SCOPED_TRACE(row[0]);
+        const std::string heard = hear("Carlo " + row[0] + " e atto " + row[0]).words;
+        for (const char* ordinal : {"primo", "esimo", "decimo"}) EXPECT_FALSE(contains(heard, ordinal)) << heard;
+    }
+}
+
+TEST(DataEntries, GenderSkipsOnsetsScales) {
+    for (const Row& row : tables().gender.rows()) {
+        SCOPED_TRACE(row[0]);
+        const std::string noun = row[2] == "word" ? row[0] : "bar" + row[0];
+        const std::string heard = hear("1 " + noun).words;
+        EXPECT_EQ(heard, row[1] == "f" ? (noun[0] == 'a' || noun[0] == 'e' || noun[0] == 'i' || noun[0] == 'o' ||
+                                                  noun[0] == 'u'
+                                              ? "[un'" + noun + "]"
+                                              : "[una] " + noun)
+                                        : "[un] " + noun);
+    }
+    for (const Row& row : tables().agreementSkip.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_TRUE(contains(hear("1 " + row[0] + " 2").words, "[uno] " + row[0])) << hear("1 " + row[0] + " 2").words;
+    }
+    for (const Row& row : tables().onsets.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(hear("1 " + row[0] + "aro").words, "[uno] " + row[0] + "aro");
+    }
+    for (const Row& row : tables().scales.rows()) {
+        SCOPED_TRACE(row[0]);
+        EXPECT_EQ(hear("€ 4 " + row[0]).words, "[quattro " + row[0] + " di euro]");
+    }
+}
+
+TEST(DataEntries, TriggersAndFixedWords) {
+    for (const Row& row : tables().triggers.rows()) {
+        SCOPED_TRACE(row[0]);
+        if (row[1] == "time") {
+            EXPECT_TRUE(contains(hear(row[0] + " 7.40").words, "[sette e quaranta]"));
+        } else {
+            EXPECT_TRUE(contains(hear(row[0] + (row[0].back() == '\'' ? "" : " ") + "8° piano").words, "[ottavo]"));
+        }
+    }
+    struct Use {
+        const char* role;
+        const char* text;
+    };
+    const Use uses[] = {{"time.and", "9:15"},      {"time.midnight", "00:00"}, {"money.and", "€ 2,50"},
+                        {"money.of", "€ 3 milioni"}, {"percent", "5%"},          {"range.from", "3-4"},
+                        {"range.to", "3-4"},          {"phone.plus", "+39 06 12345"}, {"fraction.half", "1/2"},
+                        {"fraction.halves", "3/2"}};
+    for (const Row& row : tables().words.rows()) {
+        SCOPED_TRACE(row[0]);
+        const Use* use = nullptr;
+        for (const Use& u : uses)
+            if (row[0] == u.role) use = &u;
+        ASSERT_NE(use, nullptr) << "a word nobody uses";
+        EXPECT_TRUE(contains(hear(use->text).words, row[1]));
+    }
+}

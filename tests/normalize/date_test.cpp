@@ -1,0 +1,28 @@
+// Days before month names, numeric dates, and years cut by an apostrophe.
+#include "normalize_fixture.h"
+
+TEST(Date, DayBeforeAMonth) {
+    const ReadingCase cases[] = {
+        {"il 1 aprile", "il [primo] aprile"},
+        {"il 2 aprile", "il [due] aprile"},
+        {"l'8 marzo", "l' [otto] marzo"},
+        {"dal 31 dicembre", "dal [trentuno] dicembre"},
+        {"il 1 Maggio", "il [primo] Maggio"},
+        // Not a day: beyond 31, or no month after it.
+        {"32 aprile", "[trentadue] aprile"},
+        {"1 aprire", "[un] aprire"},
+        {"il 25/12/2023", "il [venticinque dicembre due mila ventitre]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Year, CutWithAnApostrophe) {
+    const ReadingCase cases[] = {
+        {"il '77", "il [settantasette]"},
+        {"gli anni '60", "gli anni [sessanta]"},
+        {"gli anni 70", "gli anni [settanta]"},
+        {"il '500", "il [cinque cento]"},
+        {"nel '07", "nel [zero sette]"},
+    };
+    expectHeard(cases);
+}

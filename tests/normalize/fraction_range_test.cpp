@@ -1,0 +1,26 @@
+// Fractions up to tenths, d/m/yyyy staying a date; ranges of whole numbers.
+#include "normalize_fixture.h"
+
+TEST(Fraction, UpToTenths) {
+    const ReadingCase cases[] = {
+        {"1/2", "[un mezzo]"},
+        {"3/2", "[tre mezzi]"},
+        {"3/4", "[tre quarti]"},
+        {"2/3", "[due terzi]"},
+        {"1/10", "[un decimo]"},
+        {"1/3 di", "[un terzo] di"},
+        {"1/2/2020", "[primo febbraio due mila venti]"},
+        {"3/16", "[tre] [barra] [sedici]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Range, BothNumbers) {
+    const ReadingCase cases[] = {
+        {"8-12 anni", "[da otto a dodici] anni"},
+        {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
+        {"25-12-2023", "[venticinque dicembre due mila ventitre]"},
+        {"1-2-3", "[uno] - [due] - [tre]"},
+    };
+    expectHeard(cases);
+}

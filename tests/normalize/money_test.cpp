@@ -1,0 +1,46 @@
+// Money: the currency before or after, cents after "e", one in agreement, millions "di euro".
+#include "normalize_fixture.h"
+
+TEST(Money, CurrencyBeforeOrAfter) {
+    const ReadingCase cases[] = {
+        {"€ 7,20", "[sette euro e venti]"},
+        {"7,20 €", "[sette euro e venti]"},
+        {"7,20 euro", "[sette euro e venti]"},
+        {"EUR 7,20", "[sette euro e venti]"},
+        {"€7,05", "[sette euro e cinque]"},
+        {"40$", "[quaranta dollari]"},
+        {"USD 3", "[tre dollari]"},
+        {"£ 2,50", "[due sterline e cinquanta]"},
+        {"GBP 1", "[una sterlina]"},
+        {"CHF 10", "[dieci franchi svizzeri]"},
+        {"¥ 500", "[cinque cento yen]"},
+        {"JPY 2", "[due yen]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Money, OneCentsAndMillions) {
+    const ReadingCase cases[] = {
+        {"€ 1", "[un euro]"},
+        {"€ 0,40", "[quaranta centesimi]"},
+        {"€ 0,01", "[un centesimo]"},
+        {"€ 4 milioni", "[quattro milioni di euro]"},
+        {"€ 4.000.000", "[quattro milioni di euro]"},
+        {"€ 1 miliardo", "[un miliardo di euro]"},
+        {"4 milioni €", "[quattro milioni di euro]"},
+        {"1.234,50 euro", "[mille due cento trentaquattro euro e cinquanta]"},
+        // More than cents: a decimal.
+        {"2,505 €", "[due virgola cinque cento cinque euro]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Money, NoAmountNoMoney) {
+    const ReadingCase cases[] = {
+        {"costa 5 euro", "costa [cinque euro]"},
+        {"l'euro", "l'euro"},
+        {"€ e $", "€ e $"},
+        {"5 eurozona", "[cinque] eurozona"},
+    };
+    expectHeard(cases);
+}

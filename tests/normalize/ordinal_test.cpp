@@ -1,0 +1,23 @@
+// º and ª are ordinals; the degree sign is an ordinal only before a month or after an article, and degrees
+// elsewhere.
+#include "normalize_fixture.h"
+
+TEST(Ordinal, IndicatorsAndAgreement) {
+    const ReadingCase cases[] = {
+        {"la 3ª", "la [terza]"},
+        {"il 3º", "il [terzo]"},
+        {"il 2° piano", "il [secondo] piano"},
+        {"al 3° posto", "al [terzo] posto"},
+        {"1° maggio", "[primo] maggio"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Ordinal, TheDegreeSignOutsideOrdinalContexts) {
+    const ReadingCase cases[] = {
+        {"fa 25° all'ombra", "fa [venticinque gradi] all'ombra"},
+        {"un angolo di 90°", "un angolo di [novanta gradi]"},
+        {"sale di 1°", "sale di [un grado]"},
+    };
+    expectHeard(cases);
+}

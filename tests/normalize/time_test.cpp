@@ -1,0 +1,22 @@
+// Times: hours and minutes with "e", whole hours alone, midnight, and "7.40" only after a word of time.
+#include "normalize_fixture.h"
+
+TEST(Time, HoursAndMinutes) {
+    const ReadingCase cases[] = {
+        {"alle 9:15", "alle [nove e quindici]"},
+        {"alle 16:00", "alle [sedici]"},
+        {"9:05", "[nove e cinque]"},
+        {"00:00", "[mezzanotte]"},
+        {"00:30", "[mezzanotte e trenta]"},
+        {"alle 1:10", "alle [una e dieci]"},
+        {"alle 7.40", "alle [sette e quaranta]"},
+        {"entro le 18.30", "entro le [diciotto e trenta]"},
+        // Without a word of time, "10.30" is two numbers around a full stop.
+        {"costa 10.30", "costa [dieci] . [trenta]"},
+        // No time: beyond the clock, seconds, or a date.
+        {"25:00", "[venticinque] : 00"},
+        {"ore 9:75", "ore [nove] : [settantacinque]"},
+        {"il 12.03.2020", "il [dodici marzo due mila venti]"},
+    };
+    expectHeard(cases);
+}

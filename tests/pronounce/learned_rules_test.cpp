@@ -1,0 +1,69 @@
+// The tables learned from the Italian Festival lexicon, on words of each rule class they cover.
+#include "learned_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "italian_rules.h"
+#include "transcription_check.h"
+
+namespace {
+
+TEST(LearnedRules, TheCommittedTablesParseWhole) {
+    const auto& r = pronounce::detail::builtinLearnedRules();
+    EXPECT_TRUE(r.rejectedLines.empty()) << "first rejected line " << r.rejectedLines.front();
+    EXPECT_GT(r.stress.size(), 1000u);
+    EXPECT_GT(r.s.size(), 100u);
+    EXPECT_GT(r.z.size(), 100u);
+    // The empty ending answers for any word.
+    EXPECT_TRUE(r.stress.contains(""));
+}
+
+TEST(LearnedRules, WordsPerRuleClass) {
+    struct Case {
+        std::u16string_view word;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Proparoxytones, third-person plurals, conditionals the plain rules stressed on the next-to-last.
+        {u"metodo", "m-E1|t-o|d-o"},
+        {u"titolo", "t-i1|t-o|l-o"},
+        {u"dollari", "d-O1-l|l-a|r-i"},
+        {u"vedono", "v-e1|d-o|n-o"},
+        {u"chiamano", "k-j-a1|m-a|n-o"},
+        // -ìa nouns: the stressed i is a syllable of its own.
+        {u"tecnologia", "t-e-k|n-o|l-o|dZ-i1|a"},
+        // Stressed e and o, open and closed.
+        {u"bello", "b-E1-l|l-o"},
+        {u"potrebbero", "p-o|t-r-E1-b|b-e|r-o"},
+        {u"cosa", "k-O1|s-a"},
+        // s between vowels as the lexicon has it.
+        {u"casa", "k-a1|s-a"},
+        // ts and dz.
+        {u"zona", "dz-o1|n-a"},
+        {u"zucchero", "ts-u1-k|k-e|r-o"},
+        {u"mezzo", "m-E1-d|dz-o"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string out;
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, out));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_TRUE(isWellFormed(out));
+    }
+}
+
+TEST(LearnedRules, AWrittenAccentStillDecides) {
+    std::string out;
+    ASSERT_TRUE(pronounce::transcribeItalianLearned(u"metod\u00F2", out));
+    EXPECT_EQ(out, "m-e|t-o|d-O1");
+}
+
+TEST(LearnedRules, ParsingRejectsMalformedLines) {
+    const auto r = pronounce::detail::parseLearnedRules(
+        "# header\nstress\tano\t2-\t5/6\nstress\tx\t2q\t1/1\ns\ta_a\tz\t3/3\nz\t#_a\tzz\t1/1\nother\tx\ty\n");
+    EXPECT_EQ(r.stress.size(), 1u);
+    EXPECT_EQ(r.s.size(), 1u);
+    EXPECT_EQ(r.rejectedLines, (std::vector<uint32_t>{3, 5, 6}));
+}
+
+}  // namespace
