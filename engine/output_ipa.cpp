@@ -1,8 +1,10 @@
 // One line per sentence: each word's syllables joined by ".", "ˈ" before a stressed syllable (in place of
 // the "." there, as IPA writes it: kafˈfɛ), "|" after a word with a short pause, "‖" after one with a long
-// pause or a break. A word without syllables (no transcription) is shown as ⟨word⟩.
+// pause or a break. A word without syllables (no transcription) is shown as ⟨word⟩. Control characters
+// and line separators in phone or word names are left out.
 
 #include "output.h"
+#include "safe_text.h"
 #include "tree_walk.h"
 #include "utf8.h"
 
@@ -27,12 +29,15 @@ class Appender {
     void put(const char (&text)[N]) {
         for (std::size_t i = 0; i + 1 < N; ++i) put(text[i]);
     }
-    // UTF-16 as UTF-8; a lone surrogate becomes U+FFFD, as toUtf8 has it.
+    // UTF-16 as UTF-8 without the characters that never reach an output raw; a lone surrogate becomes
+    // U+FFFD, as toUtf8 has it.
     void putText(const char16_t* text) {
         if (text == nullptr) return;
         const std::u16string_view units(text);
-        for (std::size_t i = 0; i < units.size();)
-            encodeUtf8(nextCodePoint(units, i), [this](char c) { put(c); });
+        for (std::size_t i = 0; i < units.size();) {
+            const char32_t c = nextCodePoint(units, i);
+            if (!isUnsafeInOutput(c)) encodeUtf8(c, [this](char b) { put(b); });
+        }
     }
     void flush() {
         out_.append(buffer_, used_);
@@ -60,9 +65,12 @@ class IpaWriter : public Writer {
         const char16_t* word = WordTagName();
         const char16_t* syllable = SyllableTagName();
         const char16_t* phone = PhoneTagName();
+        // A sentence without words (only text in another language) makes no line.
+        Item* w = utt_walk_next_tag(root, root, 1, word);
+        if (!w) return;
         Appender line(out);
         bool first = true;
-        for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
+        for (; w; w = utt_walk_next_tag(w, root, 1, word)) {
             if (!first) line.put(' ');
             first = false;
             bool any = false;

@@ -2,6 +2,7 @@
 // {"sentences": [ {"features": {...}, "daughters": [...]}, ... ]}. Written as it is walked, so that a
 // sentence costs no more memory than its text.
 #include "output.h"
+#include "safe_text.h"
 #include "tree_walk.h"
 #include "utf8.h"
 
@@ -9,37 +10,28 @@ namespace engine {
 
 namespace {
 
-void appendJsonString(std::string& out, std::string_view utf8) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += hex[u >> 4];
-                    out += hex[u & 15];
-                } else {
-                    out += c;
-                }
-        }
+void appendJsonChar(std::string& out, char32_t c) {
+    if (c == '"' || c == '\\') {
+        out += '\\';
+        out += static_cast<char>(c);
+    } else if (isUnsafeInOutput(c)) {
+        // Beyond what JSON requires (C0): DEL, C1 and the separators too, which break lines elsewhere.
+        appendEscape(out, c);
+    } else {
+        appendUtf8(out, c);
     }
+}
+
+void appendJsonString(std::string& out, std::u16string_view value) {
+    out += '"';
+    for (std::size_t i = 0; i < value.size();) appendJsonChar(out, nextCodePoint(value, i));
+    out += '"';
+}
+
+// Feature names are the library's narrow names, ASCII.
+void appendJsonString(std::string& out, const char* name) {
+    out += '"';
+    for (const char* c = name; *c; ++c) appendJsonChar(out, static_cast<unsigned char>(*c));
     out += '"';
 }
 
@@ -52,7 +44,7 @@ void appendFeatures(std::string& out, Item* item) {
         const char16_t* value = item_feat_value_at(item, i);
         appendJsonString(out, name ? name : "");
         out += ':';
-        appendJsonString(out, value ? toUtf8(value) : std::string());
+        appendJsonString(out, value ? std::u16string_view(value) : std::u16string_view());
     }
     out += "},\"daughters\":[";
 }

@@ -1,7 +1,7 @@
 // --transcribe: each word in Italian with the transcription the host's lookup gives it.
 #include "output.h"
+#include "safe_text.h"
 #include "tree_walk.h"
-#include "utf8.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ class TranscribeWriter : public Writer {
         for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
             if (!IsHasInheritAtt(w, "xml:lang", u"it-IT")) continue;
             std::u16string_view name = feature(w, "name");
-            out += toUtf8(name);
+            appendEscaped(out, name);
             out += '\t';
             if (auto t = host_.transcribe(name)) out += *t;
             out += '\n';

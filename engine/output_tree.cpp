@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output.h"
+#include "safe_text.h"
 #include "tree_walk.h"
 #include "utf8.h"
 
@@ -10,25 +11,33 @@ namespace engine {
 
 namespace {
 
+// Control characters and line separators escaped, as in JSON.
 void appendQuoted(std::string& out, std::u16string_view value) {
     out += '"';
-    for (char c : toUtf8(value)) {
+    for (std::size_t i = 0; i < value.size();) {
+        const char32_t c = nextCodePoint(value, i);
         if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n')
-            out += "\\n";
+        if (isUnsafeInOutput(c))
+            appendEscape(out, c);
         else
-            out += c;
+            appendUtf8(out, c);
     }
     out += '"';
 }
 
+bool needsQuotes(std::u16string_view value) {
+    if (value.empty()) return true;
+    for (char16_t u : value)
+        if (u == ' ' || u == '"' || u == '=' || u == '\\' || isUnsafeInOutput(u)) return true;
+    return false;
+}
+
 // Bare when it can be read back unambiguously, quoted otherwise.
 void appendValue(std::string& out, std::u16string_view value) {
-    std::string v = toUtf8(value);
-    if (v.empty() || v.find_first_of(" \t\n\"=\\") != std::string::npos)
+    if (needsQuotes(value))
         appendQuoted(out, value);
     else
-        out += v;
+        appendUtf8(out, value);
 }
 
 // Every feature but the ones the line already shows.
@@ -91,7 +100,10 @@ class TreeWriter : public Writer {
                         out += ' ';
                         if (hasTag(p, phone) && item_feat_present(p, "name")) {
                             std::u16string_view name = feature(p, "name");
-                            out += name.empty() ? std::string("?") : toUtf8(name);
+                            if (name.empty())
+                                out += '?';
+                            else
+                                appendEscaped(out, name);
                         } else {
                             out += '?';
                         }
@@ -109,7 +121,7 @@ class TreeWriter : public Writer {
                     out += "sub";
                     appendFeatures(out, item, {"tag"});
                 } else {
-                    out += toUtf8(feature(item, "tag"));
+                    appendEscaped(out, feature(item, "tag"));
                     appendFeatures(out, item, {"tag"});
                 }
                 out += '\n';

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/safe_text.h"
 #include "run_command.h"
 
 namespace {
@@ -419,6 +421,66 @@ TEST(EndToEnd, OutputThatCannotBeWritten) {
         CommandResult r = bare(args, "", "/dev/full");
         EXPECT_EQ(r.exitCode, 4) << args[0];
         EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
+    }
+}
+
+// Control characters and line separators, which XML lets in as character references, never reach an
+// output raw; a sentence with no words makes no IPA line.
+TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
+    const std::string doc =
+        "<speak>uno&#x7F;due&#x2028;tre&#13;quattro &#x85; <sub "
+        "alias=\"a&#13;b&#x2028;c&#x7F;d&#10;e\">X</sub> "
+        "<phoneme ph=\"tS&#13;a&#x2029;o\">ciao</phoneme> <say-as interpret-as=\"x&#10;y\">1</say-as> "
+        "<break time=\"1&#10;s\"/>.</speak>";
+    auto rawUnsafe = [](const std::string& utf8) {
+        std::u16string text;
+        EXPECT_FALSE(engine::decodeUtf8(utf8, text));
+        std::size_t n = 0;
+        for (char16_t u : text) n += u != '\n' && u != '\t' && engine::isUnsafeInOutput(u);
+        return n;
+    };
+    for (const char* format : {"tree", "ipa", "json", "transcribe"}) {
+        SCOPED_TRACE(format);
+        CommandResult r = nlpIt({"--format", format}, doc);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(rawUnsafe(r.out), 0u) << r.out;
+        EXPECT_EQ(rawUnsafe(r.err), 0u) << r.err;
+        // Messages stay one line each.
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+        EXPECT_NE(r.err.find("<break> time \"1\\ns\" is no time"), std::string::npos) << r.err;
+    }
+    const std::string tree = nlpIt({}, doc).out;
+    EXPECT_NE(tree.find("sub alias=\"a\\rb\\u2028c\\u007fd\\ne\""), std::string::npos) << tree;
+    EXPECT_NE(tree.find("ph=\"tS\\ra\\u2029o\""), std::string::npos) << tree;
+    const std::string json = nlpIt({"--format", "json"}, doc).out;
+    EXPECT_NE(json.find("\"alias\":\"a\\rb\\u2028c\\u007fd\\ne\""), std::string::npos) << json;
+    EXPECT_TRUE(nlohmann::json::accept(json));
+
+    CommandResult ipa = nlpIt({"--format", "ipa"},
+                              "<speak><s><lang xml:lang=\"en\">hello world.</lang></s><s>casa.</s>"
+                              "<s><lang xml:lang=\"fr\">oui</lang></s></speak>");
+    EXPECT_EQ(ipa.exitCode, 0) << ipa.err;
+    EXPECT_EQ(ipa.out, "\u02C8ka.sa \u2016\n");
+}
+
+// A reader that stops early ends nlp-it by SIGPIPE, silently, as it ends cat; with SIGPIPE ignored the
+// failed write is exit 4 with its message.
+TEST(EndToEnd, AClosedPipe) {
+    const std::string input = tempFile("many.txt", [] {
+        std::string s;
+        for (int i = 0; i < 20000; ++i) s += "casa. ";
+        return s;
+    }());
+    for (const std::string trap : {"", "trap '' PIPE; "}) {
+        SCOPED_TRACE(trap);
+        CommandResult r =
+            runCommand({"/bin/bash", "-c",
+                        trap + "\"$0\" --no-system-lexicon --no-rules -f \"$1\" | head -c 1 >/dev/null; "
+                               "echo \"${PIPESTATUS[0]}\"",
+                        kCommand, input},
+                       "");
+        EXPECT_EQ(r.out, trap.empty() ? "141\n" : "4\n");
+        EXPECT_EQ(r.err, trap.empty() ? "" : "nlp-it: error: cannot write the output\n");
     }
 }
 
