@@ -9,7 +9,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/nlp_it.h DESTINATION ${CMAKE_INSTALL
 install(FILES ${PROJECT_SOURCE_DIR}/host/host_text.h ${PROJECT_SOURCE_DIR}/host/host_tree.h ${PROJECT_SOURCE_DIR}/host/phones.h
         ${PROJECT_SOURCE_DIR}/host/host_codes.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it/host)
-install(FILES ${PROJECT_SOURCE_DIR}/utils/utils_host.h ${PROJECT_SOURCE_DIR}/utils/text_codes.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it/utils)
+install(FILES ${PROJECT_SOURCE_DIR}/utils/include/utils_host.h ${PROJECT_SOURCE_DIR}/utils/include/text_codes.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it/utils)
 
 install(EXPORT NLP_ITTargets NAMESPACE NLP_IT:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/NLP_IT)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/NLP_ITConfig.cmake.in

@@ -57,9 +57,9 @@ bool is(const char16_t* value, std::u16string_view text) {
 class IpaWriter : public Writer {
   public:
     IpaWriter()
-        : tone_(utt_feature_name("tone")),
-          name_(utt_feature_name("name")),
-          delay_(utt_feature_name("delay")) {}
+        : tone_(item_intern_name("tone")),
+          name_(item_intern_name("name")),
+          delay_(item_intern_name("delay")) {}
 
     void sentence(Item* root, std::string& out) override {
         const char16_t* word = WordTagName();

@@ -117,13 +117,13 @@ class TreeBuilder {
     std::vector<OpenElement> open_;
 
     // The library's interned feature names, found by address.
-    const char* tagName_ = utt_feature_name("tag");
-    const char* typeName_ = utt_feature_name("type");
-    const char* textName_ = utt_feature_name("text");
+    const char* tagName_ = item_intern_name("tag");
+    const char* typeName_ = item_intern_name("type");
+    const char* textName_ = item_intern_name("text");
     // The library's static copies of the common types, stored without a copy.
-    const char16_t* typeText_ = utt_static_text(u"text");
-    const char16_t* typeDigit_ = utt_static_text(u"digit");
-    const char16_t* typePunc_ = utt_static_text(u"punc");
+    const char16_t* typeText_ = item_intern_text(u"text");
+    const char16_t* typeDigit_ = item_intern_text(u"digit");
+    const char16_t* typePunc_ = item_intern_text(u"punc");
 
     std::u16string work_;  // the text being cut; tokens are views into it
     RawTokens tokens_;

@@ -6,6 +6,13 @@
 
 #include "host_text.h"
 
+/* A service the module uses when the host library has it and does without otherwise. */
+#if defined(UTILS_BUILDING) || !defined(__GNUC__)
+#define HOST_OPTIONAL
+#else
+#define HOST_OPTIONAL __attribute__((weak))
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -24,13 +31,21 @@ UTILS_API Item* utt_walk_next_tag(Item* start, Item* root, int flag, const char1
 UTILS_API Item* utt_walk_prev_tag(Item* start, Item* root, int flag, const char16_t* tag);
 UTILS_API Item* item_parent(Item* item);
 UTILS_API Item* item_daughter(Item* item);
-UTILS_API Item* item_add_daughter(Item* owner, Item* unused); /* unused is always NULL */
+UTILS_API Item* item_add_daughter(Item* owner, Item* unused);              /* unused is always NULL */
 UTILS_API const char16_t* item_feat_wstring(Item* item, const char* name); /* NULL when absent */
 UTILS_API int item_feat_present(Item* item, const char* name);
 UTILS_API void item_set_wstring(Item* item, const char* name, const char16_t* value); /* stores a copy */
 UTILS_API int IsHasInheritAtt(Item* item, const char* name, const char16_t* value);
 UTILS_API int IsIPAVowel(char16_t unit);
 UTILS_API int CreatePhonemeWord(Item* word, const char16_t* ph);
+
+/* The host library's interned copy of a feature name: the same pointer for the same text, valid for the
+ * life of the process, which the item functions recognise by its address alone instead of reading it.
+ * Callers intern the names they use often once and pass the copy; any other name works the same, only
+ * slower. The store has a fixed size; once it is full, the name itself comes back. NULL gives NULL.
+ * Safe to call from any thread. A host library may lack it: the module declares it weak and passes its
+ * own names when it is absent. */
+UTILS_API HOST_OPTIONAL const char* item_intern_name(const char* name);
 
 #ifdef __cplusplus
 }

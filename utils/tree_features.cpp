@@ -1,93 +1,25 @@
-// Item features: look-up, setting (always a copy, or a reference to a static text that never
-// changes), iteration in the order of first setting, UTF-8 setting for hosts, inherited attributes.
+// Item features: look-up, setting (always a copy, or a reference to a text that never changes),
+// iteration in the order of first setting, UTF-8 setting for hosts, inherited attributes.
 #include <cstring>
 
 #include "tree_internal.h"
-
-// The name tests are better as a few compares than as a table of jumps.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-jump-tables")
-#endif
 
 namespace utils::tree {
 
 namespace {
 
-// Feature names that the stages and hosts use all the time. An interned name costs no block, and a
-// feature with one is found by pointer, with a bit in the item telling whether it is there at all.
-constexpr int kNameCell = 16;
-enum KnownName { kTag, kName, kType, kText, kAlias, kPh, kTone, kDelay, kTime, kBreak, kLang, kKnownCount };
-// Aligned so that a name's bit and whether a pointer is one of these come from its address bits.
-alignas(256) constexpr char kNames[kKnownCount][kNameCell] = {
-    "tag", "name", "type", "text", "alias", "ph", "tone", "delay", "time", "break", "xml:lang"};
-static_assert(kKnownCount <= 16 && sizeof(kNames) <= 256);
-constexpr const char* kTagName = kNames[kTag];
-
-bool narrowEqual(const char* a, const char* b) {
-    while (*a != 0 && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-// Whether name, whose first `from` characters are known to match, reads `text`. The text holds no
-// terminator before its end, so each matching character proves that the next one can be read.
-template <size_t N>
-bool reads(const char* name, const char (&text)[N], size_t from) {
-    for (size_t i = from; i < N; ++i)
-        if (name[i] != text[i]) return false;
-    return true;
-}
-
-// Whether name is the interned copy of a known name (as utt_feature_name hands them out, found by
-// address) or reads the same, its first `from` characters being known to match.
-template <size_t N>
-const char* pick(const char* name, int index, const char (&text)[N], size_t from) {
-    return name == kNames[index] || reads(name, text, from) ? kNames[index] : nullptr;
-}
-
-// The interned copy of a known name, or null. Tests in the order of how often each name comes.
-[[gnu::always_inline]] inline const char* knownName(const char* name) {
-    const char first = name[0];
-    if (first == 't') {
-        const char second = name[1];
-        if (second == 'a') return pick(name, kTag, "tag", 2);
-        if (second == 'o') return pick(name, kTone, "tone", 2);
-        if (second == 'e') return pick(name, kText, "text", 2);
-        if (second == 'y') return pick(name, kType, "type", 2);
-        if (second == 'i') return pick(name, kTime, "time", 2);
-        return nullptr;
-    }
-    if (first == 'n') return pick(name, kName, "name", 1);
-    if (first == 'x') return pick(name, kLang, "xml:lang", 1);
-    if (first == 'd') return pick(name, kDelay, "delay", 1);
-    if (first == 'b') return pick(name, kBreak, "break", 1);
-    if (first == 'a') return pick(name, kAlias, "alias", 1);
-    if (first == 'p') return pick(name, kPh, "ph", 1);
-    return nullptr;
-}
-
-// The item's bit for an interned name.
-uint16_t nameBit(const char* known) {
-    return static_cast<uint16_t>(1u << ((reinterpret_cast<uintptr_t>(known) >> 4) & 15));
-}
-
-// `known` is knownName(name): interned names are compared by pointer, others by text.
-[[gnu::always_inline]] inline Feat* findFeat(Item* item, const char* name, const char* known) {
-    if (known != nullptr) {
-        if ((item->names & nameBit(known)) == 0) return nullptr;
-        for (uint32_t i = 0; i < item->inlineCount; ++i)
-            if (item->feats[i].name == known) return &item->feats[i];
-        for (uint32_t i = 0; i < item->moreCount; ++i)
-            if (item->more[i].name == known) return &item->more[i];
-        return nullptr;
-    }
-    for (uint32_t i = 0; i < item->inlineCount; ++i) {
-        Feat& f = item->feats[i];
-        if (f.nameBytes != 0 && narrowEqual(f.name, name)) return &f;
-    }
-    for (uint32_t i = 0; i < item->moreCount; ++i) {
-        Feat& f = item->more[i];
-        if (f.nameBytes != 0 && narrowEqual(f.name, name)) return &f;
-    }
+// The feature under the name, or null. The item's filter bits rule most misses out at once; a name
+// interned after an item got it under its text is still found by text.
+inline Feat* findFeat(Item* item, const Name& name) {
+    if ((item->names & (name.bit | kCustomNameBit)) == 0) return nullptr;
+    const bool byText = (item->names & kCustomNameBit) != 0;
+    const auto matches = [&](const Feat& f) {
+        return f.name == name.text || (byText && f.nameBytes != 0 && std::strcmp(f.name, name.text) == 0);
+    };
+    for (uint32_t i = 0; i < item->inlineCount; ++i)
+        if (matches(item->feats[i])) return &item->feats[i];
+    for (uint32_t i = 0; i < item->moreCount; ++i)
+        if (matches(item->more[i])) return &item->more[i];
     return nullptr;
 }
 
@@ -125,30 +57,37 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
     size_t granted = 0;
     auto* block = static_cast<char16_t*>(pool.get((length + 1) * sizeof(char16_t), &granted));
     if (block == nullptr) return nullptr;
-    // Most values are a word or shorter: a plain loop beats a call for them.
-    if (length <= 16) {
-        for (size_t i = 0; i < length; ++i) block[i] = units[i];
-    } else {
-        std::memcpy(block, units, length * sizeof(char16_t));
-    }
+    std::memcpy(block, units, length * sizeof(char16_t));
     block[length] = 0;
     *cap = static_cast<uint32_t>(granted / sizeof(char16_t));
     return block;
 }
 
-// The static copy of a common token type, or null.
-const char16_t* tokenType(const char16_t* value) {
-    for (const char16_t* type :
-         {kTexts.typeText, kTexts.typeDigit, kTexts.typePunc, kTexts.typeOther, kTexts.typeNumber})
-        if (value[0] == type[0] && wideEqual(value, type)) return type;
-    return nullptr;
+// A value's length when the value is terminated and its length is not needed yet.
+constexpr size_t kUnknownLength = SIZE_MAX;
+
+// How a value is held, the one decision for every setter: a text that never changes (the library's
+// static texts, an interned text, the empty text, a one-unit text) is referred to; anything else is
+// copied (null). Walks compare tags by address, so a tag that reads like a tag name becomes that name;
+// no static or interned text but the tag names reads like one.
+const char16_t* permanentValue(const char16_t* units, size_t length, bool isTag) {
+    if (length == kUnknownLength) {
+        if (units[0] == 0) return kTexts.empty;
+        if (isPermanentStorage(units)) return units;
+        if (units[1] == 0 && units[0] < kSingleLimit) return kTexts.singles[units[0]];
+        return isTag ? canonicalTag(units, wideLength(units)) : nullptr;
+    }
+    if (length == 0) return kTexts.empty;
+    if (isPermanentText(units, length)) return units;
+    if (length == 1 && units[0] < kSingleLimit) return kTexts.singles[units[0]];
+    return isTag ? canonicalTag(units, length) : nullptr;
 }
 
 // A tag marks the item's kind, and every ancestor learns that the kind lies below it. Ancestors that
 // know it already stop the climb, since theirs know it too.
 void noteTag(Item* item, const char16_t* tag) {
     item->tag = tag;
-    const uint8_t kind = kindOf(tag);
+    const KindBits kind = kindOf(tag);
     for (Item* up = item->parent; up != nullptr && (up->below & kind) == 0; up = up->parent)
         up->below |= kind;
 }
@@ -207,53 +146,35 @@ void toUtf16(const char* utf8, char16_t* out) {
 }  // namespace
 
 const char16_t* canonicalTag(const char16_t* text, size_t length) {
-    if (length == 0) return nullptr;
-    const char16_t* candidates[] = {kTexts.token,   kTexts.word, kTexts.syllable, kTexts.phone,
-                                    kTexts.phoneme, kTexts.brk,  kTexts.sub};
-    for (const char16_t* tag : candidates)
+    for (const char16_t* tag : kTagNames)
         if (tag[0] == text[0] && wideLength(tag) == length && std::memcmp(tag, text, length * 2) == 0)
             return tag;
     return nullptr;
 }
 
-bool assign(Item* item, const char* name, const char16_t* units, size_t length) {
-    Pool& pool = item->tree->pool;
-    // A static text to refer to instead of a copy: the empty text, one of the library's own texts, or
-    // the static copy of a one-unit text.
-    const char16_t* fixed = nullptr;
-    if (length == 0)
-        fixed = kTexts.empty;
-    else if (isStaticText(units) && isStaticText(units + length) && units[length] == 0)
-        fixed = units;
-    else if (length == 1 && units[0] < kSingleLimit)
-        fixed = kTexts.singles[units[0]];
-    const char* known = knownName(name);
-    const bool isTag = known == kTagName;
-    // Walks compare tags by pointer, so a tag spelled like a tag name becomes that name. (No other
-    // static text reads like a tag name, so a static value needs no such check.)
-    if (isTag && fixed == nullptr) fixed = canonicalTag(units, length);
+const char16_t* staticText(const char16_t* units, size_t length) {
+    if (length == 0) return kTexts.empty;
+    if (length == 1 && units[0] < kSingleLimit) return kTexts.singles[units[0]];
+    return canonicalTag(units, length);
+}
 
-    // The common case: a feature under a known name that the item does not have yet, in an inline slot.
-    if (known != nullptr && (item->names & nameBit(known)) == 0 && item->inlineCount < kInlineFeats) {
-        Feat& slot = item->feats[item->inlineCount];
-        uint32_t cap = 0;
-        const char16_t* value = fixed;
-        if (value == nullptr) {
-            value = copyUnits(pool, units, length, &cap);
-            if (value == nullptr) return false;
-        }
-        slot.name = known;
-        slot.value = value;
-        slot.valueCap = cap;
-        slot.nameBytes = 0;
+// Counts a filled slot as the item's next feature.
+inline void addFeat(Item* item, Feat* slot, const Feat& made, uint8_t bit) {
+    *slot = made;
+    if (item->inlineCount < kInlineFeats)
         ++item->inlineCount;
-        item->names |= nameBit(known);
-        if (isTag) noteTag(item, value);
-        return true;
-    }
+    else
+        ++item->moreCount;
+    item->names |= bit;
+    if (made.name == kTagName) noteTag(item, made.value);
+}
 
-    Feat* f = findFeat(item, name, known);
-    if (f != nullptr) {
+// The one placement: the feature found and its value replaced, or added in the next slot. `fixed` is
+// permanentValue's answer for the value; `length` is needed only when it is null.
+bool place(Item* item, const Name& name, const char* nameText, const char16_t* fixed, const char16_t* units,
+           size_t length) {
+    Pool& pool = item->tree->pool;
+    if (Feat* f = findFeat(item, name)) {
         if (fixed != nullptr) {
             releaseValue(pool, *f);
             f->value = fixed;
@@ -270,67 +191,40 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length) 
             f->value = copy;
             f->valueCap = cap;
         }
-        if (isTag) noteTag(item, f->value);
+        if (name.text == kTagName) noteTag(item, f->value);
         return true;
     }
 
     Feat* slot = reserveSlot(item);
     if (slot == nullptr) return false;
     Feat made{};
-    made.name = known;
-    if (made.name == nullptr) {
-        const size_t bytes = std::strlen(name) + 1;
+    made.name = name.text;
+    if (name.bit == kCustomNameBit) {
+        const size_t bytes = std::strlen(nameText) + 1;
         size_t granted = 0;
         auto* copy = static_cast<char*>(pool.get(bytes, &granted));
         if (copy == nullptr) return false;
-        std::memcpy(copy, name, bytes);
+        std::memcpy(copy, nameText, bytes);
         made.name = copy;
         made.nameBytes = static_cast<uint32_t>(granted);
     }
-    if (fixed != nullptr) {
-        made.value = fixed;
-    } else {
+    made.value = fixed;
+    if (made.value == nullptr) {
         made.value = copyUnits(pool, units, length, &made.valueCap);
         if (made.value == nullptr) {
             if (made.nameBytes != 0) pool.put(const_cast<char*>(made.name), made.nameBytes);
             return false;
         }
     }
-    *slot = made;
-    if (item->inlineCount < kInlineFeats)
-        ++item->inlineCount;
-    else
-        ++item->moreCount;
-    if (known != nullptr) item->names |= nameBit(known);
-    if (isTag) noteTag(item, made.value);
+    addFeat(item, slot, made, name.bit);
     return true;
 }
 
-// A known name's first value goes into the next inline slot.
-inline void takeInlineSlot(Item* item, const char* known, const char16_t* value, uint32_t cap) {
-    Feat& slot = item->feats[item->inlineCount++];
-    slot.name = known;
-    slot.value = value;
-    slot.valueCap = cap;
-    slot.nameBytes = 0;
-    item->names |= nameBit(known);
-}
-
-// What item_set_wstring does not do at once: copies, replacements, custom names, features past the
-// inline ones.
-[[gnu::noinline]] void setSlow(Item* item, const char* name, const char16_t* value, const char* known) {
-    if (known != nullptr && known != kTagName && (item->names & nameBit(known)) == 0 &&
-        item->inlineCount < kInlineFeats) {
-        const char16_t* fixed = known == kNames[kType] ? tokenType(value) : nullptr;
-        uint32_t cap = 0;
-        if (fixed == nullptr) {
-            fixed = copyUnits(item->tree->pool, value, wideLength(value), &cap);
-            if (fixed == nullptr) return;
-        }
-        takeInlineSlot(item, known, fixed, cap);
-        return;
-    }
-    assign(item, name, value, wideLength(value));
+bool assign(Item* item, const char* nameText, const char16_t* units, size_t length) {
+    const Name name = resolveName(nameText);
+    const char16_t* fixed = permanentValue(units, length, name.text == kTagName);
+    if (fixed == nullptr && length == kUnknownLength) length = wideLength(units);
+    return place(item, name, nameText, fixed, units, length);
 }
 
 }  // namespace utils::tree
@@ -341,10 +235,10 @@ extern "C" {
 
 const char16_t* item_feat_wstring(Item* item, const char* name) {
     if (item == nullptr || name == nullptr) return nullptr;
-    const char* known = utils::tree::knownName(name);
+    const utils::tree::Name resolved = utils::tree::resolveName(name);
     // The tag is kept beside the features for the walks; it is the feature's own value.
-    if (known == utils::tree::kTagName) return item->tag;
-    const Feat* f = utils::tree::findFeat(item, name, known);
+    if (resolved.text == utils::tree::kTagName) return item->tag;
+    const Feat* f = utils::tree::findFeat(item, resolved);
     return f != nullptr ? f->value : nullptr;
 }
 
@@ -352,77 +246,35 @@ const char16_t* item_tag(Item* item) {
     return item != nullptr ? item->tag : nullptr;
 }
 
-const char16_t* utt_static_text(const char16_t* text) {
-    using namespace utils::tree;
-    if (text == nullptr || isStaticText(text)) return text;
-    if (text[0] == 0) return kTexts.empty;
-    if (text[1] == 0 && text[0] < kSingleLimit) return kTexts.singles[text[0]];
-    if (const char16_t* tag = canonicalTag(text, wideLength(text))) return tag;
-    if (const char16_t* type = tokenType(text)) return type;
-    return text;
-}
-
-const char* utt_feature_name(const char* name) {
-    if (name == nullptr) return nullptr;
-    const char* known = utils::tree::knownName(name);
-    return known != nullptr ? known : name;
-}
-
 int item_feat_present(Item* item, const char* name) {
     if (item == nullptr || name == nullptr) return 0;
-    return utils::tree::findFeat(item, name, utils::tree::knownName(name)) != nullptr ? 1 : 0;
+    return utils::tree::findFeat(item, utils::tree::resolveName(name)) != nullptr ? 1 : 0;
 }
 
 // A null value leaves the item as it is: nothing here removes a feature.
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
     using namespace utils::tree;
     if (item == nullptr || name == nullptr || value == nullptr) return;
-    // A static text, or a one-unit one, as a new feature under a known name: no length, no copy, no
-    // call. Everything else goes on out of line, so that this path needs no saved registers.
-    const char* known = knownName(name);
-    if (known != nullptr && (item->names & nameBit(known)) == 0 && item->inlineCount < kInlineFeats) {
-        const char16_t* fixed = nullptr;
-        if (isStaticText(value))
-            fixed = value;
-        else if (value[0] == 0)
-            fixed = kTexts.empty;
-        else if (value[1] == 0 && value[0] < kSingleLimit)
-            fixed = kTexts.singles[value[0]];
-        if (fixed != nullptr) {
-            Feat& slot = item->feats[item->inlineCount++];
-            slot.name = known;
-            slot.value = fixed;
-            slot.valueCap = 0;
-            slot.nameBytes = 0;
-            item->names |= nameBit(known);
-            if (known == kTagName) noteTag(item, fixed);
+#if !NLP_IT_PLAIN_PATHS
+    // The most common setting: a new feature under an interned name in a free inline slot, with a value
+    // that is referred to (a tag name, a one-unit phone or tone). Done here without the call that the
+    // general placement costs: the pipeline benchmark over fortunes-it runs 9% fewer instructions
+    // (callgrind) and 7% faster with it.
+    const Name known = resolveName(name);
+    if (known.bit != kCustomNameBit && item->inlineCount < kInlineFeats &&
+        (item->names & (known.bit | kCustomNameBit)) == 0) {
+        if (const char16_t* fixed = permanentValue(value, kUnknownLength, known.text == kTagName)) {
+            addFeat(item, &item->feats[item->inlineCount], Feat{known.text, fixed, 0, 0}, known.bit);
             return;
         }
     }
-    setSlow(item, name, value, known);
+#endif
+    assign(item, name, value, kUnknownLength);
 }
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
-    using namespace utils::tree;
     if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;
-    if (length == 0) units = kTexts.empty;
-    const char* known = knownName(name);
-    // A new feature under a known name, not a tag (which must read as a tag name when it is one).
-    if (known != nullptr && known != kTagName && (item->names & nameBit(known)) == 0 &&
-        item->inlineCount < kInlineFeats) {
-        uint32_t cap = 0;
-        const char16_t* value = nullptr;
-        if (length == 0)
-            value = kTexts.empty;
-        else if (length == 1 && units[0] < kSingleLimit)
-            value = kTexts.singles[units[0]];
-        else
-            value = copyUnits(item->tree->pool, units, length, &cap);
-        if (value == nullptr) return;
-        takeInlineSlot(item, known, value, cap);
-        return;
-    }
-    assign(item, name, units, length);
+    utils::tree::assign(item, name, length == 0 ? utils::tree::kTexts.empty : units, length);
 }
 
 void item_set_string(Item* item, const char* name, const char* utf8Value) {
@@ -459,18 +311,9 @@ const char16_t* item_feat_value_at(Item* item, int index) {
 // processed.
 int IsHasInheritAtt(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return 0;
-    const char* known = utils::tree::knownName(name);
-    // The climb looks only at the items' bits until one has the feature.
-    if (known != nullptr) {
-        const uint16_t bit = utils::tree::nameBit(known);
-        Item* at = item;
-        while (at != nullptr && (at->names & bit) == 0) at = at->parent;
-        if (at == nullptr) return 1;
-        const Feat* f = utils::tree::findFeat(at, name, known);
-        return utils::tree::wideEqual(f->value, value) ? 1 : 0;
-    }
+    const utils::tree::Name resolved = utils::tree::resolveName(name);
     for (Item* at = item; at != nullptr; at = at->parent) {
-        const Feat* f = utils::tree::findFeat(at, name, known);
+        const Feat* f = utils::tree::findFeat(at, resolved);
         if (f != nullptr) return utils::tree::wideEqual(f->value, value) ? 1 : 0;
     }
     return 1;

@@ -7,6 +7,7 @@
 #ifndef NLP_IT_UTILS_TREE_INTERNAL_H
 #define NLP_IT_UTILS_TREE_INTERNAL_H
 
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -63,9 +64,9 @@ struct Item {
     Item* jump;
     const char16_t* tag;  // the value of "tag", or null: walks compare it without a feature look-up
     uint32_t depth;
-    uint16_t names;  // one bit per static feature name the item has, so that most misses cost nothing
-    uint8_t below;   // the kind bits of the tags set below the item (kept after a subtree is freed)
+    uint8_t names;  // the filter bits of the item's interned names, and kCustomNameBit for any other
     uint8_t inlineCount;
+    uint16_t below;  // the kind bits of the tags set below the item (kept after a subtree is freed)
     uint32_t moreCount;
     uint32_t moreBytes;
     utils::tree::Feat* more;  // features after the inline ones, in the order they were first set
@@ -170,32 +171,12 @@ struct StaticTexts {
     char16_t toneFlat[2];
     char16_t toneStressed[2];
     char16_t empty[1];
-    char16_t typeText[5];  // the token types hosts set on every token
-    char16_t typeDigit[6];
-    char16_t typePunc[5];
-    char16_t typeOther[6];
-    char16_t typeNumber[7];
     char16_t singles[kSingleLimit][2];
 };
 
 constexpr StaticTexts makeStaticTexts() {
     StaticTexts t = {
-        u"token",
-        u"word",
-        u"syllable",
-        u"phone",
-        u"phoneme",
-        u"break",
-        u"sub",
-        u"0",
-        u"1",
-        u"",
-        u"text",
-        u"digit",
-        u"punc",
-        u"other",
-        u"number",
-        {},
+        u"token", u"word", u"syllable", u"phone", u"phoneme", u"break", u"sub", u"0", u"1", u"", {},
     };
     for (char16_t u = 0; u < kSingleLimit; ++u) t.singles[u][0] = u;
     return t;
@@ -203,56 +184,106 @@ constexpr StaticTexts makeStaticTexts() {
 
 inline constexpr StaticTexts kTexts = makeStaticTexts();
 
-inline bool isStaticText(const void* p) {
-    const auto at = reinterpret_cast<uintptr_t>(p);
-    const auto begin = reinterpret_cast<uintptr_t>(&kTexts);
-    return at >= begin && at < begin + sizeof(kTexts);
-}
-
-// Kind bits: one per tag name, and one shared by every other tag. An item's `below` holds the bits of
-// the tags in its subtree, so a walk for one kind passes over subtrees that have none.
-enum KindBit : uint8_t {
-    kKindToken = 1,
-    kKindWord = 2,
-    kKindSyllable = 4,
-    kKindPhone = 8,
-    kKindPhoneme = 16,
-    kKindBreak = 32,
-    kKindSub = 64,
-    kKindOther = 128,
-};
+// Kind bits: one per tag name, in the order of the static texts, and one shared by every other tag. An
+// item's `below` holds the bits of the tags in its subtree, so a walk for one kind passes over subtrees
+// that have none.
+using KindBits = decltype(Item::below);
+inline constexpr const char16_t* kTagNames[] = {kTexts.token,   kTexts.word, kTexts.syllable, kTexts.phone,
+                                                kTexts.phoneme, kTexts.brk,  kTexts.sub};
+constexpr int kTagKinds = sizeof(kTagNames) / sizeof(kTagNames[0]);
+static_assert(kTagKinds + 1 <= 8 * sizeof(KindBits), "Item::below has a bit for every tag kind");
+// Where each tag name starts in the static texts, in units, in the order of kTagNames.
+constexpr size_t kTagUnits[kTagKinds] = {
+    offsetof(StaticTexts, token) / 2, offsetof(StaticTexts, word) / 2,    offsetof(StaticTexts, syllable) / 2,
+    offsetof(StaticTexts, phone) / 2, offsetof(StaticTexts, phoneme) / 2, offsetof(StaticTexts, brk) / 2,
+    offsetof(StaticTexts, sub) / 2};
+constexpr KindBits kKindOther = KindBits{1} << kTagKinds;
 
 // The kind of every unit position in the tag names' part of the static texts: a tag name's first unit
 // has its bit, every other position kKindOther.
 struct KindTable {
-    uint8_t kinds[offsetof(StaticTexts, toneFlat) / sizeof(char16_t)];
+    KindBits kinds[offsetof(StaticTexts, toneFlat) / sizeof(char16_t)];
 };
 
 constexpr KindTable makeKindTable() {
     KindTable t{};
-    for (uint8_t& k : t.kinds) k = kKindOther;
-    t.kinds[offsetof(StaticTexts, token) / 2] = kKindToken;
-    t.kinds[offsetof(StaticTexts, word) / 2] = kKindWord;
-    t.kinds[offsetof(StaticTexts, syllable) / 2] = kKindSyllable;
-    t.kinds[offsetof(StaticTexts, phone) / 2] = kKindPhone;
-    t.kinds[offsetof(StaticTexts, phoneme) / 2] = kKindPhoneme;
-    t.kinds[offsetof(StaticTexts, brk) / 2] = kKindBreak;
-    t.kinds[offsetof(StaticTexts, sub) / 2] = kKindSub;
+    for (KindBits& k : t.kinds) k = kKindOther;
+    for (int kind = 0; kind < kTagKinds; ++kind)
+        t.kinds[kTagUnits[kind]] = static_cast<KindBits>(KindBits{1} << kind);
     return t;
 }
 
 inline constexpr KindTable kKinds = makeKindTable();
 
 // The bit of a tag name's static text; kKindOther for any other pointer.
-inline uint8_t kindOf(const char16_t* tag) {
+inline KindBits kindOf(const char16_t* tag) {
     const auto offset = reinterpret_cast<uintptr_t>(tag) - reinterpret_cast<uintptr_t>(&kTexts);
     const uintptr_t unit = offset / sizeof(char16_t);
-    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) ? kKinds.kinds[unit]
-                                                                         : static_cast<uint8_t>(kKindOther);
+    return offset % sizeof(char16_t) == 0 && unit < sizeof(kKinds.kinds) / sizeof(KindBits)
+               ? kKinds.kinds[unit]
+               : kKindOther;
 }
 
 // The static tag name with the same text, or null.
 const char16_t* canonicalTag(const char16_t* text, size_t length);
+// The static text with the same units (a tag name, the empty text, a one-unit text), or null.
+const char16_t* staticText(const char16_t* units, size_t length);
+
+// ---- Names (tree_intern.cpp)
+
+// A feature name as the item functions use it: interned names are compared by address and have a
+// filter bit; any other name is compared by text and has kCustomNameBit.
+constexpr uint8_t kTagBit = 1;
+constexpr uint8_t kCustomNameBit = 0x80;
+struct Name {
+    const char* text;  // the interned copy when there is one
+    uint8_t bit;
+};
+extern const char kTagName[];
+
+// Interned names start at cells of 8 bytes of one static store; a cell's mark is 0 where no name starts,
+// else the name's filter bit.
+constexpr size_t kNameCell = 8;
+constexpr size_t kNameBytes = 32 * 1024;
+extern char g_internedNames[kNameBytes];
+extern std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell];
+
+// resolveName for a name that is not an interned copy: found by its text, or a custom name.
+Name resolveByText(const char* name);
+
+// The interned copy of a name, found by address or by text, or the name itself as a custom one.
+inline Name resolveName(const char* name) {
+    if (name == kTagName) return Name{kTagName, kTagBit};
+    const auto at = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(g_internedNames);
+    if (at < kNameBytes && at % kNameCell == 0) {
+        const uint8_t bit = g_nameMarks[at / kNameCell].load(std::memory_order_relaxed);
+        if (bit != 0) return Name{name, bit};
+    }
+    return resolveByText(name);
+}
+constexpr size_t kTextUnits = 32 * 1024;
+extern char16_t g_internedTexts[kTextUnits];
+
+// Whether a terminated text lies in the library's static or interned storage (which holds only
+// terminated texts).
+inline bool isPermanentStorage(const char16_t* text) {
+    return reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(&kTexts) < sizeof(kTexts) ||
+           reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(g_internedTexts) <
+               sizeof(g_internedTexts);
+}
+
+// Whether units[0..length) is a terminated text of the library's static or interned storage, which
+// never changes or goes away, so that a feature may refer to it instead of holding a copy.
+inline bool isPermanentText(const char16_t* units, size_t length) {
+    const auto inside = [](const char16_t* p, const void* begin, size_t bytes) {
+        return reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(begin) < bytes;
+    };
+    if (inside(units, &kTexts, sizeof(kTexts)))
+        return inside(units + length, &kTexts, sizeof(kTexts)) && units[length] == 0;
+    if (inside(units, g_internedTexts, sizeof(g_internedTexts)))
+        return inside(units + length, g_internedTexts, sizeof(g_internedTexts)) && units[length] == 0;
+    return false;
+}
 
 inline bool wideEqual(const char16_t* a, const char16_t* b) {
     for (;; a += 2, b += 2) {
@@ -269,8 +300,8 @@ inline size_t wideLength(const char16_t* s) {
     return static_cast<size_t>(p - s);
 }
 
-// Sets a feature to a copy of units[0..length); false (and the item unchanged) when out of memory.
-// The units may lie inside the item's own feature values.
+// Sets a feature to a copy of units[0..length), or refers to a text that never changes; false (and the
+// item unchanged) when out of memory. The units may lie inside the item's own feature values.
 bool assign(Item* item, const char* name, const char16_t* units, size_t length);
 
 // Links a new item in as the owner's last daughter.

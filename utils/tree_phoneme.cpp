@@ -60,6 +60,16 @@ int keyOf(const char16_t* phone, size_t length) {
     return kNoKey;
 }
 
+// The names of the features made here, interned once for the process.
+const char* toneName() {
+    static const char* const name = item_intern_name("tone");
+    return name;
+}
+const char* phoneName() {
+    static const char* const name = item_intern_name("name");
+    return name;
+}
+
 bool setStatic(Item* item, const char* name, const char16_t* text) {
     return assign(item, name, text, wideLength(text));
 }
@@ -67,14 +77,14 @@ bool setStatic(Item* item, const char* name, const char16_t* text) {
 Item* addSyllable(Item* word, bool stressed) {
     Item* syllable = item_add_daughter(word, nullptr);
     if (syllable == nullptr) return nullptr;
-    if (!setStatic(syllable, "tag", kTexts.syllable)) return nullptr;
-    if (!setStatic(syllable, "tone", stressed ? kTexts.toneStressed : kTexts.toneFlat)) return nullptr;
+    if (!setStatic(syllable, kTagName, kTexts.syllable)) return nullptr;
+    if (!setStatic(syllable, toneName(), stressed ? kTexts.toneStressed : kTexts.toneFlat)) return nullptr;
     return syllable;
 }
 
 Item* addPhone(Item* syllable) {
     Item* phone = item_add_daughter(syllable, nullptr);
-    if (phone == nullptr || !setStatic(phone, "tag", kTexts.phone)) return nullptr;
+    if (phone == nullptr || !setStatic(phone, kTagName, kTexts.phone)) return nullptr;
     return phone;
 }
 
@@ -99,8 +109,8 @@ bool makeLookupSyllable(Item* word, const char16_t* text, size_t length) {
             Item* phone = addPhone(syllable);
             if (phone == nullptr) return false;
             const int key = keyOf(text + start, symbol);
-            const bool named = key != kNoKey ? setStatic(phone, "name", ipaText(key))
-                                             : assign(phone, "name", text + start, symbol);
+            const bool named = key != kNoKey ? setStatic(phone, phoneName(), ipaText(key))
+                                             : assign(phone, phoneName(), text + start, symbol);
             if (!named) return false;
         }
         start = stop + 1;
@@ -231,8 +241,8 @@ bool makeFreePhones(Item* syllable, const char16_t* text, size_t start, size_t s
         }
         Item* phone = addPhone(syllable);
         if (phone == nullptr) return false;
-        const bool named = key != kNoKey && !extended ? setStatic(phone, "name", ipaText(key))
-                                                      : assign(phone, "name", name, length);
+        const bool named = key != kNoKey && !extended ? setStatic(phone, phoneName(), ipaText(key))
+                                                      : assign(phone, phoneName(), name, length);
         if (!named) return false;
     }
     return true;
@@ -246,7 +256,7 @@ bool holdsPhone(const char16_t* text, size_t start, size_t stop) {
 
 bool holdsVowel(Item* syllable) {
     for (Item* phone = syllable->first; phone != nullptr; phone = phone->next) {
-        const char16_t* name = item_feat_wstring(phone, "name");
+        const char16_t* name = item_feat_wstring(phone, phoneName());
         if (name != nullptr && IsIPAVowel(name[0]) != 0) return true;
     }
     return false;
@@ -293,7 +303,7 @@ int makeFreeWord(Item* word, const char16_t* ph, size_t length) {
     kvt_free(name);
     // A static tone replaces the old one in place: this cannot fail.
     if (result == 0 && syllables == 1 && !anyMark && holdsVowel(only))
-        setStatic(only, "tone", kTexts.toneStressed);
+        setStatic(only, toneName(), kTexts.toneStressed);
     return result;
 }
 

@@ -24,7 +24,7 @@ bool strictlyBelow(Item* item, Item* root) {
 // so a tag-name query needs only a pointer comparison, and its kind bit tells which subtrees hold one.
 struct TagQuery {
     const char16_t* tag;
-    uint8_t kind;  // 0: every item matches and no subtree is passed over
+    KindBits kind;  // 0: every item matches and no subtree is passed over
     bool byPointer;
 
     explicit TagQuery(const char16_t* wanted) : tag(wanted), kind(0), byPointer(false) {
@@ -63,7 +63,7 @@ inline Item* stepForward(Item* cur, Item* root, const TagQuery& query) {
 }
 
 // A walk for a tag name: pointer comparisons only.
-Item* nextByPointer(Item* cur, Item* root, const char16_t* tag, uint8_t kind) {
+Item* nextByPointer(Item* cur, Item* root, const char16_t* tag, KindBits kind) {
     for (;;) {
         if (cur->first != nullptr && (cur->below & kind) != 0) {
             cur = cur->first;
@@ -105,8 +105,7 @@ extern "C" {
 Item* utt_walk_next_tag(Item* start, Item* root, int flag, const char16_t* tag) {
     if (start == nullptr || root == nullptr) return utils::tree::nextTagGeneral(start, root, flag, tag);
     // A tag name's own text, the way the stages ask: pointer comparisons only, and no call.
-    const uint8_t kind =
-        tag != nullptr ? utils::tree::kindOf(tag) : static_cast<uint8_t>(utils::tree::kKindOther);
+    const utils::tree::KindBits kind = tag != nullptr ? utils::tree::kindOf(tag) : utils::tree::kKindOther;
     if (kind == utils::tree::kKindOther) return utils::tree::nextTagGeneral(start, root, flag, tag);
     if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;
     if ((root->below & kind) == 0) return nullptr;

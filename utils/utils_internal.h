@@ -6,6 +6,12 @@
 
 #include "utils_host.h"
 
+// NLP_IT_PLAIN_PATHS=1 (the build option of that name) turns every fast path off: each of them is a
+// shortcut for a plain path that gives the same result.
+#ifndef NLP_IT_PLAIN_PATHS
+#define NLP_IT_PLAIN_PATHS 0
+#endif
+
 namespace utils {
 
 // Non-zero while any failure point is armed: in a normal run shouldFail costs one load, no call.

@@ -27,7 +27,8 @@ int destroyLang(Lang* lang) {
 }  // namespace
 }  // namespace nlp_it
 
-extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument, const char* rules) {
+extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument,
+                                       const char* rules) {
     using namespace nlp_it;
     Lang* lang = static_cast<Lang*>(kvt_safe_calloc(sizeof(Lang)));
     if (lang == nullptr) return nullptr;

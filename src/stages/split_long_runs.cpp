@@ -49,7 +49,7 @@ void RunSplitter::split() {
     Entry& entry = at(0);
     Item* marked = entry.first;
     for (long step = before; step < target; ++step) marked = utt_walk_next_tag(marked, root_, 1, wordTag_);
-    item_set_wstring(marked, "delay", kShort);
+    call_.set(marked, call_.names.delay, kShort);
     long rest = entry.count - (target - before) - 1;
     if (rest > 0) {
         words_ -= entry.count - rest;
@@ -69,26 +69,29 @@ void RunSplitter::drop(long count) {
 
 void RunSplitter::word(Item* word) {
     last_ = word;
-    if (item_feat_wstring(word, "delay") != nullptr) {
+    if (item_feat_wstring(word, call_.names.delay) != nullptr) {
         clear();
         return;
     }
     // A word without a name counts as an empty one.
-    const char16_t* name = item_feat_wstring(word, kFeatName);
+    const char16_t* name = item_feat_wstring(word, call_.names.name);
     add(word, name == nullptr ? 0 : static_cast<long long>(kvt_wcslen(name)));
 }
 
 void RunSplitter::finish() {
-    if (last_ != nullptr && item_feat_present(last_, "delay") == 0) item_set_wstring(last_, "delay", kLong);
+    if (last_ != nullptr && item_feat_present(last_, call_.names.delay) == 0)
+        call_.set(last_, call_.names.delay, kLong);
 }
 
-void splitLongRuns(Item* root) {
+int splitLongRuns(Item* root) {
+    StageCall call(nullptr, {&FeatureNames::name, &FeatureNames::delay});
     const char16_t* wordTag = WordTagName();
-    RunSplitter splitter(root, wordTag);
+    RunSplitter splitter(call, root, wordTag);
     for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, wordTag))
         splitter.word(word);
     splitter.finish();
+    return call.result();
 }
 
 }  // namespace nlp_it

@@ -4,6 +4,7 @@
 #define NLP_IT_SPLIT_LONG_RUNS_H
 
 #include "host_tree.h"
+#include "stages/stage_common.h"
 
 namespace nlp_it {
 
@@ -14,7 +15,8 @@ inline constexpr int kRunThreshold = 39;
 // word below the root in walk order, then finish().
 class RunSplitter {
   public:
-    RunSplitter(Item* root, const char16_t* wordTag) : root_(root), wordTag_(wordTag) {}
+    RunSplitter(StageCall& call, Item* root, const char16_t* wordTag)
+        : call_(call), root_(root), wordTag_(wordTag) {}
     RunSplitter(const RunSplitter&) = delete;
     RunSplitter& operator=(const RunSplitter&) = delete;
 
@@ -38,6 +40,7 @@ class RunSplitter {
     void split();
     void drop(long count);
 
+    StageCall& call_;
     Item* root_;
     const char16_t* wordTag_;
     Item* last_ = nullptr;
@@ -48,7 +51,8 @@ class RunSplitter {
     long long sum_ = 0;
 };
 
-void splitLongRuns(Item* root);
+// The rule alone over every word below the root; the result as a stage gives it.
+int splitLongRuns(Item* root);
 
 }  // namespace nlp_it
 

@@ -15,7 +15,8 @@ constexpr DigitWords makeDigitWords() {
     DigitWords t{};
     for (int d = 0; d < 10; ++d) {
         const char* word = UNIT_WORDS[d];
-        for (int i = 0; word[i] != 0 && i + 1 < kDigitCell; ++i) t.words[d][i] = static_cast<char16_t>(word[i]);
+        for (int i = 0; word[i] != 0 && i + 1 < kDigitCell; ++i)
+            t.words[d][i] = static_cast<char16_t>(word[i]);
     }
     return t;
 }
@@ -37,50 +38,50 @@ constexpr char16_t kTypeDigit[] = u"digit";
 constexpr char16_t kEmpty[] = u"";
 
 // The words a pass makes carry exactly "tag" and "name".
-void makeWord(Item* owner, const char16_t* wordTag, const char16_t* name) {
-    Item* word = addTagged(owner, wordTag);
-    if (word != nullptr) item_set_wstring(word, kFeatName, name);
+void makeWord(StageCall& call, Item* owner, const char16_t* wordTag, const char16_t* name) {
+    Item* word = call.addTagged(owner, wordTag);
+    if (word != nullptr) call.set(word, call.names.name, name);
 }
 
-const char16_t* firstDaughterText(Item* item) {
+const char16_t* firstDaughterText(const StageCall& call, Item* item) {
     Item* leaf = item_daughter(item);
-    return leaf == nullptr ? nullptr : item_feat_wstring(leaf, "text");
+    return leaf == nullptr ? nullptr : item_feat_wstring(leaf, call.names.text);
 }
 
 // A text leaf is a first daughter without "tag".
-bool hasTextLeaf(Item* item) {
+bool hasTextLeaf(const StageCall& call, Item* item) {
     Item* leaf = item_daughter(item);
-    return leaf != nullptr && item_feat_wstring(leaf, kFeatTag) == nullptr;
+    return leaf != nullptr && item_feat_wstring(leaf, call.names.tag) == nullptr;
 }
 
 // The name is read once the word is appended: the new word goes after the existing daughters, so the first
 // daughter is still the text leaf. Without one the first daughter is the word itself and there is no text;
 // the word then keeps an empty name, which the later stages pass over or count as nothing.
-void makeWordFromLeaf(Item* owner, const char16_t* wordTag) {
-    Item* word = addTagged(owner, wordTag);
+void makeWordFromLeaf(StageCall& call, Item* owner, const char16_t* wordTag) {
+    Item* word = call.addTagged(owner, wordTag);
     if (word == nullptr) return;
-    const char16_t* text = firstDaughterText(owner);
-    item_set_wstring(word, kFeatName, text != nullptr ? text : kEmpty);
+    const char16_t* text = firstDaughterText(call, owner);
+    call.set(word, call.names.name, text != nullptr ? text : kEmpty);
 }
 
-void makeDigitWords(Item* token, const char16_t* wordTag) {
-    const char16_t* text = firstDaughterText(token);
+void makeDigitWords(StageCall& call, Item* token, const char16_t* wordTag) {
+    const char16_t* text = firstDaughterText(call, token);
     if (text == nullptr) return;
     for (const char16_t* unit = text; *unit != 0; ++unit) {
         // Only "0" to "9" have a word; any other character is passed over.
         if (*unit < u'0' || *unit > u'9') continue;
-        makeWord(token, wordTag, kDigitWords.words[*unit - u'0']);
+        makeWord(call, token, wordTag, kDigitWords.words[*unit - u'0']);
     }
 }
 
-void tokenPass(const LangProcessor* processor, Item* root) {
+void tokenPass(StageCall& call, Item* root) {
     const char16_t* tokenTag = TokenTagName();
     const char16_t* wordTag = WordTagName();
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
         // The type first: a token of any other type (punctuation, most often) gets no word whatever
         // lies below it or whatever its language.
-        const char16_t* type = item_feat_wstring(token, "type");
+        const char16_t* type = item_feat_wstring(token, call.names.type);
         enum { kNone, kText, kDigit, kOther } kind = kNone;
         if (type != nullptr) {
             kind = kvt_wcscmp(type, kTypeText) == 0    ? kText
@@ -89,25 +90,25 @@ void tokenPass(const LangProcessor* processor, Item* root) {
         }
         if (kind == kOther) continue;
         if (hasWordBelow(token, wordTag)) continue;
-        if (!inLanguage(processor, token)) continue;
+        if (!call.inLanguage(token)) continue;
         if (kind == kNone) {
-            if (hasTextLeaf(token)) makeWordFromLeaf(token, wordTag);
+            if (hasTextLeaf(call, token)) makeWordFromLeaf(call, token, wordTag);
         } else if (kind == kText) {
-            makeWordFromLeaf(token, wordTag);
+            makeWordFromLeaf(call, token, wordTag);
         } else {
-            makeDigitWords(token, wordTag);
+            makeDigitWords(call, token, wordTag);
         }
     }
 }
 
 // Holds one alias word at a time: the 1024-unit stack array for ordinary words, a host block for longer
 // ones. The block is kept for the rest of the pass and grown only when a still longer run comes.
-class WordBuffer {
+class AliasWord {
   public:
-    WordBuffer() = default;
-    WordBuffer(const WordBuffer&) = delete;
-    WordBuffer& operator=(const WordBuffer&) = delete;
-    ~WordBuffer() { kvt_free(heap_); }
+    AliasWord() = default;
+    AliasWord(const AliasWord&) = delete;
+    AliasWord& operator=(const AliasWord&) = delete;
+    ~AliasWord() { kvt_free(heap_); }
 
     // The run copied and terminated, or nullptr when no buffer large enough can be had.
     const char16_t* hold(const char16_t* run, size_t length) {
@@ -134,8 +135,8 @@ class WordBuffer {
     size_t heapSize_ = 0;
 };
 
-void addAliasWords(LangProcessor* processor, Item* sub, const char16_t* wordTag, const char16_t* alias,
-                   WordBuffer& buffer) {
+void addAliasWords(StageCall& call, LangProcessor* processor, Item* sub, const char16_t* wordTag,
+                   const char16_t* alias, AliasWord& buffer) {
     // The length bounds every step, so a tokenizer reporting more than is left cannot walk past the end.
     const size_t length = kvt_wcslen(alias);
     size_t at = 0;
@@ -147,36 +148,36 @@ void addAliasWords(LangProcessor* processor, Item* sub, const char16_t* wordTag,
         if (type == TOKEN_WORD && step > 0) {
             // A run too long for any buffer we can get makes no word rather than a cut one.
             const char16_t* name = buffer.hold(alias + at, step);
-            if (name != nullptr) makeWord(sub, wordTag, name);
+            if (name != nullptr) makeWord(call, sub, wordTag, name);
         }
         at += step > 0 ? step : 1;
     }
 }
 
-void subPass(LangProcessor* processor, Item* root) {
+void subPass(StageCall& call, LangProcessor* processor, Item* root) {
     const char16_t* subTag = SubTagName();
     const char16_t* wordTag = WordTagName();
     if (processor->getToken == nullptr) return;
-    WordBuffer buffer;
+    AliasWord buffer;
     for (Item* sub = utt_walk_next_tag(root, root, 1, subTag); sub != nullptr;
          sub = utt_walk_next_tag(sub, root, 1, subTag)) {
         if (hasWordBelow(sub, wordTag)) continue;
-        if (!inLanguage(processor, sub)) continue;
-        const char16_t* alias = item_feat_wstring(sub, "alias");
+        if (!call.inLanguage(sub)) continue;
+        const char16_t* alias = item_feat_wstring(sub, call.names.alias);
         if (alias == nullptr) continue;
-        addAliasWords(processor, sub, wordTag, alias, buffer);
+        addAliasWords(call, processor, sub, wordTag, alias, buffer);
     }
 }
 
-void phonemePass(const LangProcessor* processor, Item* root) {
+void phonemePass(StageCall& call, Item* root) {
     const char16_t* phonemeTag = PhonemeTagName();
     const char16_t* wordTag = WordTagName();
     for (Item* phoneme = utt_walk_next_tag(root, root, 1, phonemeTag); phoneme != nullptr;
          phoneme = utt_walk_next_tag(phoneme, root, 1, phonemeTag)) {
         if (hasWordBelow(phoneme, wordTag)) continue;
-        if (!inLanguage(processor, phoneme)) continue;
-        if (!hasTextLeaf(phoneme)) continue;
-        makeWordFromLeaf(phoneme, wordTag);
+        if (!call.inLanguage(phoneme)) continue;
+        if (!hasTextLeaf(call, phoneme)) continue;
+        makeWordFromLeaf(call, phoneme, wordTag);
     }
 }
 
@@ -185,8 +186,11 @@ void phonemePass(const LangProcessor* processor, Item* root) {
 
 extern "C" NLP_IT_API int IT_Token2Word(LangProcessor* processor, Item* root) {
     if (processor == nullptr || root == nullptr) return 0;
-    nlp_it::tokenPass(processor, root);
-    nlp_it::subPass(processor, root);
-    nlp_it::phonemePass(processor, root);
-    return 0;
+    nlp_it::StageCall call(
+        processor, {&nlp_it::FeatureNames::tag, &nlp_it::FeatureNames::name, &nlp_it::FeatureNames::lang,
+                    &nlp_it::FeatureNames::type, &nlp_it::FeatureNames::text, &nlp_it::FeatureNames::alias});
+    nlp_it::tokenPass(call, root);
+    nlp_it::subPass(call, processor, root);
+    nlp_it::phonemePass(call, root);
+    return call.result();
 }

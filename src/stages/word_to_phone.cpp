@@ -95,9 +95,9 @@ class VowelAnswers {
 // is copied per syllable or phone. A phone's stress digit (its last character) stresses the syllable,
 // whose tone is set once its phones are made; the coda consonants after the syllable's first vowel get
 // their mark as they are named.
-void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length, MadeSyllables& made,
-                  VowelAnswers& vowels) {
-    Item* syllable = addTagged(word, tags.syllable);
+void makeSyllable(StageCall& call, Item* word, const Tags& tags, const char* text, size_t length,
+                  MadeSyllables& made, VowelAnswers& vowels) {
+    Item* syllable = call.addTagged(word, tags.syllable);
     if (syllable == nullptr) return;
     bool stressed = false;
     bool vowelSeen = false;
@@ -111,33 +111,33 @@ void makeSyllable(Item* word, const Tags& tags, const char* text, size_t length,
                 --phoneLength;
                 stressed = true;
             }
-            Item* item = addTagged(syllable, tags.phone);
+            Item* item = call.addTagged(syllable, tags.phone);
             const PhoneName named = namePhone(phone, phoneLength);
             if (item != nullptr) {
                 if (vowelSeen && named.coda) {
                     const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
-                    item_set_wstring(item, kFeatName, marked);
+                    call.set(item, call.names.name, marked);
                 } else {
-                    item_set_wstring(item, kFeatName, named.ipa);
+                    call.set(item, call.names.name, named.ipa);
                     if (!vowelSeen && named.ipa[0] != 0 && vowels.isVowel(named.ipa[0])) vowelSeen = true;
                 }
             }
         }
         start = at + 1;
     }
-    item_set_wstring(syllable, "tone", stressed ? kToneStressed : kToneUnstressed);
+    call.set(syllable, call.names.tone, stressed ? kToneStressed : kToneUnstressed);
     made.add(syllable);
 }
 
 // The transcription ends at its terminator or, should the host have written none, at the length it
 // reported.
-void cutTranscription(Item* word, const Tags& tags, const char* text, size_t reported, MadeSyllables& made,
-                      VowelAnswers& vowels) {
+void cutTranscription(StageCall& call, Item* word, const Tags& tags, const char* text, size_t reported,
+                      MadeSyllables& made, VowelAnswers& vowels) {
     size_t start = 0;
     for (size_t at = 0;; ++at) {
         bool end = at == reported || text[at] == 0;
         if (!end && text[at] != '|') continue;
-        if (at > start) makeSyllable(word, tags, text + start, at - start, made, vowels);
+        if (at > start) makeSyllable(call, word, tags, text + start, at - start, made, vowels);
         if (end) break;
         start = at + 1;
     }
@@ -173,56 +173,56 @@ class Transcription {
     size_t size_ = 0;
 };
 
-void wordPass(const LangProcessor* processor, Item* root, const Tags& tags, Transcription& buffer,
-              MadeSyllables& made) {
+void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buffer, MadeSyllables& made) {
     VowelAnswers vowels;
+    const LangProcessor* processor = call.processor;
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
     const auto lexicon = static_cast<uint16_t>(processor->lexiconId & 0xFFFF);
     for (Item* word = utt_walk_next_tag(root, root, 1, tags.word); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, tags.word)) {
-        if (!inLanguage(processor, word)) continue;
+        if (!call.inLanguage(word)) continue;
         Item* parent = item_parent(word);
-        if (hasTag(parent, tags.phoneme)) {
+        if (call.hasTag(parent, tags.phoneme)) {
             // The host names these phones itself: the mark pass has to look at them.
             made.startRecording();
-            CreatePhonemeWord(word, item_feat_wstring(parent, "ph"));
+            CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph));
             continue;
         }
-        const char16_t* name = item_feat_wstring(word, kFeatName);
+        const char16_t* name = item_feat_wstring(word, call.names.name);
         if (name == nullptr || name[0] == 0 || lookup == nullptr) continue;
         int32_t n = lookup(host->context, lexicon, name, nullptr, 0, 1, 0);
         if (n <= 0) continue;
         const auto length = static_cast<size_t>(n);
         if (!buffer.reserve(length)) continue;
         lookup(host->context, lexicon, name, buffer.data(), 0, 1, 0);
-        cutTranscription(word, tags, buffer.data(), length, made, vowels);
+        cutTranscription(call, word, tags, buffer.data(), length, made, vowels);
     }
 }
 
-bool isVowelPhone(Item* phone) {
-    const char16_t* name = item_feat_wstring(phone, kFeatName);
+bool isVowelPhone(const StageCall& call, Item* phone) {
+    const char16_t* name = item_feat_wstring(phone, call.names.name);
     return name != nullptr && name[0] != 0 && IsIPAVowel(name[0]) != 0;
 }
 
 // Consonants after the first vowel of the syllable take the mark; a syllable without a vowel gets none.
-void markPass(const LangProcessor* processor, Item* root, MadeSyllables& made) {
+void markPass(StageCall& call, Item* root, MadeSyllables& made) {
     const char16_t* syllableTag = SyllableTagName();
     const char16_t* phoneTag = PhoneTagName();
     for (Item* syllable = utt_walk_next_tag(root, root, 1, syllableTag); syllable != nullptr;
          syllable = utt_walk_next_tag(syllable, root, 1, syllableTag)) {
         if (made.next(syllable)) continue;
-        if (!inLanguage(processor, syllable)) continue;
+        if (!call.inLanguage(syllable)) continue;
         Item* phone = utt_walk_next_tag(syllable, syllable, 1, phoneTag);
-        while (phone != nullptr && !isVowelPhone(phone))
+        while (phone != nullptr && !isVowelPhone(call, phone))
             phone = utt_walk_next_tag(phone, syllable, 1, phoneTag);
         if (phone == nullptr) continue;
         for (phone = utt_walk_next_tag(phone, syllable, 1, phoneTag); phone != nullptr;
              phone = utt_walk_next_tag(phone, syllable, 1, phoneTag)) {
-            const char16_t* name = item_feat_wstring(phone, kFeatName);
+            const char16_t* name = item_feat_wstring(phone, call.names.name);
             if (!isCodaConsonant(name)) continue;
             const char16_t marked[] = {name[0], kNoReleaseMark, 0};
-            item_set_wstring(phone, kFeatName, marked);
+            call.set(phone, call.names.name, marked);
         }
     }
 }
@@ -236,14 +236,16 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     const Tags tags{WordTagName(), PhonemeTagName(), SyllableTagName(), PhoneTagName()};
     // The mark pass has work only for syllables this call does not mark as it makes them: those already
     // in the tree and those the host makes for phoneme items. Without either it is passed over.
+    StageCall call(processor, {&FeatureNames::tag, &FeatureNames::name, &FeatureNames::lang,
+                               &FeatureNames::ph, &FeatureNames::tone});
     MadeSyllables made;
     if (utt_walk_next_tag(root, root, 1, tags.syllable) != nullptr) made.startRecording();
     {
         Transcription buffer;
         // Without a buffer no word can be looked up; the tree is left as it was.
         if (!buffer.valid()) return 0;
-        wordPass(processor, root, tags, buffer, made);
+        wordPass(call, root, tags, buffer, made);
     }
-    if (made.recording()) markPass(processor, root, made);
-    return 0;
+    if (made.recording()) markPass(call, root, made);
+    return call.result();
 }

@@ -14,46 +14,45 @@ constexpr char16_t kTypePunc[] = u"punc";
 constexpr char16_t kBreakMark[] = u"1";
 
 // The word before a break item takes the pause "break", whatever it had, and the break's "time".
-void breakPass(Item* root, const char16_t* breakTag, const char16_t* wordTag) {
+void breakPass(StageCall& call, Item* root, const char16_t* breakTag, const char16_t* wordTag) {
     PrecedingWord preceding(root, breakTag, wordTag);
     for (Item* pause = utt_walk_next_tag(root, root, 1, breakTag); pause != nullptr;
          pause = utt_walk_next_tag(pause, root, 1, breakTag)) {
         Item* word = preceding.before(pause);
         if (word == nullptr) continue;
-        item_set_wstring(word, "delay", kDelayBreak);
-        const char16_t* time = item_feat_wstring(pause, "time");
-        if (time != nullptr) item_set_wstring(word, "time", time);
+        call.set(word, call.names.delay, kDelayBreak);
+        const char16_t* time = item_feat_wstring(pause, call.names.time);
+        if (time != nullptr) call.set(word, call.names.time, time);
     }
 }
 
 // The word before a punctuation token takes "long" after a pause mark, else "short", unless it already has
 // a delay.
-void punctuationPass(const LangProcessor* processor, Item* root, const char16_t* tokenTag,
-                     const char16_t* wordTag) {
+void punctuationPass(StageCall& call, Item* root, const char16_t* tokenTag, const char16_t* wordTag) {
     PrecedingWord preceding(root, tokenTag, wordTag);
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
         // Every token moves the cursor, punctuation or not.
         Item* word = preceding.before(token);
-        const char16_t* type = item_feat_wstring(token, "type");
+        const char16_t* type = item_feat_wstring(token, call.names.type);
         if (type == nullptr || kvt_wcscmp(type, kTypePunc) != 0) continue;
         Item* leaf = item_daughter(token);
-        const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, "text") : nullptr;
-        if (word == nullptr || item_feat_present(word, "delay") != 0) continue;
-        bool pause = text != nullptr && isMember(processor->pauseMarks, text[0]);
-        item_set_wstring(word, "delay", pause ? kDelayLong : kDelayShort);
+        const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, call.names.text) : nullptr;
+        if (word == nullptr || item_feat_present(word, call.names.delay) != 0) continue;
+        bool pause = text != nullptr && isMember(call.processor->pauseMarks, text[0]);
+        call.set(word, call.names.delay, pause ? kDelayLong : kDelayShort);
     }
 }
 
 // The break mark and the length rule in one walk. The length rule reads only delays and names, which
 // the mark leaves alone, and sets a delay only on words the walk has passed, so each word still gets its
 // mark before any delay of the rule's.
-void markAndSplitPass(const LangProcessor* processor, Item* root) {
+void markAndSplitPass(StageCall& call, Item* root) {
     const char16_t* wordTag = WordTagName();
-    RunSplitter splitter(root, wordTag);
+    RunSplitter splitter(call, root, wordTag);
     for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, wordTag)) {
-        if (inLanguage(processor, word)) item_set_wstring(word, "break", kBreakMark);
+        if (call.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
         splitter.word(word);
     }
     splitter.finish();
@@ -68,8 +67,11 @@ extern "C" NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root) {
     const char16_t* tokenTag = TokenTagName();
     const char16_t* wordTag = WordTagName();
     const char16_t* breakTag = BreakTagName();
-    breakPass(root, breakTag, wordTag);
-    punctuationPass(processor, root, tokenTag, wordTag);
-    markAndSplitPass(processor, root);
-    return 0;
+    StageCall call(processor,
+                   {&FeatureNames::name, &FeatureNames::lang, &FeatureNames::type, &FeatureNames::text,
+                    &FeatureNames::delay, &FeatureNames::time, &FeatureNames::brk});
+    breakPass(call, root, breakTag, wordTag);
+    punctuationPass(call, root, tokenTag, wordTag);
+    markAndSplitPass(call, root);
+    return call.result();
 }

@@ -27,13 +27,21 @@ HReplacer_delete NLPDIC_Create NLPDIC_Destroy TokenTagName WordTagName SyllableT
 PhonemeTagName BreakTagName SubTagName utt_walk_next_tag utt_walk_prev_tag item_parent item_daughter
 item_add_daughter item_feat_wstring item_feat_present item_set_wstring IsHasInheritAtt IsIPAVowel
 CreatePhonemeWord'
+# Optional host functions: imported weak, so that a host library without them still loads the module.
+optional='item_intern_name'
+for sym in $optional; do
+    if nm -D --undefined-only "$lib" | grep -q -E " [A-Z] $sym(@|$)"; then
+        echo "optional host function imported strong: $sym"
+        status=1
+    fi
+done
 # strrchr is the one C library function called by name; the rest come from the compiler and its runtime.
 runtime='strrchr memcpy memmove memset __stack_chk_fail __cxa_finalize __gmon_start__ _ITM_registerTMCloneTable
 _ITM_deregisterTMCloneTable'
 for sym in $(nm -D --undefined-only "$lib" | awk '{print $NF}' | sed 's/@.*//'); do
     case "$sym" in __asan_*|__ubsan_*|__sanitizer_*|__tsan_*|__lsan_*) continue ;; esac
     found=0
-    for allowed in $host $runtime; do
+    for allowed in $host $optional $runtime; do
         [ "$sym" = "$allowed" ] && found=1 && break
     done
     if [ $found -eq 0 ]; then

@@ -306,34 +306,44 @@ TEST(TreeValues, OneUnitTextsNeedNoBlock) {
     EXPECT_EQ(value(other, "name"), u"\u036F");
 }
 
-// The library's own copies of its interned names stand for the names; other names come back as they
-// are. The tag accessor gives what the "tag" feature holds.
+// Interned names: one copy per text, found by address or by text, the same feature either way; a name
+// interned after an item got it under its text still finds that feature. The tag accessor gives what the
+// "tag" feature holds.
 TEST(TreeNames, InternedCopiesAndTheTagAccessor) {
-    const char* const known[] = {"tag",  "name",  "type", "text",  "alias",   "ph",
-                                 "tone", "delay", "time", "break", "xml:lang"};
+    const char* const names[] = {"tag",   "name", "type",  "text",     "alias",  "ph",         "tone",
+                                 "delay", "time", "break", "xml:lang", "colour", "a-host-name"};
     tree_test::Tree t;
     Item* item = add(t.root);
-    for (const char* n : known) {
+    for (const char* n : names) {
         SCOPED_TRACE(n);
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%s", n);
-        const char* interned = utt_feature_name(buffer);
+        const char* interned = item_intern_name(buffer);
         ASSERT_NE(interned, buffer);
         EXPECT_STREQ(interned, n);
-        EXPECT_EQ(utt_feature_name(n), interned);
+        EXPECT_EQ(item_intern_name(n), interned);
+        EXPECT_EQ(item_intern_name(interned), interned);
         item_set_wstring(item, interned, u"valore");
         EXPECT_EQ(value(item, buffer), u"valore");
         item_set_wstring(item, buffer, u"altro");
         EXPECT_EQ(value(item, interned), u"altro");
     }
-    EXPECT_EQ(item_feat_count(item), static_cast<int>(std::size(known)));
-    char other[] = "colour";
-    EXPECT_EQ(utt_feature_name(other), other);
-    EXPECT_EQ(utt_feature_name(nullptr), nullptr);
+    EXPECT_EQ(item_feat_count(item), static_cast<int>(std::size(names)));
+    EXPECT_EQ(item_intern_name(nullptr), nullptr);
     // A pointer inside an interned copy is a text like any other.
-    const char* inside = utt_feature_name("xml:lang") + 4;
+    const char* inside = item_intern_name("xml:lang") + 4;
     item_set_wstring(item, inside, u"x");
     EXPECT_EQ(value(item, "lang"), u"x");
+
+    Item* early = add(t.root);
+    item_set_wstring(early, "interned-later", u"prima");
+    const char* later = item_intern_name("interned-later");
+    EXPECT_EQ(value(early, later), u"prima");
+    item_set_wstring(early, later, u"dopo");
+    EXPECT_EQ(value(early, "interned-later"), u"dopo");
+    EXPECT_EQ(item_feat_count(early), 1);
+    EXPECT_EQ(item_feat_present(early, later), 1);
+    EXPECT_EQ(item_feat_present(early, "never-set"), 0);
 
     Item* plain = add(t.root);
     EXPECT_EQ(item_tag(plain), nullptr);
@@ -381,29 +391,32 @@ TEST(TreeValues, CountedUnits) {
     EXPECT_EQ(item_feat_count(item), 5);
 }
 
-// The library's static copies of common texts: the same text, one address however it is asked for,
-// and stored by that address.
-TEST(TreeValues, StaticCopiesOfCommonTexts) {
+// Interned texts: one address per text however it is asked for, stored by that address; the tag names,
+// the empty text and the one-unit texts are the library's static ones.
+TEST(TreeValues, InternedTexts) {
     tree_test::Tree t;
     Item* item = add(t.root);
     for (const char16_t* text :
-         {u"text", u"digit", u"punc", u"other", u"number", u"word", u"", u"a", u"\u0254"}) {
+         {u"text", u"digit", u"number", u"parola", u"word", u"", u"a", u"\u0254", u"\u4E2D"}) {
         std::u16string buffer = text;
-        const char16_t* kept = utt_static_text(buffer.c_str());
+        const char16_t* kept = item_intern_text(buffer.c_str());
         SCOPED_TRACE(std::string(buffer.begin(), buffer.end()));
         ASSERT_NE(kept, buffer.c_str());
         EXPECT_EQ(std::u16string(kept), text);
-        EXPECT_EQ(utt_static_text(text), kept);
-        EXPECT_EQ(utt_static_text(kept), kept);
+        EXPECT_EQ(item_intern_text(text), kept);
+        EXPECT_EQ(item_intern_text(kept), kept);
         item_set_wstring(item, "type", kept);
         EXPECT_EQ(item_feat_wstring(item, "type"), kept);
+        item_set_wstring_n(item, "name", kept, buffer.size());
+        EXPECT_EQ(item_feat_wstring(item, "name"), kept);
     }
-    EXPECT_EQ(utt_static_text(WordTagName()), WordTagName());
-    const char16_t* own = u"parola";
-    EXPECT_EQ(utt_static_text(own), own);
-    const char16_t beyond[] = u"\u4E2D";  // one unit, but past the static copies
-    EXPECT_EQ(utt_static_text(beyond), beyond);
-    EXPECT_EQ(utt_static_text(nullptr), nullptr);
+    EXPECT_EQ(item_intern_text(u"word"), WordTagName());
+    EXPECT_EQ(item_intern_text(nullptr), nullptr);
+    // A prefix of an interned text is not terminated where it ends: it is copied.
+    const char16_t* parola = item_intern_text(u"parola");
+    item_set_wstring_n(item, "name", parola, 3);
+    EXPECT_EQ(value(item, "name"), u"par");
+    EXPECT_NE(item_feat_wstring(item, "name"), parola);
 }
 
 }  // namespace

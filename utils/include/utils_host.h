@@ -5,8 +5,8 @@
 #ifndef NLP_IT_UTILS_HOST_H
 #define NLP_IT_UTILS_HOST_H
 
-#include "../host/host_text.h"
-#include "../host/host_tree.h"
+#include "host_text.h"
+#include "host_tree.h"
 #include "text_codes.h"
 
 #ifdef __cplusplus
@@ -20,13 +20,13 @@ UTILS_API size_t utils_live_blocks(void);
 
 /* Points at which a failure can be injected. */
 typedef enum UtilsFault {
-    UTILS_FAULT_ALLOC = 0,          /* kvt_safe_calloc returns NULL (also inside CStr, tree, registry...) */
-    UTILS_FAULT_CSTR_CREATE,        /* CStrCreate returns NULL */
-    UTILS_FAULT_CSTR_APPEND,        /* CStrAppend / CStrAppendC return a non-zero code, nothing appended */
-    UTILS_FAULT_SAYAS_CARDINAL,     /* SayAsCardinal returns UTILS_INJECTED_FAILURE */
-    UTILS_FAULT_DIC_CREATE,         /* NLPDIC_Create returns NULL */
-    UTILS_FAULT_CONVERTER_CREATE,   /* HConverter_create returns NULL */
-    UTILS_FAULT_REPLACER_CREATE,    /* HReplacer_create returns NULL */
+    UTILS_FAULT_ALLOC = 0,        /* kvt_safe_calloc returns NULL (also inside CStr, tree, registry...) */
+    UTILS_FAULT_CSTR_CREATE,      /* CStrCreate returns NULL */
+    UTILS_FAULT_CSTR_APPEND,      /* CStrAppend / CStrAppendC return a non-zero code, nothing appended */
+    UTILS_FAULT_SAYAS_CARDINAL,   /* SayAsCardinal returns UTILS_INJECTED_FAILURE */
+    UTILS_FAULT_DIC_CREATE,       /* NLPDIC_Create returns NULL */
+    UTILS_FAULT_CONVERTER_CREATE, /* HConverter_create returns NULL */
+    UTILS_FAULT_REPLACER_CREATE,  /* HReplacer_create returns NULL */
     UTILS_FAULT_COUNT
 } UtilsFault;
 
@@ -85,14 +85,12 @@ UTILS_API const char* item_feat_name_at(Item* item, int index);
 UTILS_API const char16_t* item_feat_value_at(Item* item, int index);
 /* The item's "tag", as item_feat_wstring(item, "tag") gives it, without reading a name. */
 UTILS_API const char16_t* item_tag(Item* item);
-/* The library's own copy of a feature name it keeps interned ("tag", "name", "tone", "delay", ...),
- * or the name itself. The item_ functions recognise such a copy by its address alone, so a host that
- * reads many items passes it instead of a text of its own. */
-UTILS_API const char* utt_feature_name(const char* name);
-/* The library's own static copy of a text it keeps (the tag names, the common token types "text",
- * "digit", "punc", "other", "number", every one-unit text below U+0370), or the text itself. A feature
- * set to such a copy refers to it instead of copying it. */
-UTILS_API const char16_t* utt_static_text(const char16_t* text);
+/* The library's interned copy of a value text: the same pointer for the same text, valid for the life of
+ * the process. A feature set to such a copy refers to it instead of holding a copy of its own, so a host
+ * interns the values it sets on every item (token types, say). The tag names, the empty text and every
+ * one-unit text below U+0370 are the library's static texts already. Like item_intern_name, the store
+ * has a fixed size; once it is full, the text itself comes back. NULL gives NULL. */
+UTILS_API const char16_t* item_intern_text(const char16_t* text);
 /* Sets a feature to a copy of `length` units, which need no terminator. */
 UTILS_API void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length);
 /* Sets a feature from UTF-8 text (converted to UTF-16; each ill-formed sequence becomes U+FFFD). */

@@ -5,7 +5,7 @@
 #ifndef NLP_IT_TEXT_CODES_H
 #define NLP_IT_TEXT_CODES_H
 
-#include "../host/host_codes.h"
+#include "host_codes.h"
 
 /* HReplacer_addRuleSet: the rule set is malformed; nothing of it is kept. See REPLACER.md. */
 /* A rule line without "=>". */
