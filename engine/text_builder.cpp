@@ -316,7 +316,7 @@ constexpr std::size_t kCoveredBatch = 256;
 }  // namespace
 
 void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
-                          const std::string& lang) {
+                          const std::string& lang, const char* cls) {
     std::size_t c = 0;
     bool moreTokens = more != nullptr;
     // The next covered token that is no space, cut as it is needed; null when there is none left.
@@ -347,6 +347,7 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
         sentenceUnits_ += b - a;
         a = b;
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
+        if (cls) set(item, "class", fromLatin1(cls));
         if (!first) continue;
         first = false;
         // The covered text is shown, never spoken: past a piece's worth of tokens, the rest of it is one
@@ -448,8 +449,9 @@ void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const
 }
 
 void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const std::string& lang,
-                        long line) {
+                        long line, const std::string& format) {
     const std::u16string_view content = trim(text);
+    if (normalizer_ && !content.empty() && sayAsNormalized(kind, format, content, lang, line)) return;
     const char* moduleKind = moduleSayAsKind(kind);
     if (!moduleKind) {
         reporter_.warn("SSML line " + std::to_string(line) + ": say-as \"" + kind +

@@ -17,12 +17,24 @@ struct NamedReader {
 
 // The more particular first: an address holds dots and digits, a phone number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
-    {"electronic", readElectronic}, {"telephone", readTelephone}, {"time", readTime},
-    {"money", readMoney},           {"percent", readPercent},     {"date", readDate},
-    {"fraction", readFraction},     {"range", readRange},         {"measure", readMeasure},
-    {"ordinal", readOrdinal},       {"cardinal", readCardinal},   {"year", readYear},
-    {"abbreviation", readAbbreviation}, {"initial", readInitial}, {"roman", readRoman},
-    {"alphanumeric", readAlphanumeric}, {"acronym", readAcronym}, {"symbol", readSymbol},
+    {"electronic", readElectronic},
+    {"telephone", readTelephone},
+    {"time", readTime},
+    {"money", readMoney},
+    {"percent", readPercent},
+    {"date", readDate},
+    {"fraction", readFraction},
+    {"range", readRange},
+    {"measure", readMeasure},
+    {"ordinal", readOrdinal},
+    {"cardinal", readCardinal},
+    {"year", readYear},
+    {"abbreviation", readAbbreviation},
+    {"initial", readInitial},
+    {"roman", readRoman},
+    {"alphanumeric", readAlphanumeric},
+    {"acronym", readAcronym},
+    {"symbol", readSymbol},
 };
 
 std::string shown(const RawTokens& t, std::size_t i, std::size_t count) {
@@ -86,20 +98,38 @@ std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     return std::nullopt;
 }
 
-std::optional<Reading> Normalizer::readAs(const std::string& cls, const RawTokens& t) {
+std::optional<Reading> Normalizer::readAs(const std::string& kind, const RawTokens& t,
+                                          const std::string& format) {
+    static const struct {
+        const char* kind;
+        const char* cls;
+        Reader read;
+    } kSayAs[] = {{"date", "date", readDateAs},
+                  {"time", "time", readTime},
+                  {"telephone", "telephone", readTelephone},
+                  {"currency", "money", readMoney},
+                  {"measure", "measure", readMeasure},
+                  {"fraction", "fraction", readFraction},
+                  {"address", "electronic", readElectronic},
+                  {"electronic", "electronic", readElectronic}};
     std::size_t first = 0;
     while (first < t.size() && t[first].kind == RawKind::Space) ++first;
     std::size_t last = t.size();
     while (last > first && t[last - 1].kind == RawKind::Space) --last;
     if (first >= last || !speak_.available()) return std::nullopt;
-    const Context c{t, first, tables(), speak_, months_, refused_};
-    for (const NamedReader& r : kReaders) {
-        if (cls != r.cls) continue;
-        std::optional<Span> span = r.read(c);
+    for (const auto& k : kSayAs) {
+        if (kind != k.kind) continue;
+        const Context c{t, first, tables(), speak_, months_, refused_, true, format};
+        std::optional<Span> span = k.read(c);
         speak_.clear();
         refused_.clear();
-        if (span && first + span->count == last && !span->words.empty())
-            return Reading{span->count, r.cls, std::move(span->words)};
+        if (span && first + span->count == last && !span->words.empty()) {
+            if (reporter_.verbose())
+                reporter_.note("normalizer: say-as " + kind + " \"" + shown(t, first, span->count) + "\" " +
+                               k.cls + ": \"" + span->words + "\"");
+            return Reading{span->count, k.cls, std::move(span->words)};
+        }
+        if (reporter_.verbose()) noteUnread(t, first, k.cls, "say-as " + kind + " does not cover the text");
         return std::nullopt;
     }
     return std::nullopt;

@@ -15,8 +15,8 @@ constexpr std::size_t kMaxDigits = 13;
 // The group that follows the one ending at t[k - 1]: over a single space, or a joined separator.
 std::size_t nextGroup(const RawTokens& t, std::size_t k) {
     if (spaceAt(t, k) && t[k].text.size() == 1 && digitsAt(t, k + 1)) return k + 1;
-    if ((punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) && digitsAt(t, k + 1) &&
-        joined(t, k + 1))
+    if ((punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) &&
+        digitsAt(t, k + 1) && joined(t, k + 1))
         return k + 1;
     return std::string::npos;
 }

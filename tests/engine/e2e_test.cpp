@@ -266,12 +266,12 @@ TEST(EndToEnd, SystemLexiconOptions) {
 TEST(EndToEnd, WarningsDoNotStopTheRun) {
     CommandResult r =
         nlpIt({"--format", "ipa"},
-              "<speak><foo>ciao</foo> <say-as interpret-as=\"date\">3/12/2024</say-as></speak>");
+              "<speak><foo>ciao</foo> <say-as interpret-as=\"x-unknown\">3/12/2024</say-as></speak>");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("warning: SSML line 1: element <foo> is not supported; its text is spoken"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("say-as \"date\" is not supported"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("say-as \"x-unknown\" is not supported"), std::string::npos) << r.err;
     // Both texts are still spoken: "ciao" and the date by the host's own date reading.
     EXPECT_EQ(r.out,
               "\u02C8\u02A7a.o \u02C8tre di\u02C8\u02A7\u025Bm\u031A.bre \u02C8du.e \u02C8mi.la "
