@@ -171,7 +171,13 @@ def main():
     held = rng.sample(held, min(sample, len(held)))
     types = fortunes_types()
     have = sorted(w for w in types if w.encode("latin-1", "replace").decode("latin-1") in lex)
-    lack = sorted(w for w in types if w not in lex)
+    # A word typed without its final accent (citta, perche) is in the lexicon under its accented form.
+    grave = {"a": "à", "e": "è", "i": "ì", "o": "ò", "u": "ù"}
+
+    def accented_in_lexicon(w):
+        return w[-1] in grave and (w[:-1] + grave[w[-1]] in lex or w[:-1] + "é" in lex)
+
+    lack = sorted(w for w in types if w not in lex and not accented_in_lexicon(w))
     have_u = [w for w in have]
 
     rules_cmd = [nlp_it, "--no-system-lexicon"]
