@@ -80,11 +80,12 @@ std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     for (const NamedReader& r : kReaders) {
         std::optional<Span> span = r.read(c);
         if (span && span->count > 0 && !span->words.empty()) {
+            const char* cls = span->cls ? span->cls : r.cls;
             if (reporter_.verbose())
-                reporter_.note("normalizer: \"" + shown(t, i, span->count) + "\" " + r.cls + ": \"" +
+                reporter_.note("normalizer: \"" + shown(t, i, span->count) + "\" " + cls + ": \"" +
                                span->words + "\"");
             speak_.clear();
-            return Reading{span->count, r.cls, std::move(span->words)};
+            return Reading{span->count, cls, std::move(span->words)};
         }
         if (!speak_.failure().empty() || !refused_.empty()) {
             if (reporter_.verbose())
