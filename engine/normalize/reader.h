@@ -28,8 +28,8 @@ struct Context {
 };
 
 struct Span {
-    std::size_t count = 0;  // tokens covered from t[i]
-    std::string words;      // the reading, UTF-8
+    std::size_t count = 0;      // tokens covered from t[i]
+    std::string words;          // the reading, UTF-8
     const char* cls = nullptr;  // another class than the reader's, when the reading makes it one
 };
 

@@ -91,7 +91,8 @@ inline bool boundaryAt(const RawTokens& t, std::size_t k) {
 // e-mail address).
 inline bool startAt(const RawTokens& t, std::size_t k) {
     if (k == 0 || t[k - 1].kind == RawKind::Space || !joined(t, k)) return true;
-    return punctAt(t, k - 1, u'(') || punctAt(t, k - 1, u'[') || punctAt(t, k - 1, u'"') || punctAt(t, k - 1, u'<');
+    return punctAt(t, k - 1, u'(') || punctAt(t, k - 1, u'[') || punctAt(t, k - 1, u'"') ||
+           punctAt(t, k - 1, u'<');
 }
 
 // The index of the word before t[k] over one space, or npos.
