@@ -263,6 +263,23 @@ TEST_F(SentenceBounds, PieceEdgesNeverMoveASentenceBoundary) {
     }
 }
 
+// Sentences that only the token and unit bounds cut, over several pieces: the counts run on across each
+// piece edge, so the cuts fall where one piece puts them.
+TEST_F(SentenceBounds, BoundCutsAcrossPieceEdgesMatchOnePiece) {
+    const std::vector<std::u16string> texts = {
+        repeat(u"uno due tre quattro\n", 12000),                       // the 1000-token cut
+        repeat(u"precipitevolissimevolmente,velocemente\n", 6000),  // the unit cut, at a space
+        repeat(u"parola,", 40000) + u"\n" + repeat(u"parola,", 40000),  // the unit cut, between tokens
+    };
+    for (const std::u16string& text : texts) {
+        const auto pieces = plain(text);
+        const auto whole = plain(text, Feed::OnePiece);
+        ASSERT_GT(whole.size(), 10u);
+        ASSERT_EQ(pieces.size(), whole.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) ASSERT_EQ(pieces[i].words, whole[i].words) << i;
+    }
+}
+
 // Line ends of every convention end paragraphs alike.
 TEST_F(SentenceBounds, CrOnlyLineEndsEndParagraphs) {
     for (const char16_t* end : {u"\n", u"\r\n", u"\r"}) {
