@@ -34,20 +34,27 @@ def lookup_phones(t):
     return [p for p in re.split(r"[|-]", t) if p]
 
 
-IPA_VOWELS = {"a": "a", "e": "e", "ɛ": "E", "i": "i", "o": "o", "ɔ": "O", "u": "u"}
+IPA_VOWELS = {"a": "a", "e": "e", "ɛ": "E", "i": "i", "ɪ": "i", "o": "o", "ɔ": "O", "u": "u", "ʊ": "u", "ə": "e"}
 
 
 def espeak_phones(ipa):
-    """espeak-ng IPA to the features compared: vowels in order, the stressed one marked."""
+    """espeak-ng IPA to the phones compared: vowels (the stressed one marked), j, w, s, z, ts, dz, and C for any
+    other consonant."""
     out, stress_next = [], False
     for ch in ipa:
-        if ch in "ˈ":
+        if ch == "ˈ":
             stress_next = True
         elif ch in IPA_VOWELS:
             out.append(IPA_VOWELS[ch] + ("1" if stress_next else ""))
             stress_next = False
-        elif ch in "sz":
+        elif ch in "sz" and out and out[-1] in ("t", "d"):
+            out[-1] = out[-1] + ch  # ts, dz written as two letters
+        elif ch in "ʦʣ":
+            out.append("ts" if ch == "ʦ" else "dz")
+        elif ch in "szjwtd":
             out.append(ch)
+        elif ch.isalpha():
+            out.append("C")
     return out
 
 

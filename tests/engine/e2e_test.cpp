@@ -484,6 +484,15 @@ TEST(EndToEnd, AClosedPipe) {
     }
 }
 
+// A comment inside a word leaves it one word; what is in <metadata> is not spoken.
+TEST(EndToEnd, SsmlCommentsAndMetadata) {
+    CommandResult r = nlpIt({"--transcribe"},
+                            "<speak><metadata>segreto</metadata>Ci<!-- x -->ao <?pi?>ca<!---->sa</speak>");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Ciao\ttS-a1|o\ncasa\tk-a1|s-a\n");
+    EXPECT_EQ(r.err, "");
+}
+
 // Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
