@@ -28,7 +28,7 @@ Table::Table(std::string_view text) {
 }
 
 const std::vector<const Row*>* Table::find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &it->second;
 }
 
