@@ -92,6 +92,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
+    addRecordOptions(app, o.records);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

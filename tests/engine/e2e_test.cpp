@@ -412,7 +412,7 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
     CommandResult r = bare({"-f", path});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in " + path +
-                         " at byte 3: sequence cut short by the end of the input\n");
+                         " at byte 3: sequence cut short by the end of the input (line 2)\n");
 }
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
