@@ -13,18 +13,15 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
       host_(worker.host),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE),
       wantWords_(format.words != 0) {
-    switch (format.output) {
-        case NLP_IT_OUTPUT_TREE:
-            writer_ = engine::makeTreeWriter();
-            break;
-        case NLP_IT_OUTPUT_JSON:
-            writer_ = engine::makeJsonWriter();
-            break;
-        case NLP_IT_OUTPUT_TRANSCRIBE:
-            writer_ = engine::makeTranscribeWriter(worker.host);
-            break;
-        default:
-            break;
+    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe"};
+    const char* name = format.output_name;
+    if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_TRANSCRIBE)
+        name = kNames[format.output];
+    if (name) {
+        const engine::OutputFormat* table = engine::findOutputFormat(name);
+        if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);
+        writer_ = table->make(worker.host);
+        wordsOnly_ = table->wordsOnly;
     }
     if (!wordsOnly_) renderer_ = std::make_unique<SentenceRenderer>(renderOptions(format), spans, &worker.host);
 }

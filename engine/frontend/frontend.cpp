@@ -53,15 +53,15 @@ std::string libraryDir() {
     return ec ? std::string() : self.parent_path().string();
 }
 
-// Beside this library when installed, the build tree's module from its place there, then where the
-// command looks.
+// The build's library uses the build's module; an installed one the module beside it, then the install
+// directory's.
 std::string findModule() {
     const std::string dir = libraryDir();
-    if (dir.empty()) return {};
-    for (const char* rel : {"/libNLP_IT.so", "/../src/libNLP_IT.so", "/../../src/libNLP_IT.so"}) {
-        std::error_code ec;
-        const std::string candidate = dir + rel;
-        if (std::filesystem::exists(candidate, ec)) return candidate;
+    std::error_code ec;
+    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec)) return NLP_IT_BUILD_MODULE;
+    for (const std::string& candidate :
+         {dir.empty() ? std::string() : dir + "/libNLP_IT.so", std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
+        if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
     }
     return {};
 }
@@ -230,6 +230,18 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         std::string path = self->config.module;
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
+        // The first worker made now: its pronunciation sources are opened once, and what became of them
+        // is known before the first call.
+        auto first = std::make_unique<frontend::Worker>(self);
+        if (self->config.verbose) {
+            self->notes = "module " + self->module->path() + "\n";
+#if NLP_IT_HAVE_PRONOUNCE
+            if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
+#endif
+            if (self->config.rules && !engine::HostServices::rulesAvailable())
+                self->notes += "no built-in pronunciation rules; words outside the lexicons get no transcription\n";
+        }
+        self->idle.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
         self->error = e.what();
@@ -249,6 +261,10 @@ nlp_it_status nlp_it_frontend_status(const nlp_it_frontend* frontend) {
 
 const char* nlp_it_frontend_error(const nlp_it_frontend* frontend) {
     return frontend ? frontend->error.c_str() : "no front end";
+}
+
+const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend) {
+    return frontend ? frontend->notes.c_str() : "";
 }
 
 void nlp_it_close(nlp_it_frontend* frontend) {

@@ -79,6 +79,7 @@ nlp_it_status statusOf(int exitCode);
 struct nlp_it_frontend {
     nlp_it_status status = NLP_IT_OK;
     std::string error;
+    std::string notes;
     nlp_it_config config;
     engine::Lexicon lexicon;
     HostInterface record{};

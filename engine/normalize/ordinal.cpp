@@ -37,6 +37,7 @@ std::optional<Span> readOrdinal(const Context& c) {
     Span span;
     span.count = 2;
     if (sign == u'\u00B0' && !ordinalMeant(c)) {
+        span.cls = "measure";
         const Row* degree = c.data.units.first("°");
         if (!degree) return std::nullopt;
         std::string words;

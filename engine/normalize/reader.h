@@ -28,8 +28,9 @@ struct Context {
 };
 
 struct Span {
-    std::size_t count = 0;  // tokens covered from t[i]
-    std::string words;      // the reading, UTF-8
+    std::size_t count = 0;      // tokens covered from t[i]
+    std::string words;          // the reading, UTF-8
+    const char* cls = nullptr;  // another class than the reader's, when the reading makes it one
 };
 
 // The value of a Roman numeral written in its usual form ("XIII"), or 0.

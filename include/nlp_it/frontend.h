@@ -54,6 +54,8 @@ typedef struct nlp_it_frontend nlp_it_frontend;
 NLP_IT_FRONTEND_API nlp_it_frontend* nlp_it_open(const nlp_it_config* config);
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_frontend_status(const nlp_it_frontend* frontend);
 NLP_IT_FRONTEND_API const char* nlp_it_frontend_error(const nlp_it_frontend* frontend); /* "" when fine */
+/* Notes from opening (the module loaded, the pronunciation sources), one per line; "" unless verbose. */
+NLP_IT_FRONTEND_API const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend);
 /* No call on the handle may run while it is closed. */
 NLP_IT_FRONTEND_API void nlp_it_close(nlp_it_frontend* frontend);
 
@@ -88,6 +90,9 @@ typedef struct nlp_it_format {
                                        with the word separator, as phonemizer writes (default 1) */
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
+    const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
+                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       IPA and words still follow the separators (default NULL) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, text detected, nlp-it's IPA line. */

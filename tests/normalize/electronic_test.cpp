@@ -11,6 +11,7 @@ TEST(Electronic, AddressesPieceByPiece) {
         {"mario.rossi@gmail.com.", "[mario punto rossi chiocciola gmail punto com] ."},
         {"info_2@ditta-rossi.eu", "[info trattino basso due chiocciola ditta trattino rossi punto eu]"},
         {"vedi rai.it", "vedi [rai punto it]"},
+        {"Neri <neri@rai.it>", "Neri < [neri chiocciola rai punto it] >"},
         // No address: no domain, a plain full stop.
         {"fine.poi", "fine . poi"},
     };
