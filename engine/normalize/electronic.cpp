@@ -24,10 +24,12 @@ std::optional<Span> readElectronic(const Context& c) {
     const std::size_t i = c.i;
     if (!wordAt(t, i) || !startAt(t, i)) return std::nullopt;
     if (!c.asked && (i + 2 >= t.size() || !joined(t, i + 1))) return std::nullopt;
-    const std::u16string_view head = t[i].text;
-    const bool web = (head == u"www" && punctAt(t, i + 1, u'.')) ||
-                     ((head == u"http" || head == u"https" || head == u"ftp") && punctAt(t, i + 1, u':') &&
-                      punctAt(t, i + 2, u'/'));
+    // "www." and "http://" start an address.
+    constexpr std::size_t kLongestStart = 8;
+    const bool webStart = t[i].text.size() <= kLongestStart &&
+                          (punctAt(t, i + 1, u'.') || (punctAt(t, i + 1, u':') && punctAt(t, i + 2, u'/')));
+    const Row* head = webStart ? c.data.electronic.first(lower(utf8(t[i]))) : nullptr;
+    const bool web = head && Table::field(*head, 2) == "start";
     if (!web && !c.asked && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') &&
         !punctAt(t, i + 1, u'-') && !punctAt(t, i + 1, u'_'))
         return std::nullopt;

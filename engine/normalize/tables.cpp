@@ -90,6 +90,7 @@ Tables build() {
     t.scales = load("scales");
     t.triggers = load("triggers");
     t.onsets = load("onsets");
+    t.phonePrefixes = load("phone_prefixes");
     for (const Row& row : t.abbreviations.rows())
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
     return t;

@@ -70,10 +70,15 @@ TEST(DataEntries, AddressPiecesAndDomains) {
     for (const Row& row : tables().electronic.rows()) {
         SCOPED_TRACE(row[0]);
         const bool word = row[0][0] >= 'a' && row[0][0] <= 'z';
+        // A start word makes an address even without a known domain.
         const std::string text = !word             ? "www.a" + row[0] + "b.it"
-                                 : row[0] == "www" ? "www.a.it"
-                                                   : row[0] + "://a.it";
+                                 : row[0] == "www" ? "www.casa"
+                                                   : row[0] + "://casa";
         EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
+        if (word) {
+            EXPECT_EQ(Table::field(row, 2), "start");
+            EXPECT_EQ(hear(text).classes, std::vector<std::string>{"electronic"});
+        }
     }
     for (const Row& row : tables().domains.rows()) {
         SCOPED_TRACE(row[0]);
@@ -160,5 +165,21 @@ TEST(DataEntries, TriggersAndFixedWords) {
             if (row[0] == u.role) use = &u;
         ASSERT_NE(use, nullptr) << "a word nobody uses";
         EXPECT_TRUE(contains(hear(use->text).words, row[1]));
+    }
+}
+
+TEST(DataEntries, PhonePrefixes) {
+    for (const Row& row : tables().phonePrefixes.rows()) {
+        SCOPED_TRACE(row[0]);
+        // The shortest first group and the shortest run of digits each entry allows.
+        const std::size_t group = std::stoul(row[1].substr(0, row[1].find('-')));
+        const std::size_t alone = std::stoul(row[2].substr(0, row[2].find('-')));
+        const std::string spaced = row[0] + std::string(group - row[0].size(), '5') + " 1234567";
+        const std::string run = row[0] + std::string(alone - row[0].size(), '5');
+        EXPECT_EQ(hear(spaced).classes, std::vector<std::string>{"telephone"}) << hear(spaced).words;
+        EXPECT_EQ(hear(run).classes, std::vector<std::string>{"telephone"}) << hear(run).words;
+        // One digit short, the run is no phone number.
+        EXPECT_TRUE(hear(run.substr(0, run.size() - 1)).classes.empty())
+            << hear(run.substr(0, run.size() - 1)).words;
     }
 }

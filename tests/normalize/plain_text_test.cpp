@@ -23,9 +23,9 @@ TEST(PlainText, ReadsAsWithoutTheNormalizer) {
 }
 
 TEST(PlainText, RandomMixesOfMarksAndDigits) {
-    const char* const pieces[] = {"1",  "12", "0",   "2023", ",",  ".",   ":",   "/",   "-",  "+",  "%",
-                                  "€",  "$",  "°",   "ª",    "x",  "@",   "www", "http", "'",  " ", " ",
-                                  "A",  "BBC", "XIII", "Dott", "km", "C",  "l'",  "&",   "=",  "ecc", "aprile"};
+    const char* const pieces[] = {"1", "12",  "0",    "2023", ",",  ".", ":",   "/",    "-", "+",   "%",
+                                  "€", "$",   "°",    "ª",    "x",  "@", "www", "http", "'", " ",   " ",
+                                  "A", "BBC", "XIII", "Dott", "km", "C", "l'",  "&",    "=", "ecc", "aprile"};
     std::mt19937 random(15);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
     std::uniform_int_distribution<int> length(1, 24);
