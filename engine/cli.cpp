@@ -61,11 +61,11 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--ssml", o.ssml, "The input is SSML");
     app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
     std::vector<std::string> formatNames;
-    std::string formatHelp = "Output:";
+    std::string formatHelp = "The output, one of";
     for (const OutputFormat& f : outputFormats()) {
         formatNames.emplace_back(f.name);
-        formatHelp += (formatNames.size() > 1 ? ", " : " ") + std::string(f.name) + " (" +
-                      std::string(f.description) + ")";
+        formatHelp +=
+            (formatNames.size() > 1 ? "; " : " ") + std::string(f.name) + ": " + std::string(f.description);
     }
     auto* format = app.add_option("--format", o.format, formatHelp)
                        ->type_name("FORMAT")
