@@ -61,11 +61,11 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--ssml", o.ssml, "The input is SSML");
     app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
     std::vector<std::string> formatNames;
-    std::string formatHelp = "Output:";
+    std::string formatHelp = "The output, one of";
     for (const OutputFormat& f : outputFormats()) {
         formatNames.emplace_back(f.name);
-        formatHelp += (formatNames.size() > 1 ? ", " : " ") + std::string(f.name) + " (" +
-                      std::string(f.description) + ")";
+        formatHelp +=
+            (formatNames.size() > 1 ? "; " : " ") + std::string(f.name) + ": " + std::string(f.description);
     }
     auto* format = app.add_option("--format", o.format, formatHelp)
                        ->type_name("FORMAT")
@@ -92,6 +92,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
+    addRecordOptions(app, o.records);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

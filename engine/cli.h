@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command/record_options.h"
+
 namespace engine {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
     bool noNormalize = false;
     std::string module;
     bool verbose = false;
+    RecordOptions records;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

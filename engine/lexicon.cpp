@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "input_file.h"
 #include "phones.h"
+#include "text_cutter.h"
 #include "utf8.h"
 
 namespace engine {
@@ -127,9 +128,12 @@ void Lexicon::loadText(std::string_view text, const std::string& name) {
         std::u16string word;
         if (auto err = decodeUtf8(wordBytes, word))
             fail("malformed UTF-8 in the word at byte " + std::to_string(err->offset) + ": " + err->reason);
-        for (char16_t u : word)
-            if (u == u' ' || u == u'\t' || u == u'\r')
-                fail("the word holds a space; entries are single words");
+        for (char16_t u : word) {
+            // Text never holds a word with these: the tree builder takes each separator for a space and
+            // passes a NUL or a byte-order mark over, so such an entry would never be found.
+            if (isSeparator(u)) fail("the word holds a space; entries are single words");
+            if (u == 0 || u == u'\uFEFF') fail("the word holds a NUL or a byte-order mark");
+        }
         if (auto problem = transcriptionProblem(transcription)) fail(*problem);
 
         std::u16string key = foldCase(word);

@@ -1,7 +1,6 @@
 #include "module_loader.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>

@@ -5,10 +5,10 @@ namespace engine {
 namespace {
 
 const OutputFormat kFormats[] = {
-    {"tree", "indented tree (the default)", false, [](HostServices&) { return makeTreeWriter(); }},
+    {"tree", "an indented tree (the default)", false, [](HostServices&) { return makeTreeWriter(); }},
     {"ipa", "one IPA line per sentence", false, [](HostServices&) { return makeIpaWriter(); }},
     {"json", "one JSON document", false, [](HostServices&) { return makeJsonWriter(); }},
-    {"transcribe", "word<TAB>transcription for each word, as looked up (also --transcribe)", true,
+    {"transcribe", "word<TAB>transcription for each word, as looked up", true,
      [](HostServices& host) { return makeTranscribeWriter(host); }},
 };
 

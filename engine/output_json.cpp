@@ -28,10 +28,15 @@ void appendJsonString(std::string& out, std::u16string_view value) {
     out += '"';
 }
 
-// Feature names are the library's narrow names, ASCII.
+// Feature names are the library's narrow names, UTF-8: only their ASCII bytes can need an escape.
 void appendJsonString(std::string& out, const char* name) {
     out += '"';
-    for (const char* c = name; *c; ++c) appendJsonChar(out, static_cast<unsigned char>(*c));
+    for (const char* c = name; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x80)
+            appendJsonChar(out, static_cast<unsigned char>(*c));
+        else
+            out += *c;
+    }
     out += '"';
 }
 

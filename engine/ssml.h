@@ -26,6 +26,7 @@ struct SsmlEvent {
     std::string lang;                      // xml:lang of the element itself, normalised; empty when none
     std::u16string text;                   // Text; the text below a leaf
     std::u16string value;   // a leaf's attribute: sub alias, phoneme ph, say-as kind, break time "<n>ms"
+    std::string format;     // say-as format ("dmy"), empty when none
     bool sentence = false;  // Open, Close of p and s: a sentence ends here
     long line = 0;
 };

@@ -36,6 +36,7 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
         return SsmlRead::Spoken;
     }
     e.value = wide(kind);
+    element.attribute("format", e.format);
     return SsmlRead::Event;
 }
 
@@ -87,7 +88,7 @@ void feedSub(TreeBuilder& b, const SsmlEvent& e) {
     b.sub(e.value, e.text, e.lang);
 }
 void feedSayAs(TreeBuilder& b, const SsmlEvent& e) {
-    b.sayAs(toUtf8(e.value), e.text, e.lang, e.line);
+    b.sayAs(toUtf8(e.value), e.text, e.lang, e.line, e.format);
 }
 void feedPhoneme(TreeBuilder& b, const SsmlEvent& e) {
     b.phoneme(e.value, e.text, e.lang);

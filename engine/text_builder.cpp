@@ -316,7 +316,7 @@ constexpr std::size_t kCoveredBatch = 256;
 }  // namespace
 
 void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
-                          const std::string& lang) {
+                          const std::string& lang, const char* cls) {
     std::size_t c = 0;
     bool moreTokens = more != nullptr;
     // The next covered token that is no space, cut as it is needed; null when there is none left.
@@ -347,6 +347,7 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
         sentenceUnits_ += b - a;
         a = b;
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
+        if (cls) set(item, "class", fromLatin1(cls));
         if (!first) continue;
         first = false;
         // The covered text is shown, never spoken: past a piece's worth of tokens, the rest of it is one
@@ -448,8 +449,9 @@ void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const
 }
 
 void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const std::string& lang,
-                        long line) {
+                        long line, const std::string& format) {
     const std::u16string_view content = trim(text);
+    if (normalizer_ && !content.empty() && sayAsNormalized(kind, format, content, lang, line)) return;
     const char* moduleKind = moduleSayAsKind(kind);
     if (!moduleKind) {
         reporter_.warn("SSML line " + std::to_string(line) + ": say-as \"" + kind +
@@ -501,18 +503,42 @@ void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, st
     emitSub(alias, {}, &cutter, kTypeNumber, lang);
 }
 
+namespace {
+
+// Where the piece of a long "ph" that starts at `from` ends: at the last syllable mark ("|") within
+// kAliasPieceUnits units, else the last phone mark ("-"), else there; the mark itself is dropped.
+std::size_t phonemePieceEnd(std::u16string_view ph, std::size_t from) {
+    if (ph.size() - from <= kAliasPieceUnits) return ph.size();
+    const std::u16string_view window = ph.substr(from, kAliasPieceUnits);
+    for (char16_t mark : {u'|', u'-'}) {
+        const std::size_t at = window.rfind(mark);
+        if (at != std::u16string_view::npos && at > 0) return from + at;
+    }
+    return from + kAliasPieceUnits;
+}
+
+}  // namespace
+
 void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang) {
-    beginContent();
-    terminalSeen_ = false;
-    Item* item = add(parent());
-    speakable_ = true;
-    set(item, "tag", PhonemeTagName());
-    set(item, "ph", ph);
-    sentenceUnits_ += ph.size() + text.size();
-    if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
-    Item* leaf = add(item);
+    // A pronunciation of thousands of syllables would make one word and one tree of them: it is given in
+    // pieces, a phoneme item each, the text on the first.
     std::u16string_view content = trim(text);
-    set(leaf, "text", raw_ ? std::u16string(content) : mapTypography(content));
+    std::size_t from = 0;
+    do {
+        beginContent();
+        terminalSeen_ = false;
+        Item* item = add(parent());
+        speakable_ = true;
+        set(item, "tag", PhonemeTagName());
+        const std::size_t end = phonemePieceEnd(ph, from);
+        set(item, "ph", ph.substr(from, end - from));
+        sentenceUnits_ += end - from + content.size();
+        if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
+        Item* leaf = add(item);
+        set(leaf, "text", raw_ ? std::u16string(content) : mapTypography(content));
+        content = {};
+        from = end < ph.size() && (ph[end] == u'|' || ph[end] == u'-') ? end + 1 : end;
+    } while (from < ph.size());
 }
 
 void TreeBuilder::pause(const std::string& time, const std::string& lang, long line) {

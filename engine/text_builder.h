@@ -58,7 +58,9 @@ class TreeBuilder {
     // line spans such a cut.
     void plainText(std::u16string_view text);
     void sub(std::u16string_view alias, std::u16string_view text, const std::string& lang);
-    void sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line);
+    // `format` is say-as's format attribute ("dmy" for a date), or empty.
+    void sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line,
+               const std::string& format = {});
     void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
     void pause(const std::string& time, const std::string& lang, long line);
     // An element that holds text; `sentence` for p and s, whose edges end a sentence.
@@ -91,11 +93,16 @@ class TreeBuilder {
     void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
     // Sub items for the alias over the covered tokens (taken from `covered`, then from `more` when given),
     // as many in a row as the alias's pieces and the tokens' units need.
+    // `cls`, when given, is the normalizer's class, set as "class" on each item.
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
-                 const std::string& lang);
+                 const std::string& lang, const char* cls = nullptr);
     bool runConverter(const ConverterCall& call, std::string& words);
     // Defined in normalize/tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
     bool emitNormalized(const RawTokens& t, std::size_t& i);
+    // Also there: say-as kinds the normalizer reads (date, time, telephone, currency ...); false leaves the
+    // text to the module's kinds.
+    bool sayAsNormalized(const std::string& kind, const std::string& format, std::u16string_view content,
+                         const std::string& lang, long line);
     void sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                     const std::string& lang, long line);
 

@@ -3,7 +3,11 @@
 #   1. every fuzz target (clang, ASan + UBSan) for RELIABILITY_FUZZ_SECONDS (default 45) over its seeds and
 #      regression inputs, read-only; new inputs go to a temporary directory;
 #   2. the eight-thread test under ThreadSanitizer;
-#   3. nlp-it under valgrind memcheck on the Italian fortunes, in a few large chunks and every output format.
+#   3. nlp-it under valgrind memcheck on the Italian fortunes, in a few large chunks and every output format;
+#   4. nlp-it (release) on hostile inputs at full size (a megabyte word, 10 MB of digits, a million
+#      comma-joined words, 300,000 words joined by each of several Unicode separators): exit 0, every word
+#      in the output, and peak memory above nlp-it's own footprint within ten times that of the same number
+#      of bytes of the fortunes.
 # Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
 # The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
 set -eu
@@ -18,6 +22,7 @@ builds=${RELIABILITY_BUILD_ROOT:-build}
 fuzz_dir="$builds/fuzz"
 tsan_dir="$builds/tsan"
 debug_dir="$builds/debug"
+release_dir="$builds/release"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nlp_it_reliability.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -154,6 +159,68 @@ elif quiet debug-configure cmake --preset debug -B "$debug_dir" &&
     done
 else
     fail "debug build"
+fi
+
+# ---- 4. memory on hostile input ------------------------------------------------------------------------
+echo "== reliability: peak memory on hostile input against ordinary text (release)"
+if [ ! -s "$corpus" ]; then
+    fail "no Italian corpus for the memory comparison"
+elif quiet release-configure cmake --preset release -B "$release_dir" &&
+    quiet release-build cmake --build "$release_dir" --target nlp-it NLP_IT; then
+    if ! python3 - "$release_dir/engine/nlp-it" "$corpus" "$work" <<'PY'; then
+import os, resource, subprocess, sys
+nlp_it, corpus, work = sys.argv[1:4]
+
+def peak_kb(path):
+    # Peak resident set of one run in a child of its own, so that the figures do not mix.
+    code = ("import resource,subprocess,sys;"
+            "r=subprocess.run([sys.argv[1],'--format','ipa','-f',sys.argv[2]],stdout=open(sys.argv[3],'wb'),"
+            "stderr=subprocess.DEVNULL);"
+            "print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    out = subprocess.run([sys.executable, "-c", code, nlp_it, path, path + ".out"], capture_output=True,
+                         text=True).stdout.split()
+    return int(out[0]), int(out[1]), open(path + ".out", encoding="utf-8").read()
+
+def write(name, text):
+    path = os.path.join(work, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+ordinary_all = open(corpus, encoding="utf-8").read()
+def ordinary(size):
+    text = ordinary_all
+    while len(text.encode()) < size:
+        text += ordinary_all
+    return text.encode()[:size].decode("utf-8", "ignore")
+
+_, footprint, _ = peak_kb(write("tiny", "ciao\n"))
+_, _, sette = peak_kb(write("sette", "7\n"))
+_, _, parola = peak_kb(write("parola", "parola\n"))
+ipa = lambda out: out.split(" ")[0].split("\n")[0]
+cases = [("a megabyte word", "a" * (1 << 20) + ".\n", "a", 1 << 20),
+         ("10 MB of digits", "7" * 10000000 + ".\n", ipa(sette), 10000000),
+         ("a million comma-joined words", "parola," * 1000000 + "\n", ipa(parola), 1000000)]
+for sep in ["\u3000", "\u2003", "\u2007", "\u200b", "\u0085", "\u2028"]:
+    cases.append(("300,000 words joined by U+%04X" % ord(sep), sep.join(["parola"] * 300000) + ".\n",
+                  ipa(parola), 300000))
+bad = 0
+for name, text, word, count in cases:
+    path = write("hostile", text)
+    code, peak, out = peak_kb(path)
+    size = os.path.getsize(path)
+    _, base, _ = peak_kb(write("ordinary", ordinary(size)))
+    ratio = (peak - footprint) / max(1, base - footprint)
+    ok = code == 0 and out.count(word) == count and ratio <= 10
+    bad += not ok
+    print("  %-36s %9d bytes: exit %d, %d of %d words, peak %6d KB, ordinary text %6d KB, growth %.2fx%s"
+          % (name, size, code, out.count(word), count, peak, base, ratio, "" if ok else "  FAILED"))
+sys.exit(1 if bad else 0)
+PY
+        fail "memory on hostile input"
+    fi
+else
+    fail "release build"
 fi
 
 if [ -n "$failed" ]; then

@@ -44,7 +44,8 @@ std::optional<Span> readAbbreviation(const Context& c) {
         span.count = len;
         span.words = nameFollows && !Table::field(*row, 2).empty() ? Table::field(*row, 2) : row->at(1);
         const bool stop = punctAt(t, last, u'.');
-        if (stop && (next >= t.size() || (nameFollows && Table::field(*row, 3) == "end"))) span.count = len - 1;
+        if (stop && (next >= t.size() || (nameFollows && Table::field(*row, 3) == "end")))
+            span.count = len - 1;
         return span;
     }
     return std::nullopt;

@@ -33,14 +33,16 @@ std::optional<Span> readAcronym(const Context& c) {
     std::u16string_view w = t[i].text;
     // An elided article or preposition before it: "l'SMS", "dell'IVA".
     const std::size_t apostrophe = w.rfind(u'\'');
-    const std::u16string_view elided = apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
+    const std::u16string_view elided =
+        apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
     w.remove_prefix(elided.size());
     if (w.size() < 2 || w.size() > kMaxAcronym || !isAsciiUpperWord(w)) return std::nullopt;
     for (char16_t u : elided)
         if (u != u'\'' && !isLower(u)) return std::nullopt;
     const std::string written = utf8(w);
     if (c.data.acronyms.contains(written)) return std::nullopt;
-    // A Roman numeral out of its contexts is left as it is; the look-alikes of roman_excluded.tsv are spelled.
+    // A Roman numeral out of its contexts is left as it is; the look-alikes of roman_excluded.tsv are
+    // spelled.
     if (romanValue(w) != 0 && !c.data.romanExcluded.contains(written)) return std::nullopt;
     // Capitals all around are shouting, not acronyms.
     if (shouted(t, wordBefore(t, i)) || shouted(t, afterSpace(t, i))) return std::nullopt;

@@ -26,7 +26,8 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     // An elided article before the letters stays with them: "l'A3".
     std::u16string_view w = wordAt(t, i) ? t[i].text : std::u16string_view();
     const std::size_t apostrophe = w.rfind(u'\'');
-    const std::u16string_view elided = apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
+    const std::u16string_view elided =
+        apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
     w.remove_prefix(elided.size());
     if (!w.empty() && w.size() <= kMaxLetters && isAsciiUpperWord(w)) {
         std::size_t d = i + 1;

@@ -23,7 +23,8 @@ std::optional<Span> readCardinal(const Context& c) {
     if (!digitsAt(t, c.i, 1, 1) || t[c.i].text[0] != u'1' || !startAt(t, c.i) || !spaceAt(t, c.i + 1) ||
         t[c.i + 1].text.size() != 1 || !wordAt(t, c.i + 2) || !boundaryAt(t, c.i + 3))
         return std::nullopt;
-    if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.'))) return std::nullopt;
+    if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.')))
+        return std::nullopt;
     const std::u16string_view noun = t[c.i + 2].text;
     if (!lowercaseWord(noun)) return std::nullopt;
     const std::string written = utf8(noun);

@@ -22,13 +22,16 @@ bool piece(const Context& c, std::size_t k) {
 std::optional<Span> readElectronic(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (!wordAt(t, i) || !startAt(t, i) || i + 2 >= t.size() || !joined(t, i + 1)) return std::nullopt;
-    const std::u16string_view head = t[i].text;
-    const bool web = (head == u"www" && punctAt(t, i + 1, u'.')) ||
-                     ((head == u"http" || head == u"https" || head == u"ftp") && punctAt(t, i + 1, u':') &&
-                      punctAt(t, i + 2, u'/'));
-    if (!web && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') && !punctAt(t, i + 1, u'-') &&
-        !punctAt(t, i + 1, u'_'))
+    if (!wordAt(t, i) || !startAt(t, i)) return std::nullopt;
+    if (!c.asked && (i + 2 >= t.size() || !joined(t, i + 1))) return std::nullopt;
+    // "www." and "http://" start an address.
+    constexpr std::size_t kLongestStart = 8;
+    const bool webStart = t[i].text.size() <= kLongestStart &&
+                          (punctAt(t, i + 1, u'.') || (punctAt(t, i + 1, u':') && punctAt(t, i + 2, u'/')));
+    const Row* head = webStart ? c.data.electronic.first(lower(utf8(t[i]))) : nullptr;
+    const bool web = head && Table::field(*head, 2) == "start";
+    if (!web && !c.asked && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') &&
+        !punctAt(t, i + 1, u'-') && !punctAt(t, i + 1, u'_'))
         return std::nullopt;
     std::size_t end = i + 1;
     bool at = false;
@@ -44,14 +47,15 @@ std::optional<Span> readElectronic(const Context& c) {
     while (end > i + 1 && t[end - 1].kind == RawKind::Punct && !punctAt(t, end - 1, u'/')) --end;
     const bool domain = end >= i + 3 && punctAt(t, end - 2, u'.') && wordAt(t, end - 1) &&
                         c.data.domains.contains(lower(utf8(t[end - 1])));
-    if (!web && !domain) return std::nullopt;
+    if (!web && !domain && !c.asked) return std::nullopt;
     Span span;
     span.count = end - i;
     for (std::size_t k = i; k < end; ++k) {
         std::string words;
         if (t[k].kind == RawKind::Digits) {
             if (!c.speak.run("xnd", ascii(t[k].text), words)) return std::nullopt;
-        } else if (const Row* row = c.data.electronic.first(t[k].kind == RawKind::Word ? lower(utf8(t[k])) : utf8(t[k]))) {
+        } else if (const Row* row =
+                       c.data.electronic.first(t[k].kind == RawKind::Word ? lower(utf8(t[k])) : utf8(t[k]))) {
             words = row->at(1);
         } else {
             words = lower(utf8(t[k]));

@@ -16,7 +16,8 @@ std::optional<Span> readFraction(const Context& c) {
     const std::string num = ascii(t[i].text);
     const std::string den = ascii(t[i + 2].text);
     const int d = std::stoi(den);
-    if (num[0] == '0' || den[0] == '0' || d < 2 || d > 10) return std::nullopt;
+    // Asked by say-as, any denominator: "3/16" -> "tre sedicesimi".
+    if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked)) return std::nullopt;
     const bool one = num == "1";
     std::string part;
     if (d == 2) {

@@ -14,7 +14,7 @@ const Row* currencyAt(const Context& c, std::size_t k, bool before) {
     const RawToken& tok = c.t[k];
     if (tok.kind == RawKind::Punct) {
         if (tok.text.size() != 1) return nullptr;
-    } else if (tok.kind != RawKind::Word || (before && !isUpper(tok.text[0]))) {
+    } else if (tok.kind != RawKind::Word || (before && !isAsciiUpperWord(tok.text))) {
         return nullptr;
     }
     return c.data.currencies.first(utf8(tok));

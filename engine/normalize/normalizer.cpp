@@ -10,20 +10,85 @@ namespace engine::normalize {
 
 namespace {
 
+// The kinds of token a class's span can start at.
+enum Starts : unsigned { kWord = 1, kDigits = 2, kPunct = 4 };
+
 struct NamedReader {
     const char* cls;
     Reader read;
+    unsigned starts;
 };
 
 // The more particular first: an address holds dots and digits, a phone number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
-    {"electronic", readElectronic}, {"telephone", readTelephone}, {"time", readTime},
-    {"money", readMoney},           {"percent", readPercent},     {"date", readDate},
-    {"fraction", readFraction},     {"range", readRange},         {"measure", readMeasure},
-    {"ordinal", readOrdinal},       {"cardinal", readCardinal},   {"year", readYear},
-    {"abbreviation", readAbbreviation}, {"initial", readInitial}, {"roman", readRoman},
-    {"alphanumeric", readAlphanumeric}, {"acronym", readAcronym}, {"symbol", readSymbol},
+    {"electronic", readElectronic, kWord},
+    {"telephone", readTelephone, kDigits | kPunct},
+    {"time", readTime, kDigits},
+    {"money", readMoney, kWord | kDigits | kPunct},
+    {"percent", readPercent, kDigits | kPunct},
+    {"date", readDate, kDigits},
+    {"fraction", readFraction, kDigits},
+    {"range", readRange, kDigits},
+    {"measure", readMeasure, kDigits | kPunct},
+    {"ordinal", readOrdinal, kDigits},
+    {"cardinal", readCardinal, kDigits},
+    {"year", readYear, kPunct},
+    {"abbreviation", readAbbreviation, kWord},
+    {"initial", readInitial, kWord},
+    {"roman", readRoman, kWord},
+    {"alphanumeric", readAlphanumeric, kWord | kDigits},
+    {"acronym", readAcronym, kWord},
+    {"symbol", readSymbol, kDigits | kPunct},
 };
+
+// The readers for each kind of token, in the order above.
+struct ReadersByKind {
+    std::vector<const NamedReader*> word, digits, punct;
+    ReadersByKind() {
+        for (const NamedReader& r : kReaders) {
+            if (r.starts & kWord) word.push_back(&r);
+            if (r.starts & kDigits) digits.push_back(&r);
+            if (r.starts & kPunct) punct.push_back(&r);
+        }
+    }
+    const std::vector<const NamedReader*>& of(RawKind kind) const {
+        return kind == RawKind::Word ? word : kind == RawKind::Digits ? digits : punct;
+    }
+};
+
+const ReadersByKind& readersByKind() {
+    static const ReadersByKind byKind;
+    return byKind;
+}
+
+bool closingMark(char16_t c) {
+    return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
+           c == u']' || c == u'(' || c == u'[' || c == u'"';
+}
+
+// Most tokens start no span: a lower-case word without a mark stuck to it that an address or an
+// abbreviation has ("www.", "dott.", "http:") or an elided article ("l'SMS"), and the marks that close or
+// open phrases. Passing them over here saves about two thirds of the stage's work on fortunes-it (callgrind
+// instruction counts of the pipeline benchmark).
+bool mayStart(const RawTokens& t, std::size_t i) {
+    const RawToken& tok = t[i];
+    switch (tok.kind) {
+        case RawKind::Digits:
+            return true;
+        case RawKind::Punct:
+            return tok.text.size() != 1 || !closingMark(tok.text[0]);
+        case RawKind::Word: {
+            if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) return true;
+            if (i + 1 >= t.size() || t[i + 1].kind != RawKind::Punct || t[i + 1].text.size() != 1 ||
+                !joined(t, i + 1))
+                return false;
+            const char16_t c = t[i + 1].text[0];
+            return c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':';
+        }
+        default:
+            return false;
+    }
+}
 
 std::string shown(const RawTokens& t, std::size_t i, std::size_t count) {
     std::string s = utf8(textOf(t, i, std::min(t.size(), i + std::max<std::size_t>(count, 1)) - 1));
@@ -64,15 +129,18 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
 
 std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     if (i >= t.size() || t[i].kind == RawKind::Space || !speak_.available()) return std::nullopt;
+    if (!mayStart(t, i)) return std::nullopt;
     const Context c{t, i, tables(), speak_, months_, refused_};
-    for (const NamedReader& r : kReaders) {
+    for (const NamedReader* reader : readersByKind().of(t[i].kind)) {
+        const NamedReader& r = *reader;
         std::optional<Span> span = r.read(c);
         if (span && span->count > 0 && !span->words.empty()) {
+            const char* cls = span->cls ? span->cls : r.cls;
             if (reporter_.verbose())
-                reporter_.note("normalizer: \"" + shown(t, i, span->count) + "\" " + r.cls + ": \"" +
+                reporter_.note("normalizer: \"" + shown(t, i, span->count) + "\" " + cls + ": \"" +
                                span->words + "\"");
             speak_.clear();
-            return Reading{span->count, r.cls, std::move(span->words)};
+            return Reading{span->count, cls, std::move(span->words)};
         }
         if (!speak_.failure().empty() || !refused_.empty()) {
             if (reporter_.verbose())
@@ -86,20 +154,38 @@ std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     return std::nullopt;
 }
 
-std::optional<Reading> Normalizer::readAs(const std::string& cls, const RawTokens& t) {
+std::optional<Reading> Normalizer::readAs(const std::string& kind, const RawTokens& t,
+                                          const std::string& format) {
+    static const struct {
+        const char* kind;
+        const char* cls;
+        Reader read;
+    } kSayAs[] = {{"date", "date", readDateAs},
+                  {"time", "time", readTime},
+                  {"telephone", "telephone", readTelephone},
+                  {"currency", "money", readMoney},
+                  {"measure", "measure", readMeasure},
+                  {"fraction", "fraction", readFraction},
+                  {"address", "electronic", readElectronic},
+                  {"electronic", "electronic", readElectronic}};
     std::size_t first = 0;
     while (first < t.size() && t[first].kind == RawKind::Space) ++first;
     std::size_t last = t.size();
     while (last > first && t[last - 1].kind == RawKind::Space) --last;
     if (first >= last || !speak_.available()) return std::nullopt;
-    const Context c{t, first, tables(), speak_, months_, refused_};
-    for (const NamedReader& r : kReaders) {
-        if (cls != r.cls) continue;
-        std::optional<Span> span = r.read(c);
+    for (const auto& k : kSayAs) {
+        if (kind != k.kind) continue;
+        const Context c{t, first, tables(), speak_, months_, refused_, true, format};
+        std::optional<Span> span = k.read(c);
         speak_.clear();
         refused_.clear();
-        if (span && first + span->count == last && !span->words.empty())
-            return Reading{span->count, r.cls, std::move(span->words)};
+        if (span && first + span->count == last && !span->words.empty()) {
+            if (reporter_.verbose())
+                reporter_.note("normalizer: say-as " + kind + " \"" + shown(t, first, span->count) + "\" " +
+                               k.cls + ": \"" + span->words + "\"");
+            return Reading{span->count, k.cls, std::move(span->words)};
+        }
+        if (reporter_.verbose()) noteUnread(t, first, k.cls, "say-as " + kind + " does not cover the text");
         return std::nullopt;
     }
     return std::nullopt;

@@ -41,9 +41,11 @@ class Normalizer {
     // The reading of the span that starts at t[i], or nullopt: the token is read as before.
     std::optional<Reading> read(const RawTokens& t, std::size_t i);
 
-    // Same, for SSML say-as: reads the whole `t` as `cls` ("date", "time", ...); nullopt when the text is not
-    // one span of that class.
-    std::optional<Reading> readAs(const std::string& cls, const RawTokens& t);
+    // Same, for SSML say-as: reads the whole of `t` as say-as `kind` ("date", "time", "telephone",
+    // "currency", "measure", "fraction", "address", "electronic"); nullopt for another kind or a text that
+    // is not one span of it.
+    std::optional<Reading> readAs(const std::string& kind, const RawTokens& t,
+                                  const std::string& format = {});
 
   private:
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);

@@ -63,7 +63,8 @@ bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words) {
 
 char genderOf(const std::string& noun, const Tables& data) {
     const std::string w = lower(noun);
-    if (const Row* row = data.gender.first(w); row && Table::field(*row, 2) == "word") return Table::field(*row, 1)[0];
+    if (const Row* row = data.gender.first(w); row && Table::field(*row, 2) == "word")
+        return Table::field(*row, 1)[0];
     std::size_t best = 0;
     char gender = 'm';
     for (const Row& row : data.gender.rows()) {

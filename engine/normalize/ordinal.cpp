@@ -19,7 +19,8 @@ bool ordinalMeant(const Context& c) {
         if (std::find(c.months.begin(), c.months.end(), w) != c.months.end()) return true;
     }
     std::size_t before = wordBefore(t, c.i);
-    if (before == std::string::npos && c.i >= 1 && wordAt(t, c.i - 1) && joined(t, c.i)) before = c.i - 1;  // "l'8°"
+    if (before == std::string::npos && c.i >= 1 && wordAt(t, c.i - 1) && joined(t, c.i))
+        before = c.i - 1;  // "l'8°"
     if (before == std::string::npos) return false;
     const Row* row = c.data.triggers.first(lower(utf8(t[before])));
     return row && Table::field(*row, 1) == "ordinal";
@@ -36,6 +37,7 @@ std::optional<Span> readOrdinal(const Context& c) {
     Span span;
     span.count = 2;
     if (sign == u'\u00B0' && !ordinalMeant(c)) {
+        span.cls = "measure";
         const Row* degree = c.data.units.first("°");
         if (!degree) return std::nullopt;
         std::string words;

@@ -12,7 +12,8 @@ std::optional<Span> readRange(const Context& c) {
         !digitsAt(t, i + 2, 1, 4) || !joined(t, i + 2) || !boundaryAt(t, i + 3) ||
         (joined(t, i + 3) && (punctAt(t, i + 3, u'-') || punctAt(t, i + 3, u'.'))))
         return std::nullopt;
-    if ((t[i].text.size() > 1 && t[i].text[0] == u'0') || (t[i + 2].text.size() > 1 && t[i + 2].text[0] == u'0'))
+    if ((t[i].text.size() > 1 && t[i].text[0] == u'0') ||
+        (t[i + 2].text.size() > 1 && t[i + 2].text[0] == u'0'))
         return std::nullopt;
     std::string from, to;
     if (!c.speak.run("xn", ascii(t[i].text), from) || !c.speak.run("xn", ascii(t[i + 2].text), to))

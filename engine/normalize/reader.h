@@ -22,11 +22,15 @@ struct Context {
     Speaker& speak;
     const std::vector<std::string>& months;  // the converter's month names, "gennaio" first
     std::string& refused;  // set by a reader that recognises a span it will not read, with why
+    // SSML say-as asked for the class: the text is known to be one, so the readers ask less of it.
+    bool asked = false;
+    std::string_view format = {};  // say-as format ("dmy")
 };
 
 struct Span {
-    std::size_t count = 0;  // tokens covered from t[i]
-    std::string words;      // the reading, UTF-8
+    std::size_t count = 0;      // tokens covered from t[i]
+    std::string words;          // the reading, UTF-8
+    const char* cls = nullptr;  // another class than the reader's, when the reading makes it one
 };
 
 // The value of a Roman numeral written in its usual form ("XIII"), or 0.
@@ -44,6 +48,9 @@ std::optional<Span> readTime(const Context& c);
 std::optional<Span> readMoney(const Context& c);
 std::optional<Span> readPercent(const Context& c);
 std::optional<Span> readDate(const Context& c);
+// A whole date in the order of `c.format` ("dmy", "mdy", "ymd", "dm", "md", "my", "ym", "d", "m", "y";
+// "dmy" when none), read day, month, year as Italians say it.
+std::optional<Span> readDateAs(const Context& c);
 std::optional<Span> readFraction(const Context& c);
 std::optional<Span> readRange(const Context& c);
 std::optional<Span> readMeasure(const Context& c);

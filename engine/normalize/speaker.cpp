@@ -19,7 +19,8 @@ bool Speaker::finish(int rc, const char* what, const std::string& input, std::st
     const char* text = CStrStr(out_);
     if (rc == 0 && text && *text) {
         // The converters write Latin-1.
-        for (const char* p = text; *p; ++p) appendUtf8(words, static_cast<char32_t>(static_cast<unsigned char>(*p)));
+        for (const char* p = text; *p; ++p)
+            appendUtf8(words, static_cast<char32_t>(static_cast<unsigned char>(*p)));
         return true;
     }
     failure_ = std::string(what) + " on \"" + input + "\" (" + std::to_string(rc) + ")";

@@ -19,15 +19,16 @@ std::optional<Span> readSymbol(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     // "4x4": digits, a letter symbol, digits, all together.
-    if (digitsAt(t, i, 1, 6) && startAt(t, i) && wordAt(t, i + 1) && joined(t, i + 1) && digitsAt(t, i + 2, 1, 6) &&
-        joined(t, i + 2) && boundaryAt(t, i + 3)) {
+    if (digitsAt(t, i, 1, 6) && startAt(t, i) && wordAt(t, i + 1) && joined(t, i + 1) &&
+        digitsAt(t, i + 2, 1, 6) && joined(t, i + 2) && boundaryAt(t, i + 3)) {
         const Row* times = c.data.symbols.first(utf8(t[i + 1]));
         std::string a, b;
         if (!times || !c.speak.run("xn", ascii(t[i].text), a) || !c.speak.run("xn", ascii(t[i + 2].text), b))
             return std::nullopt;
         return Span{3, a + " " + times->at(1) + " " + b};
     }
-    if (i == 0 || i + 1 >= t.size() || t[i].kind != RawKind::Punct || t[i].text.size() != 1) return std::nullopt;
+    if (i == 0 || i + 1 >= t.size() || t[i].kind != RawKind::Punct || t[i].text.size() != 1)
+        return std::nullopt;
     const std::string written = utf8(t[i]);
     const Row* row = c.data.symbols.first(written);
     if (!row) return std::nullopt;
@@ -35,7 +36,8 @@ std::optional<Span> readSymbol(const Context& c) {
     const bool tight = joined(t, i) && joined(t, i + 1) && operand(t, i - 1) && operand(t, i + 1);
     if (!tight && !(spaced && i >= 2 && operand(t, i - 2) && operand(t, i + 2))) return std::nullopt;
     // "*" between numbers is a product; elsewhere it is a note mark.
-    if (Table::field(*row, 2) == "numbers" && !(digitsAt(t, spaced ? i - 2 : i - 1) && digitsAt(t, spaced ? i + 2 : i + 1)))
+    if (Table::field(*row, 2) == "numbers" &&
+        !(digitsAt(t, spaced ? i - 2 : i - 1) && digitsAt(t, spaced ? i + 2 : i + 1)))
         return std::nullopt;
     return Span{1, row->at(1)};
 }

@@ -28,7 +28,7 @@ Table::Table(std::string_view text) {
 }
 
 const std::vector<const Row*>* Table::find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? nullptr : &it->second;
 }
 
@@ -90,6 +90,7 @@ Tables build() {
     t.scales = load("scales");
     t.triggers = load("triggers");
     t.onsets = load("onsets");
+    t.phonePrefixes = load("phone_prefixes");
     for (const Row& row : t.abbreviations.rows())
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
     return t;

@@ -34,13 +34,18 @@ class Table {
     static const std::string& field(const Row& row, std::size_t k);
 
   private:
+    // Looked up with string views, without a copy of the key.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<Row> rows_;
-    std::unordered_map<std::string, std::vector<const Row*>> index_;
+    std::unordered_map<std::string, std::vector<const Row*>, Hash, std::equal_to<>> index_;
 };
 
 struct Tables {
     Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
-        romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets;
+        romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets, phonePrefixes;
     std::size_t longestAbbreviation = 0;  // in tokens (words and full stops)
     // A fixed word by role (words.tsv); "" when missing.
     const std::string& word(std::string_view role) const;

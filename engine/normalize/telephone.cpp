@@ -1,6 +1,6 @@
-// Telephone numbers, digit by digit: a leading 0 ("06 5551234"), "+39" ("più trentanove ..."), mobiles
-// (3xx and seven digits), toll-free 800 and 803; groups apart by spaces, "-", "/" or ".". Emergency numbers
-// ("112") are left to the number rules: cardinals.
+// Telephone numbers, digit by digit: those that start as phone_prefixes.tsv says (a district's 0, a mobile's
+// 3xx, toll-free 800 and 803) and any after "+39" ("più trentanove ..."); groups apart by spaces, "-", "/" or
+// ".". Emergency numbers ("112") are left to the number rules: cardinals.
 #include "reader.h"
 #include "token_scan.h"
 
@@ -15,19 +15,29 @@ constexpr std::size_t kMaxDigits = 13;
 // The group that follows the one ending at t[k - 1]: over a single space, or a joined separator.
 std::size_t nextGroup(const RawTokens& t, std::size_t k) {
     if (spaceAt(t, k) && t[k].text.size() == 1 && digitsAt(t, k + 1)) return k + 1;
-    if ((punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) && digitsAt(t, k + 1) &&
-        joined(t, k + 1))
+    if ((punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) &&
+        digitsAt(t, k + 1) && joined(t, k + 1))
         return k + 1;
     return std::string::npos;
 }
 
-// How a phone number starts: a 0 (a district), a mobile's 3xx, a toll-free 800 or 803. One run of digits
-// must have a phone number's length too, so that amounts stay amounts.
-bool phonePrefix(std::u16string_view first, bool alone) {
-    if (first[0] == u'0') return first.size() >= (alone ? 9 : 2);
-    if (first[0] == u'3') return alone ? first.size() == 10 : first.size() == 3;
-    const bool tollFree = first.substr(0, 3) == u"800" || first.substr(0, 3) == u"803";
-    return tollFree && (alone ? first.size() >= 9 && first.size() <= 10 : first.size() == 3);
+bool inRange(const std::string& range, std::size_t n) {
+    const std::size_t dash = range.find('-');
+    if (dash == std::string::npos) return false;
+    return n >= std::stoul(range.substr(0, dash)) && n <= std::stoul(range.substr(dash + 1));
+}
+
+// A first group (or the whole number, `alone`) that starts as phone_prefixes.tsv says, with its length.
+bool phonePrefix(const Tables& data, std::u16string_view first, bool alone) {
+    for (const Row& row : data.phonePrefixes.rows()) {
+        const std::string& prefix = row[0];
+        if (first.size() < prefix.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < prefix.size() && same; ++k)
+            same = first[k] == static_cast<char16_t>(prefix[k]);
+        if (same && inRange(Table::field(row, alone ? 2 : 1), first.size())) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -56,7 +66,7 @@ std::optional<Span> readTelephone(const Context& c) {
     }
     const std::size_t end = groups.back() + 1;
     if (digits < kMinDigits || digits > kMaxDigits || !boundaryAt(t, end)) return std::nullopt;
-    if (country.empty() && !phonePrefix(t[k].text, groups.size() == 1)) return std::nullopt;
+    if (country.empty() && !phonePrefix(c.data, t[k].text, groups.size() == 1)) return std::nullopt;
     Span span;
     span.count = end - c.i;
     if (!country.empty()) {

@@ -27,13 +27,28 @@ std::optional<Span> readTime(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!digitsAt(t, i, 1, 2) || !startAt(t, i)) return std::nullopt;
+    // say-as "time" on a whole hour: "9".
+    if (c.asked && boundaryAt(t, i + 1) && !punctAt(t, i + 1, u':') && !punctAt(t, i + 1, u'.')) {
+        const int hours = value(t[i].text);
+        Span span;
+        span.count = 1;
+        if (hours > 24) return std::nullopt;
+        if (hours == 0 || hours == 24) {
+            span.words = c.data.word("time.midnight");
+        } else if (!c.speak.run("xn", std::to_string(hours), span.words)) {
+            return std::nullopt;
+        } else if (hours == 1) {
+            makeFeminine(span.words);
+        }
+        return span;
+    }
     const bool colon = punctAt(t, i + 1, u':');
     if (!colon && !punctAt(t, i + 1, u'.')) return std::nullopt;
     if (!joined(t, i + 1) || !digitsAt(t, i + 2, 2, 2) || !joined(t, i + 2)) return std::nullopt;
     // "12.03.2020" is a date, "10:15:30" more than hours and minutes.
     if (!boundaryAt(t, i + 3) || (joined(t, i + 3) && (punctAt(t, i + 3, u':') || punctAt(t, i + 3, u'.'))))
         return std::nullopt;
-    if (!colon && !timeWordBefore(c)) return std::nullopt;
+    if (!colon && !c.asked && !timeWordBefore(c)) return std::nullopt;
     const int hours = value(t[i].text);
     const int minutes = value(t[i + 2].text);
     if (hours > 24 || minutes > 59) return std::nullopt;

@@ -87,10 +87,12 @@ inline bool boundaryAt(const RawTokens& t, std::size_t k) {
            c == u']' || c == u'"' || c == u'\'';
 }
 
-// Where a span may start: at the start, after a space or an opening bracket or quote.
+// Where a span may start: at the start, after a space or an opening bracket or quote ("<" as around an
+// e-mail address).
 inline bool startAt(const RawTokens& t, std::size_t k) {
     if (k == 0 || t[k - 1].kind == RawKind::Space || !joined(t, k)) return true;
-    return punctAt(t, k - 1, u'(') || punctAt(t, k - 1, u'[') || punctAt(t, k - 1, u'"');
+    return punctAt(t, k - 1, u'(') || punctAt(t, k - 1, u'[') || punctAt(t, k - 1, u'"') ||
+           punctAt(t, k - 1, u'<');
 }
 
 // The index of the word before t[k] over one space, or npos.

@@ -2,25 +2,43 @@
 // reading and whose "class" names it; its tokens stand below it and make no words of their own.
 #include "normalizer.h"
 #include "text_builder.h"
+#include "text_cutter.h"
+#include "typography.h"
 #include "utf8.h"
 
 namespace engine {
+
+namespace {
+
+// Longer say-as text is no single span of a class; the module's kinds read it.
+constexpr std::size_t kMaxSayAsUnits = 512;
+
+}  // namespace
 
 bool TreeBuilder::emitNormalized(const RawTokens& t, std::size_t& i) {
     std::optional<normalize::Reading> reading = normalizer_->read(t, i);
     if (!reading) return false;
     std::u16string alias;
     if (decodeUtf8(reading->words, alias)) return false;
-    beginContent();
-    terminalSeen_ = false;
-    Item* sub = add(parent());
-    set(sub, "tag", SubTagName());
-    set(sub, "alias", alias);
-    set(sub, "class", fromLatin1(reading->cls));
-    speakable_ = true;
-    for (std::size_t k = i; k < i + reading->count && k < t.size(); ++k)
-        if (t[k].kind != RawKind::Space) token(sub, t[k].text, u"number");
+    emitSub(alias, RawTokens(t.begin() + i, t.begin() + i + reading->count), nullptr, u"number", {},
+            reading->cls);
     i += reading->count;
+    return true;
+}
+
+bool TreeBuilder::sayAsNormalized(const std::string& kind, const std::string& format,
+                                  std::u16string_view content, const std::string& lang, long line) {
+    if (content.size() > kMaxSayAsUnits) return false;
+    const std::u16string covered = raw_ ? std::u16string(content) : mapTypography(content);
+    RawTokens tokens;
+    TextCutter cutter(processor_, reporter_, covered, true, line);
+    while (cutter.next(tokens, tokens.size() + kMaxSayAsUnits)) {
+    }
+    std::optional<normalize::Reading> reading = normalizer_->readAs(kind, tokens, format);
+    if (!reading) return false;
+    std::u16string alias;
+    if (decodeUtf8(reading->words, alias)) return false;
+    emitSub(alias, std::move(tokens), nullptr, u"number", lang, reading->cls);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "pronouncer.h"
 
 #include "convention.h"
+#include "derived_forms.h"
 #include "italian_rules.h"
+#include "loanwords.h"
 #include "pronunciation_data.h"
 
 namespace pronounce {
@@ -112,6 +114,8 @@ const char* sourceName(Source source) {
             return "corrections";
         case Source::kSystemLexicon:
             return "system lexicon";
+        case Source::kDerived:
+            return "the lexicon's base and the rules";
         case Source::kRules:
             return "rules";
         case Source::kNone:
@@ -279,6 +283,49 @@ bool Pronouncer::elided(std::u16string_view word, std::string& out, Source& sour
     return true;
 }
 
+// The word with its final vowel accented, as the lexicon writes it (citta: città; perche: perché, the e of
+// -ché closed, another final e open).
+bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source& source) {
+    if (word.size() < 2) return false;
+    const char16_t last = word.back();
+    if (std::u16string_view(u"aeiou").find(last) == std::u16string_view::npos) return false;
+    const bool che = last == u'e' && word.size() >= 3 && word.substr(word.size() - 3, 2) == u"ch";
+    accented_.assign(word.substr(0, word.size() - 1));
+    switch (last) {
+        case u'a':
+            accented_ += u'\u00E0';
+            break;
+        case u'e':
+            accented_ += che ? u'\u00E9' : u'\u00E8';
+            break;
+        case u'i':
+            accented_ += u'\u00EC';
+            break;
+        case u'o':
+            accented_ += u'\u00F2';
+            break;
+        default:
+            accented_ += u'\u00F9';
+            break;
+    }
+    return fromLexicons(accented_, out, source);
+}
+
+// The reading of a verb form that clitics join (an infinitive, gerund, imperative or present), not of a
+// participle or of another part of speech.
+bool Pronouncer::verbForm(std::u16string_view word, std::string& out) {
+    if (!lexicon_.isOpen() || !toLatin1(word, key_)) return false;
+    entries_.clear();
+    if (!lexicon_.find(key_, entries_)) return false;
+    for (const auto& e : entries_) {
+        const std::string_view pos = e.partOfSpeech;
+        if (pos.starts_with("V") && !pos.ends_with("_PR") && !pos.ends_with("_PP") &&
+            festivalToLookup(e.syllables, out))
+            return true;
+    }
+    return false;
+}
+
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     out.clear();
     if (word.empty()) return Source::kNone;
@@ -290,31 +337,22 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
         const char16_t last = word.size() >= 2 ? word[word.size() - 2] : 0;
         if (word.back() == u'\'' && plainVowel(last <= 0xFF ? static_cast<unsigned char>(last) : 0) != 0) {
             if (fromLexicons(word.substr(0, word.size() - 1), out, source)) return source;
-        } else if (word.back() == u'\'' &&
-                   std::u16string_view(u"aeiou").find(last) != std::u16string_view::npos) {
-            const bool che = last == u'e' && word.size() >= 4 && word.substr(word.size() - 4, 2) == u"ch";
-            accented_.assign(word.substr(0, word.size() - 2));
-            switch (last) {
-                case u'a':
-                    accented_ += u'\u00E0';
-                    break;
-                case u'e':
-                    accented_ += che ? u'\u00E9' : u'\u00E8';
-                    break;
-                case u'i':
-                    accented_ += u'\u00EC';
-                    break;
-                case u'o':
-                    accented_ += u'\u00F2';
-                    break;
-                default:
-                    accented_ += u'\u00F9';
-                    break;
-            }
-            if (fromLexicons(accented_, out, source)) return source;
+        } else if (word.back() == u'\'' && finalAccent(word.substr(0, word.size() - 1), out, source)) {
+            return source;
         }
     }
     if (settings_.systemLexicon && elided(word, out, source)) return source;
+    if (settings_.systemLexicon && settings_.rules &&
+        transcribeDerived(
+            word, builtinDerivedForms(),
+            [this](std::u16string_view base, bool verb, std::string& t) {
+                Source s;
+                return verb ? verbForm(base, t) : fromLexicons(base, t, s);
+            },
+            out))
+        return Source::kDerived;
+    if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
+    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out)) return Source::kRules;
     if (settings_.rules && transcribeItalianLearned(word, out) && !out.empty()) {
         applyConvention(out);
         return Source::kRules;

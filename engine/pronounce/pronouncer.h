@@ -12,8 +12,8 @@
 
 namespace pronounce {
 
-enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kRules };
-// "corrections", "system lexicon", "rules", "none".
+enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kDerived, kRules };
+// "corrections", "system lexicon", "the lexicon's base and the rules", "rules", "none".
 const char* sourceName(Source source);
 
 // The configuration a host passes through: which tiers are asked, and where the system lexicon is.
@@ -40,6 +40,8 @@ class Pronouncer {
     bool fromSystemLexicon(std::u16string_view word, std::string& out);
     bool withWrittenAccent(std::string_view word, std::string& out);
     bool elided(std::u16string_view word, std::string& out, Source& source);
+    bool verbForm(std::u16string_view word, std::string& out);
+    bool finalAccent(std::u16string_view word, std::string& out, Source& source);
 
     Settings settings_;
     FestivalLexicon lexicon_;

@@ -95,16 +95,16 @@ EngineRun runEngine(const char* modulePath, std::string_view input, bool ssml, E
             return run;
         }
     }
-    std::unique_ptr<engine::Writer> writer = format == EngineFormat::Transcribe
-                                                 ? engine::makeTranscribeWriter(*h.services)
-                                             : format == EngineFormat::Ipa  ? engine::makeIpaWriter()
-                                             : format == EngineFormat::Json ? engine::makeJsonWriter()
-                                                                            : engine::makeTreeWriter();
+    // In the order of EngineFormat.
+    static constexpr const char* kFormatNames[] = {"tree", "ipa", "json", "transcribe"};
+    const engine::OutputFormat* chosen = engine::findOutputFormat(kFormatNames[static_cast<int>(format)]);
+    FUZZ_CHECK(chosen != nullptr, "no output format %d", static_cast<int>(format));
+    std::unique_ptr<engine::Writer> writer = chosen->make(*h.services);
     // Warnings and notes go nowhere: only what the stages and writers do is under test.
     static std::FILE* sink = std::fopen("/dev/null", "w");
     engine::Reporter reporter(false, sink != nullptr ? sink : stderr);
     LangProcessor* processor = h.module->processor();
-    Pipeline pipeline(processor, format == EngineFormat::Transcribe, *writer, run.output);
+    Pipeline pipeline(processor, chosen->wordsOnly, *writer, run.output);
     if (failAt >= 0) utils_fault_arm(UTILS_FAULT_ALLOC, failAt, 1);
     try {
         engine::TreeBuilder builder(processor, h.module->converter(), reporter, pipeline, raw);

@@ -43,7 +43,7 @@ void expectGolden(const std::string& name, const CommandResult& r) {
 }
 
 std::string tempFile(const std::string& name, const std::string& data) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = uniqueTempPath(name);
     writeFile(path, data);
     return path;
 }
@@ -266,12 +266,12 @@ TEST(EndToEnd, SystemLexiconOptions) {
 TEST(EndToEnd, WarningsDoNotStopTheRun) {
     CommandResult r =
         nlpIt({"--format", "ipa"},
-              "<speak><foo>ciao</foo> <say-as interpret-as=\"date\">3/12/2024</say-as></speak>");
+              "<speak><foo>ciao</foo> <say-as interpret-as=\"x-unknown\">3/12/2024</say-as></speak>");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("warning: SSML line 1: element <foo> is not supported; its text is spoken"),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("say-as \"date\" is not supported"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("say-as \"x-unknown\" is not supported"), std::string::npos) << r.err;
     // Both texts are still spoken: "ciao" and the date by the host's own date reading.
     EXPECT_EQ(r.out,
               "\u02C8\u02A7a.o \u02C8tre di\u02C8\u02A7\u025Bm\u031A.bre \u02C8du.e \u02C8mi.la "
@@ -412,7 +412,7 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
     CommandResult r = bare({"-f", path});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in " + path +
-                         " at byte 3: sequence cut short by the end of the input\n");
+                         " at byte 3: sequence cut short by the end of the input (line 2)\n");
 }
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
@@ -484,6 +484,15 @@ TEST(EndToEnd, AClosedPipe) {
     }
 }
 
+// A comment inside a word leaves it one word; what is in <metadata> is not spoken.
+TEST(EndToEnd, SsmlCommentsAndMetadata) {
+    CommandResult r = nlpIt({"--transcribe"},
+                            "<speak><metadata>segreto</metadata>Ci<!-- x -->ao <?pi?>ca<!---->sa</speak>");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Ciao\ttS-a1|o\ncasa\tk-a1|s-a\n");
+    EXPECT_EQ(r.err, "");
+}
+
 // Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
@@ -498,7 +507,7 @@ TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
     // A copy of the command is no longer the build's: a module planted in PREFIX/src is never loaded, one in
     // PREFIX/lib is.
     if (std::filesystem::exists(NLP_IT_INSTALLED_MODULE)) GTEST_SKIP() << "a module is installed";
-    const std::filesystem::path prefix = testing::TempDir() + "nlp_it_lone";
+    const std::filesystem::path prefix = uniqueTempPath("lone");
     const std::filesystem::path dir = prefix / "bin";
     std::filesystem::create_directories(dir);
     std::filesystem::create_directories(prefix / "src");
@@ -510,7 +519,8 @@ TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("error: cannot find libNLP_IT.so (give --module PATH); tried:"), std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("nlp_it_lone/bin/../" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"), std::string::npos)
+    EXPECT_NE(r.err.find(prefix.string() + "/bin/../" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("/src/"), std::string::npos) << r.err;
     std::filesystem::create_directories(prefix / NLP_IT_INSTALL_LIBDIR_NAME);
@@ -518,7 +528,7 @@ TEST(EndToEnd, ACommandOutsideTheBuildTreeLooksOnlyInTheInstallLocations) {
                                std::filesystem::copy_options::overwrite_existing);
     CommandResult installed = runCommand({copy.string(), "-v", "--no-rules", "--transcribe", "ciao"}, "");
     EXPECT_EQ(installed.exitCode, 0) << installed.err;
-    EXPECT_NE(installed.err.find("nlp_it_lone/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
+    EXPECT_NE(installed.err.find(prefix.string() + "/" NLP_IT_INSTALL_LIBDIR_NAME "/libNLP_IT.so"),
               std::string::npos)
         << installed.err;
     std::filesystem::remove(prefix / NLP_IT_INSTALL_LIBDIR_NAME / "libNLP_IT.so");

@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -102,6 +104,12 @@ TEST(Lexicon, BadLinesNameTheFileAndLine) {
         {"casa\tk-a12|s-a\n", "words.tsv:1: unknown phone \"a1\""},
         {"casa\tk-a1 |s-a\n", "words.tsv:1: transcription holds a character that is no phone symbol"},
         {"new york\tn-u1\n", "words.tsv:1: the word holds a space; entries are single words"},
+        {"new\xE3\x80\x80york\tn-u1\n", "words.tsv:1: the word holds a space; entries are single words"},
+        {std::string("ca\0sa\tk-a1|s-a\n", 11), "words.tsv:1: the word holds a NUL or a byte-order mark"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "casa\tk-a1|s-a\n",
+         "words.tsv:1: the word holds a NUL or a byte-order mark"},
+        {"ca\xEF\xBB\xBFsa\tk-a1|s-a\n", "words.tsv:1: the word holds a NUL or a byte-order mark"},
         {"ca\xC3sa\tk-a1|s-a\n",
          "words.tsv:1: malformed UTF-8 in the word at byte 2: missing continuation byte"},
     };
@@ -117,7 +125,7 @@ TEST(Lexicon, AcceptsEveryPhoneKeyWithAStressDigit) {
 }
 
 TEST(Lexicon, ReadsAFileAndReportsAMissingOne) {
-    const std::string path = testing::TempDir() + "lexicon_test.tsv";
+    const std::string path = testing::TempDir() + "lexicon_test_" + std::to_string(getpid()) + ".tsv";
     {
         std::ofstream out(path);
         out << "casa\tk-a1|s-a\nbad\n";

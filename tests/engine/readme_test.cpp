@@ -80,7 +80,7 @@ std::vector<Example> readmeExamples() {
 }
 
 TEST(Readme, EveryExampleWorksAsWritten) {
-    const std::filesystem::path dir = testing::TempDir() + "nlp_it_readme";
+    const std::filesystem::path dir = uniqueTempPath("readme");
     std::filesystem::create_directories(dir);
     // The files the examples name.
     writeFile((dir / "testo.txt").string(), "Il 3 marzo, ore 10.\nBuongiorno a tutti.\n");

@@ -22,6 +22,11 @@ void writeFile(const std::string& path, const std::string& data) {
     out << data;
 }
 
+std::string uniqueTempPath(const std::string& name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/nlp_it_" + std::to_string(getpid()) + "_" + name;
+}
+
 namespace {
 
 std::string tempPath(const char* what) {

@@ -20,6 +20,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
 // terabytes of shadow memory up front.
 bool addressSpaceLimitsWork();
 
+// A path under the test's temporary directory that no other process uses: tests of several build trees
+// run at the same time.
+std::string uniqueTempPath(const std::string& name);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
 

@@ -20,12 +20,8 @@ TEST(Acronym, SpelledOrReadAsWords) {
 
 TEST(Alphanumeric, LettersAndDigits) {
     const ReadingCase cases[] = {
-        {"l'A3", "[l'a tre]"},
-        {"il G7", "il [gi sette]"},
-        {"in 3D", "in [tre di]"},
-        {"la F1", "la [effe uno]"},
-        {"COVID-19", "[covid diciannove]"},
-        {"mp3", "mp [tre]"},
+        {"l'A3", "[l'a tre]"},      {"il G7", "il [gi sette]"},         {"in 3D", "in [tre di]"},
+        {"la F1", "la [effe uno]"}, {"COVID-19", "[covid diciannove]"}, {"mp3", "mp [tre]"},
     };
     expectHeard(cases);
 }

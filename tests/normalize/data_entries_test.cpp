@@ -56,8 +56,9 @@ TEST(DataEntries, Symbols) {
     for (const Row& row : tables().symbols.rows()) {
         SCOPED_TRACE(row[0]);
         if (Table::field(row, 2) == "numbers") {
-            const std::string text = row[0].size() == 1 && row[0][0] >= 'a' && row[0][0] <= 'z' ? "3" + row[0] + "4"
-                                                                                              : "3 " + row[0] + " 4";
+            const std::string text = row[0].size() == 1 && row[0][0] >= 'a' && row[0][0] <= 'z'
+                                         ? "3" + row[0] + "4"
+                                         : "3 " + row[0] + " 4";
             EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
         } else {
             EXPECT_EQ(hear("a " + row[0] + " b").words, "a [" + row[1] + "] b");
@@ -69,8 +70,15 @@ TEST(DataEntries, AddressPiecesAndDomains) {
     for (const Row& row : tables().electronic.rows()) {
         SCOPED_TRACE(row[0]);
         const bool word = row[0][0] >= 'a' && row[0][0] <= 'z';
-        const std::string text = !word ? "www.a" + row[0] + "b.it" : row[0] == "www" ? "www.a.it" : row[0] + "://a.it";
+        // A start word makes an address even without a known domain.
+        const std::string text = !word             ? "www.a" + row[0] + "b.it"
+                                 : row[0] == "www" ? "www.casa"
+                                                   : row[0] + "://casa";
         EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
+        if (word) {
+            EXPECT_EQ(Table::field(row, 2), "start");
+            EXPECT_EQ(hear(text).classes, std::vector<std::string>{"electronic"});
+        }
     }
     for (const Row& row : tables().domains.rows()) {
         SCOPED_TRACE(row[0]);
@@ -100,7 +108,8 @@ TEST(DataEntries, RomanContextsAndExclusions) {
     for (const Row& row : tables().romanExcluded.rows()) {
         SCOPED_TRACE(row[0]);
         const std::string heard = hear("Carlo " + row[0] + " e atto " + row[0]).words;
-        for (const char* ordinal : {"primo", "esimo", "decimo"}) EXPECT_FALSE(contains(heard, ordinal)) << heard;
+        for (const char* ordinal : {"primo", "esimo", "decimo"})
+            EXPECT_FALSE(contains(heard, ordinal)) << heard;
     }
 }
 
@@ -109,15 +118,16 @@ TEST(DataEntries, GenderSkipsOnsetsScales) {
         SCOPED_TRACE(row[0]);
         const std::string noun = row[2] == "word" ? row[0] : "bar" + row[0];
         const std::string heard = hear("1 " + noun).words;
-        EXPECT_EQ(heard, row[1] == "f" ? (noun[0] == 'a' || noun[0] == 'e' || noun[0] == 'i' || noun[0] == 'o' ||
-                                                  noun[0] == 'u'
+        EXPECT_EQ(heard, row[1] == "f" ? (noun[0] == 'a' || noun[0] == 'e' || noun[0] == 'i' ||
+                                                  noun[0] == 'o' || noun[0] == 'u'
                                               ? "[un'" + noun + "]"
                                               : "[una] " + noun)
-                                        : "[un] " + noun);
+                                       : "[un] " + noun);
     }
     for (const Row& row : tables().agreementSkip.rows()) {
         SCOPED_TRACE(row[0]);
-        EXPECT_TRUE(contains(hear("1 " + row[0] + " 2").words, "[uno] " + row[0])) << hear("1 " + row[0] + " 2").words;
+        EXPECT_TRUE(contains(hear("1 " + row[0] + " 2").words, "[uno] " + row[0]))
+            << hear("1 " + row[0] + " 2").words;
     }
     for (const Row& row : tables().onsets.rows()) {
         SCOPED_TRACE(row[0]);
@@ -135,17 +145,19 @@ TEST(DataEntries, TriggersAndFixedWords) {
         if (row[1] == "time") {
             EXPECT_TRUE(contains(hear(row[0] + " 7.40").words, "[sette e quaranta]"));
         } else {
-            EXPECT_TRUE(contains(hear(row[0] + (row[0].back() == '\'' ? "" : " ") + "8° piano").words, "[ottavo]"));
+            EXPECT_TRUE(
+                contains(hear(row[0] + (row[0].back() == '\'' ? "" : " ") + "8° piano").words, "[ottavo]"));
         }
     }
     struct Use {
         const char* role;
         const char* text;
     };
-    const Use uses[] = {{"time.and", "9:15"},      {"time.midnight", "00:00"}, {"money.and", "€ 2,50"},
-                        {"money.of", "€ 3 milioni"}, {"percent", "5%"},          {"range.from", "3-4"},
-                        {"range.to", "3-4"},          {"phone.plus", "+39 06 12345"}, {"fraction.half", "1/2"},
-                        {"fraction.halves", "3/2"}};
+    const Use uses[] = {{"time.and", "9:15"},     {"time.midnight", "00:00"},
+                        {"money.and", "€ 2,50"},  {"money.of", "€ 3 milioni"},
+                        {"percent", "5%"},        {"range.from", "3-4"},
+                        {"range.to", "3-4"},      {"phone.plus", "+39 06 12345"},
+                        {"fraction.half", "1/2"}, {"fraction.halves", "3/2"}};
     for (const Row& row : tables().words.rows()) {
         SCOPED_TRACE(row[0]);
         const Use* use = nullptr;
@@ -153,5 +165,21 @@ TEST(DataEntries, TriggersAndFixedWords) {
             if (row[0] == u.role) use = &u;
         ASSERT_NE(use, nullptr) << "a word nobody uses";
         EXPECT_TRUE(contains(hear(use->text).words, row[1]));
+    }
+}
+
+TEST(DataEntries, PhonePrefixes) {
+    for (const Row& row : tables().phonePrefixes.rows()) {
+        SCOPED_TRACE(row[0]);
+        // The shortest first group and the shortest run of digits each entry allows.
+        const std::size_t group = std::stoul(row[1].substr(0, row[1].find('-')));
+        const std::size_t alone = std::stoul(row[2].substr(0, row[2].find('-')));
+        const std::string spaced = row[0] + std::string(group - row[0].size(), '5') + " 1234567";
+        const std::string run = row[0] + std::string(alone - row[0].size(), '5');
+        EXPECT_EQ(hear(spaced).classes, std::vector<std::string>{"telephone"}) << hear(spaced).words;
+        EXPECT_EQ(hear(run).classes, std::vector<std::string>{"telephone"}) << hear(run).words;
+        // One digit short, the run is no phone number.
+        EXPECT_TRUE(hear(run.substr(0, run.size() - 1)).classes.empty())
+            << hear(run.substr(0, run.size() - 1)).words;
     }
 }

@@ -18,10 +18,8 @@ TEST(Date, DayBeforeAMonth) {
 
 TEST(Year, CutWithAnApostrophe) {
     const ReadingCase cases[] = {
-        {"il '77", "il [settantasette]"},
-        {"gli anni '60", "gli anni [sessanta]"},
-        {"gli anni 70", "gli anni [settanta]"},
-        {"il '500", "il [cinque cento]"},
+        {"il '77", "il [settantasette]"},       {"gli anni '60", "gli anni [sessanta]"},
+        {"gli anni 70", "gli anni [settanta]"}, {"il '500", "il [cinque cento]"},
         {"nel '07", "nel [zero sette]"},
     };
     expectHeard(cases);

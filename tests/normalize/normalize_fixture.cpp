@@ -65,8 +65,10 @@ Heard hear(const std::string& utf8, bool normalize) {
     {
         engine::Reporter reporter(true, notes);
         Collect sink(heard);
-        engine::TreeBuilder builder(loaded().module.processor(), loaded().module.converter(), reporter, sink, false);
-        auto normalizer = engine::normalize::makeNormalizer({normalize}, loaded().module.converter(), reporter);
+        engine::TreeBuilder builder(loaded().module.processor(), loaded().module.converter(), reporter, sink,
+                                    false);
+        auto normalizer =
+            engine::normalize::makeNormalizer({normalize}, loaded().module.converter(), reporter);
         builder.setNormalizer(normalizer.get());
         std::u16string text;
         if (engine::decodeUtf8(utf8, text)) ADD_FAILURE() << "bad UTF-8 in a case";

@@ -21,3 +21,8 @@ TEST(Ordinal, TheDegreeSignOutsideOrdinalContexts) {
     };
     expectHeard(cases);
 }
+
+TEST(Ordinal, DegreesAreAMeasure) {
+    EXPECT_EQ(hear("fa 25° all'ombra").classes, std::vector<std::string>{"measure"});
+    EXPECT_EQ(hear("il 2° piano").classes, std::vector<std::string>{"ordinal"});
+}

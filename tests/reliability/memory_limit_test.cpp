@@ -183,7 +183,11 @@ TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
             EXPECT_EQ(occurrences(r.out, ipaOf(file("word", h.word + "\n"))), h.count);
         long& ordinary = ordinaryPeakKb[h.text.size()];
         if (ordinary == 0) {
-            const Outcome o = run(file("ordinary", ordinaryText(h.text.size())));
+            // Ordinary text in one line: nlp-it streams text by lines, and keeps a line whole as it keeps a
+            // hostile one.
+            std::string oneLine = ordinaryText(h.text.size());
+            std::replace(oneLine.begin(), oneLine.end() - 1, '\n', ' ');
+            const Outcome o = run(file("ordinary", oneLine));
             ASSERT_EQ(o.exitCode, 0) << o.err;
             ordinary = o.peakKb;
         }

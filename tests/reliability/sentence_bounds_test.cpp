@@ -21,6 +21,7 @@ namespace {
 struct Sentence {
     std::vector<std::u16string> words;
     std::size_t items = 0;  // in its tree, words included
+    std::size_t phones = 0;
 };
 
 // Runs token to word on each sentence and keeps its words.
@@ -35,9 +36,16 @@ class Collect : public engine::SentenceSink {
             s.words.emplace_back(item_feat_wstring(w, "name"));
         for (Item* i = utt_walk_next_tag(root, root, 1, nullptr); i; i = utt_walk_next_tag(i, root, 1, nullptr))
             ++s.items;
+        if (phones) {
+            EXPECT_GE(p_->word2Phone(p_, root), 0);
+            const char16_t* phone = PhoneTagName();
+            for (Item* i = utt_walk_next_tag(root, root, 1, phone); i; i = utt_walk_next_tag(i, root, 1, phone))
+                ++s.phones;
+        }
         sentences.push_back(std::move(s));
     }
     std::vector<Sentence> sentences;
+    bool phones = false;  // run word to phone too, and count the phones
 
   private:
     LangProcessor* p_;
@@ -69,8 +77,9 @@ class SentenceBounds : public ::testing::Test {
     }
 
     template <class Build>
-    std::vector<Sentence> ssml(Build&& build) {
+    std::vector<Sentence> ssml(Build&& build, bool phones = false) {
         Collect sink(module_->processor());
+        sink.phones = phones;
         engine::TreeBuilder builder(module_->processor(), module_->converter(), reporter_, sink, false);
         build(builder);
         builder.finish();
@@ -210,6 +219,26 @@ TEST_F(SentenceBounds, LongSayAsDigitsAndCharactersAreReadWhole) {
     EXPECT_EQ(wordCount(sentences), 20000u);
 }
 
+// A pronunciation of many syllables, or one syllable of many phones, is shared out over phoneme items,
+// every phone kept.
+TEST_F(SentenceBounds, LongPhonemesAreSharedOutWhole) {
+    struct Case {
+        std::u16string ph;
+        std::size_t phones;
+    };
+    const Case cases[] = {{repeat(u"k-a1|", 20000) + u"k-a1", 40002}, {repeat(u"k-", 20000) + u"a1", 20001}};
+    for (const Case& c : cases) {
+        const auto sentences = ssml([&](engine::TreeBuilder& b) { b.phoneme(c.ph, u"casa", ""); }, true);
+        expectBounded(sentences);
+        std::size_t phones = 0;
+        for (const Sentence& s : sentences) phones += s.phones;
+        EXPECT_EQ(phones, c.phones);
+        EXPECT_GT(sentences.size(), 1u);
+        ASSERT_FALSE(sentences[0].words.empty());
+        EXPECT_EQ(sentences[0].words[0], u"casa");
+    }
+}
+
 // Every kind of sentence boundary, placed at each unit around the edge of the first piece, gives the
 // sentences that one piece gives.
 TEST_F(SentenceBounds, PieceEdgesNeverMoveASentenceBoundary) {
@@ -260,6 +289,23 @@ TEST_F(SentenceBounds, PieceEdgesNeverMoveASentenceBoundary) {
                 if (!s.words.empty() && s.words.back() == u"prima") primaLast = true;
             ASSERT_EQ(primaLast, b.ends);
         }
+    }
+}
+
+// Sentences that only the token and unit bounds cut, over several pieces: the counts run on across each
+// piece edge, so the cuts fall where one piece puts them.
+TEST_F(SentenceBounds, BoundCutsAcrossPieceEdgesMatchOnePiece) {
+    const std::vector<std::u16string> texts = {
+        repeat(u"uno due tre quattro\n", 12000),                       // the 1000-token cut
+        repeat(u"precipitevolissimevolmente,velocemente\n", 6000),  // the unit cut, at a space
+        repeat(u"parola,", 40000) + u"\n" + repeat(u"parola,", 40000),  // the unit cut, between tokens
+    };
+    for (const std::u16string& text : texts) {
+        const auto pieces = plain(text);
+        const auto whole = plain(text, Feed::OnePiece);
+        ASSERT_GT(whole.size(), 10u);
+        ASSERT_EQ(pieces.size(), whole.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) ASSERT_EQ(pieces[i].words, whole[i].words) << i;
     }
 }
 

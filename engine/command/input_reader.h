@@ -1,0 +1,35 @@
+// nlp-it's input read a block at a time: the TEXT arguments, the file of -f, or standard input.
+#ifndef NLP_IT_ENGINE_COMMAND_INPUT_READER_H
+#define NLP_IT_ENGINE_COMMAND_INPUT_READER_H
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+struct Options;
+
+class InputReader {
+  public:
+    // Throws EngineError(kExitInput) for a file that cannot be opened, a directory or a device.
+    explicit InputReader(const Options& options);
+    ~InputReader();
+    InputReader(const InputReader&) = delete;
+    InputReader& operator=(const InputReader&) = delete;
+
+    // The next block (at most `limit` bytes) appended to `out`; false at the end.
+    bool read(std::string& out, std::size_t limit = 1 << 16);
+    // "the arguments", "standard input" or the file name, for messages.
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string arguments_;
+    bool argumentsGiven_ = false;
+    int fd_ = -1;
+    bool ownsFd_ = false;
+    std::string name_;
+};
+
+}  // namespace engine
+
+#endif  // NLP_IT_ENGINE_COMMAND_INPUT_READER_H

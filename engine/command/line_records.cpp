@@ -1,0 +1,361 @@
+#include "line_records.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+// A batch is this many records, or fewer that hold this many bytes.
+constexpr std::size_t kBatchRecords = 256;
+constexpr std::size_t kBatchBytes = 1 << 18;
+
+struct Record {
+    std::size_t line;    // from 1
+    std::size_t offset;  // of the line's first byte in the input
+    std::string text;    // the line without its line end (and without the id)
+    std::string id;
+};
+
+struct Batch {
+    std::vector<Record> records;
+    std::size_t bytes = 0;
+    std::string output;    // the records' lines
+    std::string messages;  // what stderr gets, in order
+    bool failed = false;   // output holds the records before the failing one
+    ExitCode code = kExitOk;
+    std::string error;
+    bool done = false;
+};
+
+void appendJsonString(std::string& out, std::string_view s) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\u00";
+            if (c != '\n' && c != '\t' && c != '\r') {
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+            // U+2028 and U+2029 end lines for some readers of JSON Lines.
+            out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+class LineRecords {
+  public:
+    LineRecords(nlp_it_frontend* frontend, const nlp_it_format& format, const Options& options, InputReader& input,
+                StandardOutput& out)
+        : frontend_(frontend), format_(format), options_(options), input_(input), out_(out) {
+        json_ = options.format == "json";
+        if (json_) {
+            version_ = nlp_it_version();
+            data_ = nlp_it_data_hash(frontend);
+        }
+    }
+
+    void run() {
+        const int jobs = options_.records.jobs == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                                                    : options_.records.jobs;
+        if (jobs <= 1) {
+            while (std::unique_ptr<Batch> batch = nextBatch()) {
+                process(*batch);
+                emit(*batch);
+            }
+            return;
+        }
+        runThreaded(static_cast<std::size_t>(jobs));
+    }
+
+  private:
+    // Reads records until the batch is full or the input ends; null at the end.
+    std::unique_ptr<Batch> nextBatch() {
+        auto batch = std::make_unique<Batch>();
+        while (batch->records.size() < kBatchRecords && batch->bytes < kBatchBytes) {
+            std::size_t nl = pending_.find('\n', std::max(start_, scan_));
+            while (nl == std::string::npos && !ended_) {
+                // Keep only the unfinished line before reading on.
+                pending_.erase(0, start_);
+                start_ = 0;
+                scan_ = pending_.size();
+                if (!input_.read(pending_)) ended_ = true;
+                nl = pending_.find('\n', scan_);
+            }
+            if (nl == std::string::npos) {
+                // The last line, without a line end, is a record too.
+                if (start_ >= pending_.size()) break;
+                nl = pending_.size();
+            }
+            std::string_view line(pending_.data() + start_, nl - start_);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            Record r{++lines_, consumed_, {}, {}};
+            if (options_.records.id) {
+                const std::size_t sep = line.find(options_.records.idSeparator);
+                if (sep == std::string_view::npos) {
+                    r.id.assign(line);
+                } else {
+                    r.id.assign(line.substr(0, sep));
+                    r.text.assign(line.substr(sep + options_.records.idSeparator.size()));
+                }
+                r.offset += r.id.size() + (sep == std::string_view::npos ? 0 : options_.records.idSeparator.size());
+            } else {
+                r.text.assign(line);
+            }
+            batch->bytes += r.text.size() + r.id.size() + 1;
+            batch->records.push_back(std::move(r));
+            const std::size_t next = std::min(nl + 1, pending_.size());
+            consumed_ += next - start_;
+            start_ = next;
+            scan_ = start_;
+        }
+        if (batch->records.empty()) return nullptr;
+        return batch;
+    }
+
+    void process(Batch& b) {
+        std::u16string check;
+        for (const Record& r : b.records) {
+            const std::string where = "line " + std::to_string(r.line);
+            if (auto err = decodeUtf8(r.text, check)) {
+                const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
+                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason;
+                if (!options_.records.skipBad) {
+                    b.failed = true;
+                    b.code = kExitInput;
+                    b.error = what;
+                    break;
+                }
+                b.messages += "nlp-it: warning: " + what + "; the record is left empty\n";
+                line(b, r, nullptr);
+                continue;
+            }
+            nlp_it_result* result = nullptr;
+            const nlp_it_status status = nlp_it_phonemize(frontend_, r.text.data(), r.text.size(), &format_, &result);
+            if (!result) {
+                b.failed = true;
+                b.code = kExitFailure;
+                b.error = "out of memory";
+                break;
+            }
+            const std::string messages = nlp_it_result_messages(result);
+            if (!messages.empty()) collectMessages(b, messages, where);
+            if (status != NLP_IT_OK) {
+                const std::string what = where + ": " + nlp_it_result_error(result);
+                if (status == NLP_IT_ERROR_INPUT && options_.records.skipBad) {
+                    b.messages += "nlp-it: warning: " + what + "; the record is left empty\n";
+                    line(b, r, nullptr);
+                    nlp_it_result_free(result);
+                    continue;
+                }
+                b.failed = true;
+                b.code = static_cast<ExitCode>(status);
+                b.error = what;
+                nlp_it_result_free(result);
+                break;
+            }
+            line(b, r, result);
+            nlp_it_result_free(result);
+        }
+        b.records.clear();
+        b.records.shrink_to_fit();
+    }
+
+    static void collectMessages(Batch& b, const std::string& messages, const std::string& where) {
+        std::size_t start = 0;
+        while (start < messages.size()) {
+            std::size_t end = messages.find('\n', start);
+            if (end == std::string::npos) end = messages.size();
+            std::string_view m(messages.data() + start, end - start);
+            b.messages += "nlp-it: ";
+            constexpr std::string_view warning = "warning: ";
+            if (m.substr(0, warning.size()) == warning) {
+                b.messages += warning;
+                m.remove_prefix(warning.size());
+            }
+            b.messages += where + ": ";
+            b.messages += m;
+            b.messages += '\n';
+            start = end + 1;
+        }
+    }
+
+    // The record's output line; `result` null for an empty one.
+    void line(Batch& b, const Record& r, nlp_it_result* result) {
+        size_t length = 0;
+        const char* ipa = result ? nlp_it_result_ipa(result, &length) : "";
+        if (!json_) {
+            if (options_.records.id) {
+                b.output += r.id;
+                b.output += options_.records.idSeparator;
+            }
+            // A line end inside a separator would break the one-line promise.
+            for (std::size_t i = 0; i < length; ++i) b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
+            b.output += '\n';
+            return;
+        }
+        std::string& o = b.output;
+        o += "{\"line\":" + std::to_string(r.line);
+        if (options_.records.id) {
+            o += ",\"id\":";
+            appendJsonString(o, r.id);
+        }
+        o += ",\"ipa\":";
+        appendJsonString(o, std::string_view(ipa, length));
+        o += ",\"words\":[";
+        const size_t n = result ? nlp_it_result_word_count(result) : 0;
+        for (size_t i = 0; i < n; ++i) {
+            nlp_it_word w;
+            nlp_it_result_word(result, i, &w);
+            if (i) o += ',';
+            o += "{\"word\":";
+            appendJsonString(o, w.text);
+            o += ",\"ipa\":";
+            appendJsonString(o, w.ipa);
+            o += ",\"transcription\":";
+            appendJsonString(o, w.transcription);
+            o += ",\"begin\":" + std::to_string(w.begin_char) + ",\"end\":" + std::to_string(w.end_char);
+            o += ",\"pause\":" + std::to_string(w.pause) + "}";
+        }
+        o += "],\"version\":";
+        appendJsonString(o, version_);
+        o += ",\"data\":";
+        appendJsonString(o, data_);
+        o += "}\n";
+    }
+
+    void emit(Batch& b) {
+        out_.write(b.output);
+        if (!b.messages.empty()) {
+            out_.flush();
+            std::fputs(b.messages.c_str(), stderr);
+        }
+        if (b.failed) {
+            out_.flush();
+            throw EngineError(b.code, b.error);
+        }
+    }
+
+    // Batches go to `jobs` threads; the oldest is printed as soon as it is done, and no more than a few
+    // per thread wait, so memory stays bounded when the output is slower than the work.
+    void runThreaded(std::size_t jobs) {
+        std::mutex mutex;
+        std::condition_variable work, finished;
+        std::deque<Batch*> queue;    // not yet taken
+        std::deque<std::unique_ptr<Batch>> inFlight;  // in input order
+        bool stop = false;
+        std::vector<std::thread> threads;
+        auto worker = [&] {
+            for (;;) {
+                Batch* b;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    work.wait(lock, [&] { return stop || !queue.empty(); });
+                    if (queue.empty()) return;
+                    b = queue.front();
+                    queue.pop_front();
+                }
+                process(*b);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    b->done = true;
+                }
+                finished.notify_all();
+            }
+        };
+        struct Joiner {
+            std::mutex& m;
+            std::condition_variable& cv;
+            bool& stop;
+            std::vector<std::thread>& threads;
+            ~Joiner() {
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    stop = true;
+                }
+                cv.notify_all();
+                for (std::thread& t : threads) t.join();
+            }
+        } joiner{mutex, work, stop, threads};
+        for (std::size_t t = 0; t < jobs; ++t) threads.emplace_back(worker);
+
+        const std::size_t window = 4 * jobs;
+        bool more = true;
+        while (more || !inFlight.empty()) {
+            while (more && inFlight.size() < window) {
+                std::unique_ptr<Batch> b = nextBatch();
+                if (!b) {
+                    more = false;
+                    break;
+                }
+                Batch* raw = b.get();
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    inFlight.push_back(std::move(b));
+                    queue.push_back(raw);
+                }
+                work.notify_one();
+            }
+            if (inFlight.empty()) break;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                finished.wait(lock, [&] { return inFlight.front()->done; });
+            }
+            std::unique_ptr<Batch> oldest;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                oldest = std::move(inFlight.front());
+                inFlight.pop_front();
+            }
+            // On an error the batches after it are dropped: the joiner stops the threads.
+            if (oldest->failed) {
+                std::lock_guard<std::mutex> lock(mutex);
+                queue.clear();
+            }
+            emit(*oldest);
+        }
+    }
+
+    nlp_it_frontend* frontend_;
+    nlp_it_format format_;
+    const Options& options_;
+    InputReader& input_;
+    StandardOutput& out_;
+    bool json_ = false;
+    std::string version_, data_;
+
+    std::string pending_;  // input read; the lines before start_ are taken
+    std::size_t start_ = 0;
+    std::size_t scan_ = 0;
+    bool ended_ = false;
+    std::size_t lines_ = 0;
+    std::size_t consumed_ = 0;
+};
+
+}  // namespace
+
+void runLineRecords(nlp_it_frontend* frontend, const nlp_it_format& format, const Options& options,
+                    InputReader& input, StandardOutput& out) {
+    LineRecords(frontend, format, options, input, out).run();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "record_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace engine {
+
+void addRecordOptions(CLI::App& app, RecordOptions& o) {
+    auto* lines = app.add_flag("--lines", o.lines,
+                               "Every input line is one record and gives exactly one output line "
+                               "(with --format ipa or json)");
+    app.add_flag("--id", o.id, "Each line is ID<SEP>TEXT; the ID is printed before the record's result")
+        ->needs(lines);
+    app.add_option("--id-separator", o.idSeparator, "What ends the ID of --id (default a tab; e.g. '|')")
+        ->type_name("SEP")
+        ->check([](const std::string& v) { return v.empty() ? "needs a separator" : ""; });
+    app.add_option("--jobs", o.jobs, "Worker threads for --lines, output in input order (0: all cores)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1024));
+    app.add_option("--phone-separator", o.phoneSeparator, "IPA: between the phones of a word (default none)")
+        ->type_name("SEP");
+    app.add_option("--syllable-separator", o.syllableSeparator, "IPA: between syllables (default .)")
+        ->type_name("SEP");
+    app.add_option("--word-separator", o.wordSeparator, "IPA: between words (default a space)")
+        ->type_name("SEP");
+    app.add_flag("--no-stress", o.noStress, "IPA: no stress marks");
+    app.add_flag("--no-pauses", o.noPauses, "IPA: no pause marks (| and ‖)");
+    app.add_flag("--preserve-punctuation", o.preservePunctuation,
+                 "IPA: punctuation kept in its place between the words");
+    app.add_flag("--skip-bad", o.skipBad,
+                 "With --lines, a line of malformed UTF-8 gives an empty result and a warning");
+    app.add_flag("--version", o.version, "Print the version and the hash of the data in use");
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// One text through the whole front end: tree building, stages, and output, on the calling thread's
+// worker. Shared by the one-shot calls and the streams.
+#ifndef NLP_IT_FRONTEND_CALL_H
+#define NLP_IT_FRONTEND_CALL_H
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend_internal.h"
+#include "messages.h"
+#include "output.h"
+#include "report.h"
+#include "text_builder.h"
+
+namespace frontend {
+
+// Runs the stages on each sentence the builder finishes and writes it.
+class SentenceRunner : public engine::SentenceSink {
+  public:
+    SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker, SourceSpans* spans);
+    void sentence(Item* root) override;
+    void begin() {
+        if (writer_) writer_->begin(output);
+    }
+    void end() {
+        if (writer_) writer_->end(output);
+    }
+
+    std::string output;             // the format's output
+    std::vector<std::string> lines;  // each sentence's IPA, when the output is IPA
+    std::vector<WordOut> words;
+    std::size_t sentences = 0;
+    bool keepLines = false;
+
+  private:
+    LangProcessor* processor_;
+    engine::HostServices& host_;
+    bool wordsOnly_;
+    bool wantWords_;
+    std::unique_ptr<engine::Writer> writer_;
+    std::unique_ptr<SentenceRenderer> renderer_;
+};
+
+// The UTF-8 error as a message: where in the input, by byte and line.
+std::string utf8Message(const std::string& source, std::string_view input, std::size_t offset,
+                        const std::string& reason, std::size_t lineBase = 1, std::size_t byteBase = 0);
+
+}  // namespace frontend
+
+#endif  // NLP_IT_FRONTEND_CALL_H

@@ -1,0 +1,97 @@
+// The objects behind the C API's handles.
+#ifndef NLP_IT_FRONTEND_INTERNAL_H
+#define NLP_IT_FRONTEND_INTERNAL_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "host_services.h"
+#include "ipa_render.h"
+#include "lexicon.h"
+#include "messages.h"
+#include "module_loader.h"
+#include "nlp_it/frontend.h"
+#include "normalizer.h"
+#include "report.h"
+#if NLP_IT_HAVE_PRONOUNCE
+#include "pronouncer.h"
+#endif
+
+struct nlp_it_config {
+    std::string module;
+    std::vector<std::string> lexicons;
+    bool rules = true;
+    bool systemLexicon = true;
+    std::string systemLexiconPath;  // empty: the standard path
+    bool normalize = true;
+    bool raw = false;
+    bool verbose = false;
+};
+
+namespace frontend {
+
+// What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
+// host's lookup keeps its answers there), the normalizer, and where their messages go.
+struct Worker {
+    explicit Worker(nlp_it_frontend* frontend);
+    MessageBuffer messages;
+    engine::Reporter reporter;
+#if NLP_IT_HAVE_PRONOUNCE
+    pronounce::Pronouncer pronouncer;
+#endif
+    engine::HostServices host;
+    std::unique_ptr<engine::normalize::Normalizer> normalizer;
+};
+
+// A worker taken from the front end's pool for one call or stream, and given back.
+class WorkerLease {
+  public:
+    explicit WorkerLease(nlp_it_frontend* frontend);
+    ~WorkerLease();
+    WorkerLease(const WorkerLease&) = delete;
+    WorkerLease& operator=(const WorkerLease&) = delete;
+    Worker& worker() { return *worker_; }
+
+  private:
+    nlp_it_frontend* frontend_;
+    std::unique_ptr<Worker> worker_;
+};
+
+// The module's pronunciation lookup reaches the worker through the calling thread, for this scope.
+class ThreadBinding {
+  public:
+    explicit ThreadBinding(Worker& worker);
+    ~ThreadBinding();
+    ThreadBinding(const ThreadBinding&) = delete;
+    ThreadBinding& operator=(const ThreadBinding&) = delete;
+
+  private:
+    Worker* previous_;
+};
+
+RenderOptions renderOptions(const nlp_it_format& format);
+nlp_it_status statusOf(int exitCode);
+
+}  // namespace frontend
+
+struct nlp_it_frontend {
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    std::string notes;
+    nlp_it_config config;
+    engine::Lexicon lexicon;
+    HostInterface record{};
+    int32_t lexiconId = -1;
+    int32_t nextId = 1;
+    std::unique_ptr<engine::LoadedModule> module;
+
+    std::mutex poolMutex;
+    std::vector<std::unique_ptr<frontend::Worker>> idle;
+
+    std::once_flag hashOnce;
+    std::string hash;
+};
+
+#endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -1,0 +1,176 @@
+#include "ipa_render.h"
+
+#include "tree_walk.h"
+#include "utf8.h"
+
+namespace frontend {
+
+namespace {
+
+bool is(const char16_t* value, std::u16string_view text) {
+    return value != nullptr && std::u16string_view(value) == text;
+}
+
+// Marks that open what follows them, written against the next word; the rest close what came before.
+bool opens(std::u16string_view mark) {
+    return mark == u"(" || mark == u"[" || mark == u"{" || mark == u"<" || mark == u"\u00BF" ||
+           mark == u"\u00A1";
+}
+
+}  // namespace
+
+SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* spans, engine::HostServices* host)
+    : options_(options),
+      spans_(spans),
+      host_(host),
+      tone_(item_intern_name("tone")),
+      name_(item_intern_name("name")),
+      delay_(item_intern_name("delay")),
+      type_(item_intern_name("type")),
+      text_(item_intern_name("text")) {}
+
+void SentenceRenderer::flushPause(std::string& line) {
+    if (pendingPause_) line += pendingPause_;
+    pendingPause_ = nullptr;
+}
+
+void SentenceRenderer::separate(std::string& line) {
+    if (last_ == Last::Word || last_ == Last::Closing) {
+        flushPause(line);
+        line += options_.wordSeparator;
+    }
+}
+
+void SentenceRenderer::punctuation(std::u16string_view mark, std::string& line) {
+    bool opening = opens(mark);
+    if (mark == u"\"") {
+        opening = !quoteOpen_;
+        quoteOpen_ = !quoteOpen_;
+    }
+    if (opening) {
+        separate(line);
+        engine::appendUtf8(line, mark);
+        last_ = Last::Opening;
+        return;
+    }
+    engine::appendUtf8(line, mark);
+    last_ = Last::Closing;
+}
+
+void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* words, const Span& span) {
+    const char16_t* syllable = SyllableTagName();
+    const char16_t* phone = PhoneTagName();
+    std::string& ipa = wordIpa_;
+    ipa.clear();
+    bool any = false;
+    for (Item* s = item_daughter(w); s; s = item_next(s)) {
+        if (!engine::hasTag(s, syllable)) continue;
+        const char16_t* tone = item_feat_wstring(s, tone_);
+        const bool stressed = options_.stress && tone != nullptr && tone[0] == u'1' && tone[1] == 0;
+        if (any) {
+            // IPA writes the stress mark in place of the syllable boundary: kafˈfɛ.
+            if (!(stressed && options_.syllableSeparator == "."))
+                ipa += options_.syllableSeparator.empty() ? options_.phoneSeparator : options_.syllableSeparator;
+        }
+        if (stressed) ipa += "\u02C8";
+        bool firstPhone = true;
+        for (Item* p = item_daughter(s); p; p = item_next(p)) {
+            if (!engine::hasTag(p, phone)) continue;
+            if (!firstPhone) ipa += options_.phoneSeparator;
+            firstPhone = false;
+            const char16_t* name = item_feat_wstring(p, name_);
+            if (name) engine::appendUtf8(ipa, std::u16string_view(name));
+        }
+        any = true;
+    }
+    if (any && !options_.strip) ipa += options_.phoneSeparator;
+    const char16_t* delay = item_feat_wstring(w, delay_);
+    const int pause = is(delay, u"short") ? 1 : is(delay, u"long") || is(delay, u"break") ? 2 : 0;
+
+    separate(line);
+    if (any) {
+        line += ipa;
+    } else {
+        line += "\u27E8";
+        const char16_t* name = item_feat_wstring(w, name_);
+        if (name) engine::appendUtf8(line, std::u16string_view(name));
+        line += "\u27E9";
+    }
+    last_ = Last::Word;
+    pendingPause_ = !options_.pauses ? nullptr : pause == 1 ? " |" : pause == 2 ? " \u2016" : nullptr;
+
+    if (!words) return;
+    WordOut out;
+    const char16_t* name = item_feat_wstring(w, name_);
+    if (name) out.text = engine::toUtf8(name);
+    out.ipa = any ? ipa : std::string();
+    if (host_ && name)
+        if (auto t = host_->transcribe(name)) out.transcription = std::string(*t);
+    out.span = span;
+    out.pause = pause;
+    words->push_back(std::move(out));
+}
+
+void SentenceRenderer::sentence(Item* root, std::string& line, std::vector<WordOut>* words) {
+    const char16_t* token = TokenTagName();
+    const char16_t* word = WordTagName();
+    const char16_t* sub = SubTagName();
+    const char16_t* phoneme = PhonemeTagName();
+    last_ = Last::Nothing;
+    pendingPause_ = nullptr;
+    quoteOpen_ = false;
+    const bool track = words != nullptr && spans_ != nullptr;
+    Item* owner = nullptr;  // the token, sub or phoneme whose words come next
+    Span span;
+    bool spanOpen = false;
+    engine::walkTree(
+        root,
+        [&](Item* item, int) {
+            if (engine::hasTag(item, word)) {
+                this->word(item, line, words, item_parent(item) == owner ? span : Span{});
+                return false;
+            }
+            if (engine::hasTag(item, token)) {
+                Item* leaf = item_daughter(item);
+                const std::u16string_view text = leaf ? engine::feature(leaf, text_) : std::u16string_view();
+                if (track) {
+                    const Span found = spans_->next(text);
+                    Item* parent = item_parent(item);
+                    if (parent == owner && spanOpen && engine::hasTag(parent, sub)) {
+                        span.endByte = found.endByte;
+                        span.endChar = found.endChar;
+                    } else if (engine::hasTag(parent, sub)) {
+                        owner = parent;
+                        span = found;
+                        spanOpen = true;
+                    } else {
+                        owner = item;
+                        span = found;
+                    }
+                }
+                if (options_.punctuation && is(item_feat_wstring(item, type_), u"punc") && !text.empty())
+                    punctuation(text, line);
+                return true;
+            }
+            if (engine::hasTag(item, sub)) {
+                owner = item;
+                spanOpen = false;
+                span = Span{};
+                return true;
+            }
+            if (engine::hasTag(item, phoneme)) {
+                if (track) {
+                    Item* leaf = item_daughter(item);
+                    span = spans_->next(leaf ? engine::feature(leaf, text_) : std::u16string_view());
+                    owner = item;
+                }
+                return true;
+            }
+            // Text leaves hold no items; containers and breaks may.
+            return item_tag(item) != nullptr;
+        },
+        [](Item*, int) {});
+    flushPause(line);
+}
+
+}  // namespace frontend

@@ -1,0 +1,209 @@
+// The one-shot calls: a text (or many, on threads) in, a result out.
+#include <atomic>
+#include <new>
+#include <thread>
+
+#include "call.h"
+#include "errors.h"
+#include "ssml.h"
+#include "ssml_feed.h"
+#include "utf8.h"
+
+struct nlp_it_result {
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    std::string messages;
+    std::string ipa;
+    std::string output;
+    std::size_t sentences = 0;
+    std::vector<frontend::WordOut> words;
+};
+
+namespace frontend {
+
+namespace {
+
+void fail(nlp_it_result& r, nlp_it_status status, std::string message) {
+    r.status = status;
+    r.error = std::move(message);
+    r.ipa.clear();
+    r.output.clear();
+    r.words.clear();
+    r.sentences = 0;
+}
+
+void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& format, nlp_it_result& r) {
+    if (fe->status != NLP_IT_OK) return fail(r, fe->status, fe->error);
+    try {
+        WorkerLease lease(fe);
+        ThreadBinding binding(lease.worker());
+        Worker& worker = lease.worker();
+        const engine::Reporter& reporter = worker.reporter;
+        const std::string source = format.source ? format.source : "the input";
+        std::u16string text;
+        if (auto err = engine::decodeUtf8(input, text))
+            throw engine::EngineError(engine::kExitInput, utf8Message(source, input, err->offset, err->reason));
+        const bool ssml = format.ssml == 1 || (format.ssml < 0 && engine::looksLikeSsml(input));
+        engine::SsmlDocument doc;
+        if (ssml) {
+            doc = engine::parseSsml(input);
+            for (const std::string& w : doc.warnings) reporter.warn(w);
+        }
+        std::unique_ptr<SourceSpans> spans;
+        if (format.words) spans = std::make_unique<SourceSpans>(text, fe->config.raw, ssml);
+        SentenceRunner runner(fe, format, lease.worker(), spans.get());
+        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE;
+        {
+            engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
+                                        fe->config.raw);
+            builder.setNormalizer(worker.normalizer.get());
+            runner.begin();
+            if (ssml)
+                engine::feedSsml(builder, doc);
+            else
+                builder.plainText(text);
+            builder.finish();
+            runner.end();
+        }
+        const RenderOptions options = renderOptions(format);
+        for (const std::string& line : runner.lines) {
+            if (line.empty()) continue;
+            if (!r.ipa.empty()) r.ipa += options.wordSeparator;
+            r.ipa += line;
+        }
+        if (!options.strip && !r.ipa.empty()) r.ipa += options.wordSeparator;
+        r.output = std::move(runner.output);
+        r.words = std::move(runner.words);
+        r.sentences = runner.sentences;
+        r.messages = worker.messages.take();
+        r.status = NLP_IT_OK;
+    } catch (const engine::EngineError& e) {
+        fail(r, statusOf(e.code()), e.what());
+    } catch (const std::bad_alloc&) {
+        fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
+    } catch (const std::exception& e) {
+        fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    }
+}
+
+const nlp_it_format& formatOr(const nlp_it_format* format, nlp_it_format& fallback) {
+    if (format) return *format;
+    nlp_it_format_init(&fallback);
+    return fallback;
+}
+
+}  // namespace
+
+}  // namespace frontend
+
+extern "C" {
+
+void nlp_it_format_init(nlp_it_format* format) {
+    if (!format) return;
+    *format = nlp_it_format{};
+    format->output = NLP_IT_OUTPUT_IPA;
+    format->ssml = -1;
+    format->phone_separator = "";
+    format->syllable_separator = ".";
+    format->word_separator = " ";
+    format->stress = 1;
+    format->pauses = 1;
+    format->punctuation = 0;
+    format->strip = 1;
+    format->words = 0;
+    format->source = "the input";
+    format->output_name = nullptr;
+}
+
+nlp_it_status nlp_it_phonemize(nlp_it_frontend* frontend, const char* text, size_t length,
+                               const nlp_it_format* format, nlp_it_result** result) {
+    if (!result) return NLP_IT_ERROR_ARGUMENT;
+    *result = new (std::nothrow) nlp_it_result();
+    if (!*result) return NLP_IT_ERROR_FAILURE;
+    if (!frontend || (!text && length > 0)) {
+        frontend::fail(**result, NLP_IT_ERROR_ARGUMENT, "no front end or no text");
+        return (*result)->status;
+    }
+    nlp_it_format fallback;
+    frontend::run(frontend, std::string_view(text ? text : "", length), frontend::formatOr(format, fallback),
+                  **result);
+    return (*result)->status;
+}
+
+nlp_it_status nlp_it_phonemize_many(nlp_it_frontend* frontend, const char* const* texts, const size_t* lengths,
+                                    size_t count, const nlp_it_format* format, int jobs,
+                                    nlp_it_result** results) {
+    if (!results || (count > 0 && (!texts || !lengths))) return NLP_IT_ERROR_ARGUMENT;
+    for (size_t i = 0; i < count; ++i) results[i] = nullptr;
+    nlp_it_format fallback;
+    const nlp_it_format& f = frontend::formatOr(format, fallback);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) nlp_it_phonemize(frontend, texts[i], lengths[i], &f, &results[i]);
+    };
+    size_t threads = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min(threads, count);
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::exception&) {
+        // Fewer threads than asked: the ones there do the work.
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    for (size_t i = 0; i < count; ++i) {
+        if (!results[i]) return NLP_IT_ERROR_FAILURE;
+        if (results[i]->status != NLP_IT_OK) return results[i]->status;
+    }
+    return NLP_IT_OK;
+}
+
+nlp_it_status nlp_it_result_status(const nlp_it_result* result) {
+    return result ? result->status : NLP_IT_ERROR_ARGUMENT;
+}
+
+const char* nlp_it_result_error(const nlp_it_result* result) {
+    return result ? result->error.c_str() : "no result";
+}
+
+const char* nlp_it_result_messages(const nlp_it_result* result) {
+    return result ? result->messages.c_str() : "";
+}
+
+const char* nlp_it_result_ipa(const nlp_it_result* result, size_t* length) {
+    if (length) *length = result ? result->ipa.size() : 0;
+    return result ? result->ipa.c_str() : "";
+}
+
+const char* nlp_it_result_output(const nlp_it_result* result, size_t* length) {
+    if (length) *length = result ? result->output.size() : 0;
+    return result ? result->output.c_str() : "";
+}
+
+size_t nlp_it_result_sentence_count(const nlp_it_result* result) {
+    return result ? result->sentences : 0;
+}
+
+size_t nlp_it_result_word_count(const nlp_it_result* result) {
+    return result ? result->words.size() : 0;
+}
+
+nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index, nlp_it_word* word) {
+    if (!result || !word || index >= result->words.size()) return NLP_IT_ERROR_ARGUMENT;
+    const frontend::WordOut& w = result->words[index];
+    word->text = w.text.c_str();
+    word->ipa = w.ipa.c_str();
+    word->transcription = w.transcription.c_str();
+    word->begin_byte = w.span.beginByte;
+    word->end_byte = w.span.endByte;
+    word->begin_char = w.span.beginChar;
+    word->end_char = w.span.endChar;
+    word->pause = w.pause;
+    return NLP_IT_OK;
+}
+
+void nlp_it_result_free(nlp_it_result* result) {
+    delete result;
+}
+
+}  // extern "C"

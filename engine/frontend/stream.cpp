@@ -1,0 +1,246 @@
+// Streams: text fed in pieces of any size, cut where no token, number or blank line can span the cut
+// (after a line end and the white space after it), each piece decoded and built as it comes.
+#include <algorithm>
+#include <new>
+
+#include "call.h"
+#include "errors.h"
+#include "ssml.h"
+#include "ssml_feed.h"
+#include "utf8.h"
+
+namespace {
+
+// Bytes kept before a cut is looked for; a line longer than this is kept whole.
+constexpr std::size_t kPieceBytes = 1 << 16;
+// Bytes enough to tell SSML from text.
+constexpr std::size_t kDetectBytes = 4096;
+
+bool white(char c) {
+    return c == '\n' || c == ' ' || c == '\t' || c == '\r';
+}
+
+// The last place in `s` after a line feed and the white space after it, followed by something else; 0 when
+// there is none.
+std::size_t lastCut(std::string_view s) {
+    std::size_t end = s.size();
+    while (end > 0) {
+        // Find a non-white byte whose run of white before it holds a line feed.
+        std::size_t k = end;
+        while (k > 0 && !white(s[k - 1])) --k;
+        if (k == 0) return 0;
+        std::size_t runEnd = k;
+        std::size_t runStart = k;
+        while (runStart > 0 && white(s[runStart - 1])) --runStart;
+        if (runEnd < s.size() && s.substr(runStart, runEnd - runStart).find('\n') != std::string_view::npos)
+            return runEnd;
+        end = runStart;
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct nlp_it_stream {
+    nlp_it_frontend* frontend = nullptr;
+    nlp_it_format format{};
+    std::string source;
+    nlp_it_write_fn write = nullptr;
+    nlp_it_message_fn message = nullptr;
+    void* context = nullptr;
+
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    bool finished = false;
+
+    std::unique_ptr<frontend::WorkerLease> lease;
+    frontend::MessageBuffer* messages = nullptr;  // the worker's
+    const engine::Reporter* reporter = nullptr;
+    std::unique_ptr<frontend::SentenceRunner> runner;
+    std::unique_ptr<engine::TreeBuilder> builder;
+
+    bool decided = false;
+    bool ssml = false;
+    bool atStart = true;
+    std::string pending;          // bytes not built yet
+    std::size_t consumed = 0;     // bytes before `pending`
+    std::size_t line = 1;         // the line `pending` starts on
+    std::size_t units = 0;        // code units built so far, for the builder's messages
+
+    void deliver() {
+        if (messages && message) {
+            const std::string all = messages->take();
+            std::size_t start = 0;
+            while (start < all.size()) {
+                const std::size_t end = all.find('\n', start);
+                message(context, all.substr(start, end - start).c_str());
+                start = end + 1;
+            }
+        }
+        if (runner && !runner->output.empty()) {
+            if (write && write(context, runner->output.data(), runner->output.size()) != 0)
+                throw engine::EngineError(engine::kExitFailure, "cannot write the output");
+            runner->output.clear();
+        }
+    }
+
+    void piece(std::string_view bytes) {
+        if (atStart && bytes.starts_with("\xEF\xBB\xBF")) {
+            bytes.remove_prefix(3);
+            consumed += 3;
+        }
+        atStart = false;
+        std::u16string text;
+        if (auto err = engine::decodeUtf8(bytes, text))
+            throw engine::EngineError(engine::kExitInput, frontend::utf8Message(source, bytes, err->offset,
+                                                                                err->reason, line, consumed));
+        builder->text(text, 0, units);
+        units += text.size();
+        consumed += bytes.size();
+        line += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    }
+
+    void feed(std::string_view bytes) {
+        pending.append(bytes);
+        if (!decided) {
+            if (pending.size() < kDetectBytes) return;
+            decide();
+        }
+        if (ssml || pending.size() < kPieceBytes) return;
+        const std::size_t cut = lastCut(pending);
+        if (cut == 0) return;
+        piece(std::string_view(pending).substr(0, cut));
+        pending.erase(0, cut);
+        deliver();
+    }
+
+    void decide() {
+        decided = true;
+        ssml = format.ssml == 1 || (format.ssml < 0 && engine::looksLikeSsml(pending));
+    }
+
+    void finish() {
+        if (!decided) decide();
+        if (ssml) {
+            std::u16string text;
+            if (auto err = engine::decodeUtf8(pending, text))
+                throw engine::EngineError(engine::kExitInput,
+                                          frontend::utf8Message(source, pending, err->offset, err->reason));
+            engine::SsmlDocument doc = engine::parseSsml(pending);
+            for (const std::string& w : doc.warnings) reporter->warn(w);
+            engine::feedSsml(*builder, doc);
+        } else if (!pending.empty()) {
+            piece(pending);
+        }
+        pending.clear();
+        builder->finish();
+        runner->end();
+        deliver();
+    }
+
+    template <class Step>
+    nlp_it_status guarded(Step&& step) {
+        if (status != NLP_IT_OK) return status;
+        try {
+            frontend::ThreadBinding binding(lease->worker());
+            step();
+        } catch (const engine::EngineError& e) {
+            status = frontend::statusOf(e.code());
+            error = e.what();
+        } catch (const std::bad_alloc&) {
+            status = NLP_IT_ERROR_FAILURE;
+            error = "out of memory";
+        } catch (const std::exception& e) {
+            status = NLP_IT_ERROR_FAILURE;
+            error = e.what();
+        }
+        if (status != NLP_IT_OK && messages) {
+            // The warnings that came before the error still go out.
+            try {
+                const std::string all = messages->take();
+                std::size_t start = 0;
+                while (message && start < all.size()) {
+                    const std::size_t end = all.find('\n', start);
+                    message(context, all.substr(start, end - start).c_str());
+                    start = end + 1;
+                }
+            } catch (...) {
+            }
+        }
+        return status;
+    }
+};
+
+extern "C" {
+
+nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format* format, nlp_it_write_fn write,
+                                  nlp_it_message_fn message, void* context) {
+    auto* s = new (std::nothrow) nlp_it_stream();
+    if (!s) return nullptr;
+    if (!frontend) {
+        s->status = NLP_IT_ERROR_ARGUMENT;
+        s->error = "no front end";
+        return s;
+    }
+    if (frontend->status != NLP_IT_OK) {
+        s->status = frontend->status;
+        s->error = frontend->error;
+        return s;
+    }
+    try {
+        s->frontend = frontend;
+        if (format)
+            s->format = *format;
+        else
+            nlp_it_format_init(&s->format);
+        s->source = s->format.source ? s->format.source : "the input";
+        s->format.source = nullptr;
+        s->format.words = 0;
+        s->write = write;
+        s->message = message;
+        s->context = context;
+        s->lease = std::make_unique<frontend::WorkerLease>(frontend);
+        s->messages = &s->lease->worker().messages;
+        s->reporter = &s->lease->worker().reporter;
+        s->runner = std::make_unique<frontend::SentenceRunner>(frontend, s->format, s->lease->worker(), nullptr);
+        s->builder = std::make_unique<engine::TreeBuilder>(frontend->module->processor(),
+                                                           frontend->module->converter(), *s->reporter,
+                                                           *s->runner, frontend->config.raw);
+        s->builder->setNormalizer(s->lease->worker().normalizer.get());
+        s->runner->begin();
+    } catch (const std::bad_alloc&) {
+        s->status = NLP_IT_ERROR_FAILURE;
+        s->error = "out of memory";
+    }
+    return s;
+}
+
+nlp_it_status nlp_it_stream_feed(nlp_it_stream* stream, const char* bytes, size_t length) {
+    if (!stream) return NLP_IT_ERROR_ARGUMENT;
+    if (stream->finished) return NLP_IT_ERROR_ARGUMENT;
+    if (!bytes && length > 0) return NLP_IT_ERROR_ARGUMENT;
+    return stream->guarded([&] { stream->feed(std::string_view(bytes ? bytes : "", length)); });
+}
+
+nlp_it_status nlp_it_stream_finish(nlp_it_stream* stream) {
+    if (!stream) return NLP_IT_ERROR_ARGUMENT;
+    if (stream->finished) return stream->status;
+    const nlp_it_status s = stream->guarded([&] { stream->finish(); });
+    stream->finished = true;
+    return s;
+}
+
+const char* nlp_it_stream_error(const nlp_it_stream* stream) {
+    return stream ? stream->error.c_str() : "no stream";
+}
+
+void nlp_it_stream_close(nlp_it_stream* stream) {
+    if (!stream) return;
+    if (stream->lease) {
+        frontend::ThreadBinding binding(stream->lease->worker());
+        stream->builder.reset();
+    }
+    delete stream;
+}
+
+}  // extern "C"

@@ -1,0 +1,202 @@
+#include "derived_forms.h"
+
+#include <algorithm>
+
+#include "convention.h"
+#include "embedded_data.h"
+#include "italian_rules.h"
+
+namespace pronounce {
+
+namespace {
+
+bool isVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+bool plainLetters(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The word with its stressed vowel written with an accent, so that the rules stress it there.
+std::u16string withAccent(std::string_view word, std::size_t letter, bool open) {
+    std::u16string w(word.begin(), word.end());
+    switch (word[letter]) {
+        case 'a':
+            w[letter] = u'\u00E0';
+            break;
+        case 'e':
+            w[letter] = open ? u'\u00E8' : u'\u00E9';
+            break;
+        case 'i':
+            w[letter] = u'\u00EC';
+            break;
+        case 'o':
+            w[letter] = open ? u'\u00F2' : u'\u00F3';
+            break;
+        default:
+            w[letter] = u'\u00F9';
+            break;
+    }
+    return w;
+}
+
+}  // namespace
+
+DerivedForms parseDerivedForms(std::string_view text) {
+    DerivedForms f;
+    uint32_t lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+        DerivedForms::Entry e;
+        std::size_t a = line.find('\t'), b = a == std::string_view::npos ? a : line.find('\t', a + 1);
+        if (b == std::string_view::npos) {
+            f.rejectedLines.push_back(lineNo);
+            continue;
+        }
+        e.kind = line.substr(0, a);
+        e.text = line.substr(a + 1, b - a - 1);
+        e.example = line.substr(b + 1);
+        const bool known =
+            e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" || e.kind == "prefix";
+        if (!known || !plainLetters(e.text) || e.example.empty()) {
+            f.rejectedLines.push_back(lineNo);
+            continue;
+        }
+        f.entries.push_back(std::move(e));
+    }
+    std::stable_sort(f.entries.begin(), f.entries.end(),
+                     [](const auto& x, const auto& y) { return x.text.size() > y.text.size(); });
+    return f;
+}
+
+const DerivedForms& builtinDerivedForms() {
+    static const DerivedForms f = parseDerivedForms(
+        {reinterpret_cast<const char*>(detail::kDerivedFormsText), detail::kDerivedFormsSize});
+    return f;
+}
+
+bool stressedLetter(std::string_view word, std::string_view t, std::size_t& letter, bool& open) {
+    // Vowel and glide phones against vowel letters, from the end; a letter i with no phone is the silent i of
+    // cia, gio, glia.
+    struct Phone {
+        char base;
+        bool stressed, open;
+    };
+    std::vector<Phone> phones;
+    std::size_t start = 0;
+    while (start <= t.size()) {
+        std::size_t e = t.find_first_of("|-", start);
+        if (e == std::string_view::npos) e = t.size();
+        std::string_view p = t.substr(start, e - start);
+        const bool mark = !p.empty() && p.back() == '1';
+        if (mark) p.remove_suffix(1);
+        if (p.size() == 1) {
+            const char c = p[0];
+            const char base = c == 'E' ? 'e' : c == 'O' ? 'o' : c == 'j' ? 'i' : c == 'w' ? 'u' : c;
+            if (isVowel(base)) phones.push_back({base, mark, c == 'E' || c == 'O'});
+        }
+        start = e + 1;
+    }
+    std::ptrdiff_t li = static_cast<std::ptrdiff_t>(word.size()) - 1;
+    std::ptrdiff_t pi = static_cast<std::ptrdiff_t>(phones.size()) - 1;
+    while (li >= 0 && pi >= 0) {
+        const char c = word[static_cast<std::size_t>(li)];
+        if (!isVowel(c)) {
+            --li;
+            continue;
+        }
+        const Phone& p = phones[static_cast<std::size_t>(pi)];
+        if (p.base == c) {
+            if (p.stressed) {
+                letter = static_cast<std::size_t>(li);
+                open = p.open;
+                return true;
+            }
+            --li, --pi;
+        } else if (c == 'i') {
+            --li;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, const BaseLookup& lookup,
+                       std::string& out) {
+    std::string word;
+    for (char16_t u : word16) {
+        if (u > 0x7F) return false;
+        word.push_back(static_cast<char>(u));
+    }
+    const bool apostrophe = !word.empty() && word.back() == '\'';
+    if (apostrophe) word.pop_back();
+    if (!plainLetters(word) || word.size() < 3) return false;
+
+    std::string t;
+    std::size_t letter = 0;
+    bool open = false;
+    // The stress of `base`, found in the lexicons, at a letter that `word` keeps (offset by `shift`).
+    auto tryBase = [&](std::string_view base, std::size_t shift, std::size_t keep, bool verb = false) {
+        const std::u16string b(base.begin(), base.end());
+        if (!lookup(b, verb, t) || !stressedLetter(base, t, letter, open)) return false;
+        letter += shift;
+        return letter < keep;
+    };
+    bool found = false;
+    const char last = word.back();
+    for (const auto& e : forms.entries) {
+        if (found) break;
+        if (e.kind == "truncated" && (apostrophe || last == 'l' || last == 'n' || last == 'r'))
+            found = tryBase(word + e.text, 0, word.size());
+    }
+    if (!found && !apostrophe) {
+        for (const auto& c : forms.entries) {
+            if (found) break;
+            if (c.kind != "clitic" || word.size() <= c.text.size() + 1 || !word.ends_with(c.text)) continue;
+            const std::string rest = word.substr(0, word.size() - c.text.size());
+            // The verb itself first (mandate-lo), then its infinitive without the final e (pensar-lo), then
+            // without a clitic before this one (portandoglie-lo: portando), which only lo, la, li, le, ne
+            // follow.
+            std::vector<std::pair<std::string, char>> bases = {{rest, c.text[0]}, {rest + "e", c.text[0]}};
+            const bool second =
+                c.text == "lo" || c.text == "la" || c.text == "li" || c.text == "le" || c.text == "ne";
+            for (const auto& i : forms.entries) {
+                if (second && i.kind == "inner" && rest.size() > i.text.size() + 1 &&
+                    rest.ends_with(i.text)) {
+                    bases.emplace_back(rest.substr(0, rest.size() - i.text.size()), i.text[0]);
+                    break;
+                }
+            }
+            for (const auto& [b, removedFirst] : bases) {
+                if (found || b.size() < 2) continue;
+                const std::size_t keep = std::min(b.size(), rest.size());
+                // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
+                if (b.size() >= 3 && b.back() == removedFirst && b[b.size() - 2] != removedFirst &&
+                    tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, true)) {
+                    found = true;
+                    break;
+                }
+                found = tryBase(b, 0, keep, true);
+            }
+        }
+    }
+    if (!found && !apostrophe) {
+        for (const auto& p : forms.entries) {
+            if (found) break;
+            if (p.kind == "prefix" && word.size() >= p.text.size() + 4 && word.starts_with(p.text))
+                found = tryBase(std::string_view(word).substr(p.text.size()), p.text.size(), word.size());
+        }
+    }
+    if (!found || !isVowel(word[letter])) return false;
+    if (!transcribeItalianLearned(withAccent(word, letter, open), out) || out.empty()) return false;
+    applyConvention(out);
+    return true;
+}
+
+}  // namespace pronounce

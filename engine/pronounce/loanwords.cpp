@@ -1,0 +1,125 @@
+#include "loanwords.h"
+
+#include <algorithm>
+
+#include "convention.h"
+#include "embedded_data.h"
+#include "italian_rules.h"
+
+namespace pronounce {
+
+namespace {
+
+bool isVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+
+}  // namespace
+
+Loanwords parseLoanwords(std::string_view text) {
+    Loanwords t;
+    uint32_t lineNo = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++lineNo;
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t a = line.find('\t');
+        const std::size_t b = a == std::string_view::npos ? a : line.find('\t', a + 1);
+        Loanwords::Respelling r;
+        if (b != std::string_view::npos) {
+            r.from = line.substr(0, a);
+            r.to = line.substr(a + 1, b - a - 1);
+            r.example = line.substr(b + 1);
+            r.beforeVowel = !r.from.empty() && r.from.back() == '+';
+            if (r.beforeVowel) r.from.pop_back();
+        }
+        auto letters = [](const std::string& s) {
+            return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        };
+        if (r.from.empty() || r.to.empty() || r.example.empty() || !letters(r.from) || !letters(r.to)) {
+            t.rejectedLines.push_back(lineNo);
+            continue;
+        }
+        t.respellings.push_back(std::move(r));
+    }
+    std::stable_sort(t.respellings.begin(), t.respellings.end(),
+                     [](const auto& x, const auto& y) { return x.from.size() > y.from.size(); });
+    return t;
+}
+
+const Loanwords& builtinLoanwords() {
+    static const Loanwords t =
+        parseLoanwords({reinterpret_cast<const char*>(detail::kLoanwordsText), detail::kLoanwordsSize});
+    return t;
+}
+
+bool looksForeign(std::string_view w) {
+    if (w.size() < 2) return false;
+    if (!isVowel(w.back())) return true;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+        const char c = w[k];
+        if (c == 'w' || c == 'k' || c == 'y' || c == 'j' || c == 'x') return true;
+        if (c == 'h' && k > 0 && w[k - 1] != 'c' && w[k - 1] != 'g') return true;
+        if (k > 0 && (c == 'e' || c == 'o') && w[k - 1] == c) return true;
+    }
+    return false;
+}
+
+bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std::string& out) {
+    std::string word;
+    for (char16_t u : word16) {
+        if (u < u'a' || u > u'z') return false;
+        word.push_back(static_cast<char>(u));
+    }
+    if (!looksForeign(word)) return false;
+    std::string spelled;
+    for (std::size_t k = 0; k < word.size();) {
+        bool replaced = false;
+        for (const auto& r : table.respellings) {
+            if (word.compare(k, r.from.size(), r.from) != 0) continue;
+            const std::size_t after = k + r.from.size();
+            if (r.beforeVowel && (after >= word.size() || !isVowel(word[after]))) continue;
+            spelled += r.to;
+            k = after;
+            replaced = true;
+            break;
+        }
+        if (!replaced) spelled += word[k++];
+    }
+    // The vowel groups; the next-to-last one carries the stress, on its first vowel (its second after the
+    // silent i of sci, ci, gi).
+    std::vector<std::size_t> groups;
+    for (std::size_t k = 0; k < spelled.size(); ++k)
+        if (isVowel(spelled[k]) && (k == 0 || !isVowel(spelled[k - 1]))) groups.push_back(k);
+    if (groups.empty()) return false;
+    std::size_t at = groups.size() >= 2 ? groups[groups.size() - 2] : groups.back();
+    if (spelled[at] == 'i' && at > 0 && (spelled[at - 1] == 'c' || spelled[at - 1] == 'g') &&
+        at + 1 < spelled.size() && isVowel(spelled[at + 1]))
+        ++at;
+    std::u16string accented(spelled.begin(), spelled.end());
+    switch (spelled[at]) {
+        case 'a':
+            accented[at] = u'\u00E0';
+            break;
+        case 'e':
+            accented[at] = u'\u00E8';
+            break;
+        case 'i':
+        case 'y':
+            accented[at] = u'\u00EC';
+            break;
+        case 'o':
+            accented[at] = u'\u00F2';
+            break;
+        default:
+            accented[at] = u'\u00F9';
+            break;
+    }
+    if (!transcribeItalianLearned(accented, out) || out.empty()) return false;
+    applyConvention(out);
+    return true;
+}
+
+}  // namespace pronounce

@@ -1,0 +1,29 @@
+// Words of other languages in no lexicon: respelled for the rules and stressed as Italians say them
+// (loanwords.txt).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pronounce {
+
+struct Loanwords {
+    struct Respelling {
+        std::string from, to, example;
+        bool beforeVowel = false;
+    };
+    std::vector<Respelling> respellings;  // longest first
+    std::vector<uint32_t> rejectedLines;
+};
+Loanwords parseLoanwords(std::string_view text);
+const Loanwords& builtinLoanwords();
+
+// Whether a word (lower case a-z) is spelled as no Italian word is.
+bool looksForeign(std::string_view word);
+
+// The approximation of a foreign-looking word; false for a word that looks Italian.
+bool transcribeLoanword(std::u16string_view word, const Loanwords& table, std::string& out);
+
+}  // namespace pronounce

@@ -1,0 +1,240 @@
+"""FrontEnd: one opened front end for repeated calls, safe to share between threads."""
+
+import ctypes
+from collections import namedtuple
+
+from . import _library as C
+
+# A word of the text: its name in the tree, its IPA, its transcription in the lookup format, the span of the
+# source it came from (code points of the Python string) and its pause (0 none, 1 short, 2 long).
+Word = namedtuple("Word", "text ipa transcription begin end pause")
+
+
+class Separator:
+    """Separators between phones, syllables and words, as phonemizer's Separator."""
+
+    def __init__(self, phone="", syllable="", word=" "):
+        self.phone = phone
+        self.syllable = syllable
+        self.word = word
+
+    def __repr__(self):
+        return f"Separator(phone={self.phone!r}, syllable={self.syllable!r}, word={self.word!r})"
+
+
+class NlpItError(RuntimeError):
+    """A failed call; `status` is the C API's code (nlp-it's exit code numbers)."""
+
+    def __init__(self, status, message):
+        super().__init__(message)
+        self.status = status
+
+
+_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE}
+
+
+def _text(value):
+    if isinstance(value, bytes):
+        return value
+    if not isinstance(value, str):
+        raise TypeError(f"text must be str, not {type(value).__name__}")
+    return value.encode("utf-8")
+
+
+class FrontEnd:
+    """The Italian front end, opened once: module, lexicons and pronunciation sources are loaded here, so
+    calls carry no start-up. Calls from several threads at once are fine (each has its own tree)."""
+
+    def __init__(
+        self,
+        module=None,
+        lexicons=(),
+        rules=True,
+        system_lexicon=True,
+        normalize=True,
+        typography=True,
+        verbose=False,
+    ):
+        self._lib = C.load()
+        self._handle = None
+        config = self._lib.nlp_it_config_new()
+        if not config:
+            raise MemoryError("out of memory")
+        try:
+            settings = []
+            if module:
+                settings.append(("module", str(module)))
+            for path in lexicons:
+                settings.append(("lexicon", str(path)))
+            settings.append(("rules", "on" if rules else "off"))
+            if system_lexicon is False:
+                settings.append(("system-lexicon", "off"))
+            elif isinstance(system_lexicon, str):
+                settings.append(("system-lexicon", system_lexicon))
+            settings.append(("normalize", "on" if normalize else "off"))
+            settings.append(("typography", "on" if typography else "off"))
+            settings.append(("verbose", "on" if verbose else "off"))
+            for key, value in settings:
+                if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
+                    raise ValueError(f"bad setting {key}={value!r}")
+            handle = self._lib.nlp_it_open(config)
+        finally:
+            self._lib.nlp_it_config_free(config)
+        if not handle:
+            raise MemoryError("out of memory")
+        status = self._lib.nlp_it_frontend_status(handle)
+        if status != C.OK:
+            message = self._lib.nlp_it_frontend_error(handle).decode("utf-8", "replace")
+            self._lib.nlp_it_close(handle)
+            raise NlpItError(status, message)
+        self._handle = handle
+        # The format of the last call, kept with the bytes its pointers refer to.
+        self._formats = {}
+
+    def close(self):
+        if self._handle:
+            self._lib.nlp_it_close(self._handle)
+            self._handle = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def __del__(self):
+        try:
+            self.close()
+        except Exception:
+            pass
+
+    @property
+    def version(self):
+        return self._lib.nlp_it_version().decode()
+
+    @property
+    def data_hash(self):
+        return self._lib.nlp_it_data_hash(self._handle).decode()
+
+    @property
+    def module_path(self):
+        return self._lib.nlp_it_module_path(self._handle).decode()
+
+    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml):
+        sep = separator or Separator(phone="", syllable=".", word=" ")
+        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml)
+        cached = self._formats.get(key)
+        if cached is not None:
+            return cached[0]
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode()]
+        f = C.Format()
+        self._lib.nlp_it_format_init(ctypes.byref(f))
+        f.phone_separator, f.syllable_separator, f.word_separator = keep
+        f.strip = int(bool(strip))
+        f.punctuation = int(bool(preserve_punctuation))
+        f.stress = int(bool(with_stress))
+        f.pauses = int(bool(pauses))
+        f.words = int(bool(words))
+        f.output = _OUTPUTS[output]
+        f.ssml = {None: -1, False: 0, True: 1}[ssml]
+        self._formats[key] = (f, keep)
+        return f
+
+    def _call(self, text, f):
+        data = _text(text)
+        result = ctypes.c_void_p()
+        status = self._lib.nlp_it_phonemize(self._handle, data, len(data), ctypes.byref(f), ctypes.byref(result))
+        if not result:
+            raise MemoryError("out of memory")
+        if status != C.OK:
+            message = self._lib.nlp_it_result_error(result).decode("utf-8", "replace")
+            self._lib.nlp_it_result_free(result)
+            raise NlpItError(status, message)
+        return result
+
+    def _string(self, getter, result):
+        n = ctypes.c_size_t()
+        p = getter(result, ctypes.byref(n))
+        return ctypes.string_at(p, n.value).decode("utf-8")
+
+    def phonemize(
+        self,
+        text,
+        separator=None,
+        strip=True,
+        preserve_punctuation=False,
+        with_stress=True,
+        pauses=True,
+        ssml=None,
+    ):
+        """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
+        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        result = self._call(text, f)
+        try:
+            return self._string(self._lib.nlp_it_result_ipa, result)
+        finally:
+            self._lib.nlp_it_result_free(result)
+
+    def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
+                       pauses=True, njobs=1, ssml=None):
+        """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        data = [_text(t) for t in texts]
+        n = len(data)
+        if n == 0:
+            return []
+        pointers = (ctypes.c_char_p * n)(*data)
+        lengths = (ctypes.c_size_t * n)(*[len(d) for d in data])
+        results = (ctypes.c_void_p * n)()
+        self._lib.nlp_it_phonemize_many(self._handle, pointers, lengths, n, ctypes.byref(f), int(njobs), results)
+        out = []
+        try:
+            for i in range(n):
+                r = results[i]
+                if not r:
+                    raise MemoryError("out of memory")
+                status = self._lib.nlp_it_result_status(r)
+                if status != C.OK:
+                    message = self._lib.nlp_it_result_error(r).decode("utf-8", "replace")
+                    raise NlpItError(status, f"text {i}: {message}")
+                out.append(self._string(self._lib.nlp_it_result_ipa, r))
+        finally:
+            for i in range(n):
+                if results[i]:
+                    self._lib.nlp_it_result_free(results[i])
+        return out
+
+    def words(self, text, separator=None, with_stress=True, ssml=None):
+        """The words of a text with their IPA, transcription and source span (code points of `text`)."""
+        f = self._format(separator, True, False, with_stress, False, True, "ipa", ssml)
+        result = self._call(text, f)
+        try:
+            w = C.Word()
+            out = []
+            for i in range(self._lib.nlp_it_result_word_count(result)):
+                self._lib.nlp_it_result_word(result, i, ctypes.byref(w))
+                out.append(
+                    Word(
+                        w.text.decode("utf-8"),
+                        w.ipa.decode("utf-8"),
+                        w.transcription.decode("utf-8"),
+                        w.begin_char,
+                        w.end_char,
+                        w.pause,
+                    )
+                )
+            return out
+        finally:
+            self._lib.nlp_it_result_free(result)
+
+    def output(self, text, format="tree", ssml=None):
+        """The text in one of nlp-it's output formats: "tree", "ipa", "json" or "transcribe"."""
+        if format not in _OUTPUTS:
+            raise ValueError(f"no output format {format!r}")
+        f = self._format(None, True, False, True, True, False, format, ssml)
+        result = self._call(text, f)
+        try:
+            return self._string(self._lib.nlp_it_result_output, result)
+        finally:
+            self._lib.nlp_it_result_free(result)

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "nlp_it/frontend.h"
+
+namespace {
+
+const std::string kGolden = NLP_IT_GOLDEN_DIR;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string tempFile(const std::string& name, const std::string& data) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << data;
+    return path;
+}
+
+// The golden runs' front end: the test lexicon, no rules.
+struct Frontend {
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    Frontend()
+        : Frontend(Settings{{"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}}) {}
+    explicit Frontend(const Settings& settings) {
+        nlp_it_config* config = nlp_it_config_new();
+        for (auto& [k, v] : settings) EXPECT_EQ(nlp_it_config_set(config, k.c_str(), v.c_str()), NLP_IT_OK) << k;
+        handle = nlp_it_open(config);
+        nlp_it_config_free(config);
+    }
+    ~Frontend() { nlp_it_close(handle); }
+    nlp_it_frontend* handle;
+};
+
+struct Result {
+    ~Result() { nlp_it_result_free(r); }
+    nlp_it_result* r = nullptr;
+    std::string ipa() const { return nlp_it_result_ipa(r, nullptr); }
+    std::string output() const {
+        size_t n = 0;
+        const char* s = nlp_it_result_output(r, &n);
+        return std::string(s, n);
+    }
+};
+
+nlp_it_format format(int output = NLP_IT_OUTPUT_IPA) {
+    nlp_it_format f;
+    nlp_it_format_init(&f);
+    f.output = output;
+    return f;
+}
+
+Result run(nlp_it_frontend* fe, const std::string& text, const nlp_it_format& f) {
+    Result r;
+    nlp_it_phonemize(fe, text.data(), text.size(), &f, &r.r);
+    return r;
+}
+
+const char* const kRoad = "Il 3 marzo, ore 10.";
+
+TEST(FrontendApi, OutputsAreNlpItsGoldens) {
+    Frontend fe;
+    ASSERT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
+    EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
+    EXPECT_EQ(run(fe.handle, kRoad, format(NLP_IT_OUTPUT_TREE)).output(), readFile(kGolden + "/road.tree"));
+    EXPECT_EQ(run(fe.handle, kRoad, format(NLP_IT_OUTPUT_JSON)).output(), readFile(kGolden + "/road.json"));
+    EXPECT_EQ(run(fe.handle, std::string(kRoad) + " Xyz", format(NLP_IT_OUTPUT_TRANSCRIBE)).output(),
+              readFile(kGolden + "/road.transcribe"));
+    const char* typography = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
+    EXPECT_EQ(run(fe.handle, typography, format()).output(), readFile(kGolden + "/typography.ipa"));
+    // The record's IPA joins the sentences' lines.
+    Result two = run(fe.handle, "Ciao. Ore tre.", format());
+    EXPECT_EQ(nlp_it_result_sentence_count(two.r), 2u);
+    EXPECT_EQ(two.ipa().find('\n'), std::string::npos);
+}
+
+TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
+    Frontend fe;
+    struct Case {
+        const char* phone;
+        const char* syllable;
+        const char* word;
+        int stress, pauses, punctuation, strip;
+        const char* text;
+        const char* ipa;
+    } cases[] = {
+        {"", ".", " ", 1, 1, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"", ".", " ", 1, 0, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
+        {"", ".", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚.ʦo o.re djɛ.ʧi"},
+        {"", "", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚ʦo ore djɛʧi"},
+        {" ", "", ";eword ", 0, 0, 0, 1, kRoad, "i l̚;eword t r e;eword m a r̚ ʦ o;eword o r e;eword d j ɛ ʧ i"},
+        {" ", "", ";eword ", 0, 0, 0, 0, kRoad,
+         "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "},
+        {"", ".", " ", 1, 0, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
+        {"", ".", " ", 1, 1, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ‖ ˈo.re ˈdjɛ.ʧi. ‖"},
+        {"", ".", " ", 1, 0, 1, 1, "(il tre) \"marzo\" ore!", "(ˈil̚ ˈtre) \"ˈmar̚.ʦo\" ˈo.re!"},
+        // The stress mark stands in place of ".", after any other syllable separator.
+        {"", ".", " ", 1, 0, 0, 1, "trentaquattro", "tren̚.taˈkwat̚.tro"},
+        {"", "|", " ", 1, 0, 0, 1, "trentaquattro", "tren̚|ta|ˈkwat̚|tro"},
+        {"", ".", " ", 1, 0, 0, 1, "", ""},
+        {"", ".", " ", 1, 0, 1, 1, "- .. !", ""},
+    };
+    for (const Case& c : cases) {
+        nlp_it_format f = format();
+        f.phone_separator = c.phone;
+        f.syllable_separator = c.syllable;
+        f.word_separator = c.word;
+        f.stress = c.stress;
+        f.pauses = c.pauses;
+        f.punctuation = c.punctuation;
+        f.strip = c.strip;
+        Result r = run(fe.handle, c.text, f);
+        ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
+        EXPECT_EQ(r.ipa(), c.ipa) << c.text << " phone '" << c.phone << "' syllable '" << c.syllable << "'";
+    }
+}
+
+TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
+    Frontend fe;
+    nlp_it_format f = format();
+    f.words = 1;
+    // « » are mapped before scanning and "città" has a two-byte letter: bytes and code points differ.
+    const std::string text = "Citt\u00E0 \u00ABmarzo\u00BB 10 e 007\u2026 ore";
+    Result r = run(fe.handle, text, f);
+    ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
+    struct Expected {
+        const char* text;
+        const char* transcription;
+        size_t beginChar, endChar;
+    } expected[] = {{"Città", "", 0, 5},
+                    {"marzo", "m-a1-r|ts-o", 7, 12},
+                    {"dieci", "d-j-E1|tS-i", 14, 16},
+                    {"e", "e1", 17, 18},
+                    {"zero", "dz-E1|r-o", 19, 22},
+                    {"zero", "dz-E1|r-o", 19, 22},
+                    {"sette", "s-E1-t|t-e", 19, 22},
+                    {"ore", "o1|r-e", 24, 27}};
+    ASSERT_EQ(nlp_it_result_word_count(r.r), std::size(expected));
+    std::u32string chars;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        nlp_it_word w;
+        ASSERT_EQ(nlp_it_result_word(r.r, i, &w), NLP_IT_OK);
+        EXPECT_STREQ(w.text, expected[i].text) << i;
+        EXPECT_STREQ(w.transcription, expected[i].transcription) << i;
+        EXPECT_EQ(w.begin_char, expected[i].beginChar) << w.text;
+        EXPECT_EQ(w.end_char, expected[i].endChar) << w.text;
+        // The byte span covers the same characters.
+        const std::string span = text.substr(w.begin_byte, w.end_byte - w.begin_byte);
+        size_t n = 0;
+        for (unsigned char c : span) n += (c & 0xC0) != 0x80;
+        EXPECT_EQ(n, w.end_char - w.begin_char) << w.text << " " << span;
+    }
+    nlp_it_word w;
+    EXPECT_EQ(nlp_it_result_word(r.r, std::size(expected), &w), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_result_word(r.r, 1, &w);
+    EXPECT_STREQ(w.ipa, "ˈmar̚.ʦo");
+    EXPECT_EQ(text.substr(w.begin_byte, w.end_byte - w.begin_byte), "marzo");
+}
+
+TEST(FrontendApi, ErrorsAsStatusAndMessage) {
+    {
+        Frontend fe;
+        Result r = run(fe.handle, "ok\nciao \xC3\x28 mondo", format());
+        EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_INPUT);
+        EXPECT_STREQ(nlp_it_result_error(r.r),
+                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2)");
+        EXPECT_EQ(r.output(), "");
+        // The handle serves the next call as before.
+        EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
+        Result bad = run(fe.handle, "<speak>ciao", format());
+        EXPECT_EQ(nlp_it_result_status(bad.r), NLP_IT_ERROR_INPUT);
+        // Warnings go with the call that made them, not to the next.
+        Result warned = run(fe.handle, "<speak><voice>ciao</voice></speak>", format());
+        EXPECT_EQ(nlp_it_result_status(warned.r), NLP_IT_OK);
+        EXPECT_EQ(std::string(nlp_it_result_messages(warned.r)).rfind("warning: ", 0), 0u)
+            << nlp_it_result_messages(warned.r);
+        EXPECT_STREQ(nlp_it_result_messages(run(fe.handle, kRoad, format()).r), "");
+    }
+    nlp_it_config* config = nlp_it_config_new();
+    EXPECT_EQ(nlp_it_config_set(config, "colour", "red"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "rules", "maybe"), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_config_free(config);
+
+    Frontend missing(Frontend::Settings{{"module", "/nonexistent/libNLP_IT.so"}});
+    EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_MODULE);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("cannot load the module"), std::string::npos);
+    Result none = run(missing.handle, kRoad, format());
+    EXPECT_EQ(nlp_it_result_status(none.r), NLP_IT_ERROR_MODULE);
+
+    Frontend badLexicon(Frontend::Settings{{"lexicon", tempFile("bad.tsv", "casa\tk-x\n")}});
+    EXPECT_EQ(nlp_it_frontend_status(badLexicon.handle), NLP_IT_ERROR_INPUT);
+    EXPECT_NE(std::string(nlp_it_frontend_error(badLexicon.handle)).find("bad.tsv:1: unknown phone"),
+              std::string::npos);
+}
+
+TEST(FrontendApi, VersionAndDataHash) {
+    Frontend a, b;
+    Frontend other(Frontend::Settings{
+        {"lexicon", tempFile("other.tsv", "casa\tk-a1|z-a\n")}, {"rules", "off"}, {"system-lexicon", "off"}});
+    EXPECT_STRNE(nlp_it_version(), "");
+    const std::string hash = nlp_it_data_hash(a.handle);
+    EXPECT_EQ(hash.rfind("fnv1a64:", 0), 0u);
+    EXPECT_EQ(hash.size(), 8u + 16u);
+    EXPECT_EQ(hash, nlp_it_data_hash(b.handle));
+    EXPECT_NE(hash, nlp_it_data_hash(other.handle));
+}
+
+std::string corpus() {
+    std::string text;
+    const char* lines[] = {"Il 3 marzo, ore 10.", "Ciao! Come stai? \"Bene.\" Disse: grazie.",
+                           "Oggi piove\ndavvero.", "", "Il 1\u00B0 maggio 2024 costa 1.234,50 euro.",
+                           "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC."};
+    for (int i = 0; i < 8000; ++i) {
+        text += lines[i % std::size(lines)];
+        text += i % 7 == 0 ? "\n\n" : "\n";
+    }
+    return text + "fine senza a capo";
+}
+
+int collect(void* context, const char* bytes, size_t length) {
+    static_cast<std::string*>(context)->append(bytes, length);
+    return 0;
+}
+
+TEST(FrontendApi, StreamsGiveTheWholeTextsOutputInAnyPieces) {
+    Frontend fe;
+    const std::string text = corpus();
+    ASSERT_GT(text.size(), 200000u);
+    for (int output : {NLP_IT_OUTPUT_IPA, NLP_IT_OUTPUT_TREE, NLP_IT_OUTPUT_JSON}) {
+        const std::string whole = run(fe.handle, text, format(output)).output();
+        for (size_t piece : {size_t{1}, size_t{7}, size_t{70000}, text.size()}) {
+            std::string out;
+            nlp_it_format f = format(output);
+            nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &out);
+            for (size_t at = 0; at < text.size(); at += piece)
+                ASSERT_EQ(nlp_it_stream_feed(s, text.data() + at, std::min(piece, text.size() - at)), NLP_IT_OK);
+            EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_OK) << nlp_it_stream_error(s);
+            nlp_it_stream_close(s);
+            EXPECT_EQ(out, whole) << "output " << output << ", pieces of " << piece;
+        }
+    }
+}
+
+TEST(FrontendApi, AStreamStopsAtMalformedUtf8AndKeepsWhatCameBefore) {
+    Frontend fe;
+    const std::string good = corpus();
+    const std::string text = good + "\nancora \xE2\x82 qui\n" + good;
+    std::string out;
+    nlp_it_format f = format();
+    nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &out);
+    nlp_it_status status = NLP_IT_OK;
+    for (size_t at = 0; at < text.size() && status == NLP_IT_OK; at += 4096)
+        status = nlp_it_stream_feed(s, text.data() + at, std::min<size_t>(4096, text.size() - at));
+    if (status == NLP_IT_OK) status = nlp_it_stream_finish(s);
+    EXPECT_EQ(status, NLP_IT_ERROR_INPUT);
+    const size_t lines = std::count(good.begin(), good.end(), '\n') + 2;
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)),
+              "malformed UTF-8 in the input at byte " + std::to_string(good.size() + 8) +
+                  ": missing continuation byte (line " + std::to_string(lines) + ")");
+    nlp_it_stream_close(s);
+    // What was written is the start of the good text's output, whole lines.
+    const std::string whole = run(fe.handle, good, format()).output();
+    EXPECT_GT(out.size(), 0u);
+    EXPECT_EQ(whole.compare(0, out.size(), out), 0);
+    EXPECT_EQ(out.back(), '\n');
+}
+
+TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {
+    Frontend fe(Frontend::Settings{{"lexicon", kGolden + "/lexicon.tsv"}});  // with the rules: their cache is per call
+    std::vector<std::string> texts;
+    const std::string text = corpus();
+    // Pieces cut at line ends, so that none splits a character.
+    for (size_t at = 0; at < 40000;) {
+        const size_t end = text.find('\n', at + 500);
+        texts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    nlp_it_format f = format();
+    f.words = 1;
+    std::vector<std::string> expected;
+    for (const std::string& t : texts) expected.push_back(run(fe.handle, t, f).ipa());
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(8, 0);
+    for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] {
+            for (int round = 0; round < 3; ++round)
+                for (size_t i = k; i < texts.size(); i += 3) {
+                    Result r = run(fe.handle, texts[i], f);
+                    if (r.ipa() != expected[i]) ++mismatches[k];
+                }
+        });
+    for (auto& t : threads) t.join();
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(mismatches[k], 0) << "thread " << k;
+
+    std::vector<const char*> pointers;
+    std::vector<size_t> lengths;
+    for (const std::string& t : texts) pointers.push_back(t.data()), lengths.push_back(t.size());
+    for (int jobs : {1, 2, 8, 0}) {
+        std::vector<nlp_it_result*> results(texts.size());
+        EXPECT_EQ(nlp_it_phonemize_many(fe.handle, pointers.data(), lengths.data(), texts.size(), &f, jobs,
+                                        results.data()),
+                  NLP_IT_OK);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(nlp_it_result_ipa(results[i], nullptr), expected[i]) << "jobs " << jobs;
+            nlp_it_result_free(results[i]);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// nlp-it's record mode and corpus options, end to end: one output line per input line on tricky input,
+// ids, JSON Lines, threads and determinism, errors later in a stream, and the GNU parallel recipe.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "run_command.h"
+
+namespace {
+
+const std::string kCommand = NLP_IT_COMMAND;
+const std::string kLexicon = std::string(NLP_IT_GOLDEN_DIR) + "/lexicon.tsv";
+
+CommandResult nlpIt(std::vector<std::string> args, const std::string& input = "") {
+    std::vector<std::string> argv = {kCommand, "--lexicon", kLexicon};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runCommand(argv, input);
+}
+
+std::vector<std::string> splitLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string ipaOf(const std::string& text) {
+    return nlpIt({"--lines", "--format", "ipa"}, text + "\n").out;
+}
+
+// The Italian fortunes, whole, as the corpus of the tests that compare runs.
+std::string corpus() {
+    static const std::string text = [] {
+        std::string all;
+        const std::string dir = "/usr/share/games/fortunes/it";
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name[0] != '.' && name.find('.') == std::string::npos) names.push_back(name);
+            }
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) all += readFile(dir + "/" + name);
+        return all;
+    }();
+    return text;
+}
+
+TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
+    std::string big;
+    while (big.size() < (1u << 20)) big += "Il gatto dorme sul divano, e poi? ";
+    struct Line {
+        std::string text;
+        std::string ipa;  // expected, or "?" for "not empty"
+    } lines[] = {
+        {"Il 3 marzo, ore 10.", "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"", ""},
+        {"...", ""},
+        {"!!! ?", ""},
+        {"ore\r", "ˈo.re ‖"},
+        {"Ciao. Ore tre.", "?"},
+        {"\xE4\xB8\xAD\xE6\x96\x87", ""},  // nothing the module accepts
+        {big, "?"},
+        {"   ", ""},
+        {"ore", "ˈo.re ‖"},  // the last line, without a line end
+    };
+    std::string input;
+    for (const Line& l : lines) input += l.text + "\n";
+    input.pop_back();
+    const CommandResult r = nlpIt({"--lines", "--format", "ipa"}, input);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), static_cast<long>(std::size(lines)));
+    const std::vector<std::string> out = splitLines(r.out);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (lines[i].ipa == "?")
+            EXPECT_FALSE(out[i].empty()) << "line " << i + 1;
+        else
+            EXPECT_EQ(out[i], lines[i].ipa) << "line " << i + 1;
+    }
+    // A record's sentences are joined in its line, never split across lines.
+    EXPECT_EQ(out[5], splitLines(ipaOf("Ciao."))[0] + " " + splitLines(ipaOf("Ore tre."))[0]);
+}
+
+TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
+    const std::string input = "ore\nIl 3 marzo.\ncaf\xC3\x28\nore\n";
+    const CommandResult failed = nlpIt({"--lines", "--format", "ipa"}, input);
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(failed.err, "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
+                          "missing continuation byte\n");
+    // The records before it are printed, whole.
+    EXPECT_EQ(failed.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n");
+
+    const CommandResult skipped = nlpIt({"--lines", "--skip-bad", "--format", "ipa"}, input);
+    EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
+    EXPECT_EQ(skipped.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
+    EXPECT_NE(skipped.err.find("warning: malformed UTF-8 in standard input at byte 19 (line 3)"),
+              std::string::npos)
+        << skipped.err;
+}
+
+TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
+    const CommandResult tsv = nlpIt({"--lines", "--id", "--format", "ipa"}, "a1\tore\nb 2\t\nc3\n");
+    ASSERT_EQ(tsv.exitCode, 0) << tsv.err;
+    EXPECT_EQ(tsv.out, "a1\tˈo.re ‖\nb 2\t\nc3\t\n");
+    const CommandResult pipe =
+        nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"}, "x|Il 3 marzo\ny|ore|tre\n");
+    EXPECT_EQ(pipe.out, "x|ˈil̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
+
+    const CommandResult json = nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const std::vector<std::string> lines = splitLines(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const nlohmann::json first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first.at("id"), "r1");
+    EXPECT_EQ(first.at("line"), 1);
+    ASSERT_EQ(first.at("words").size(), 3u);
+    EXPECT_EQ(first.at("words")[2].at("word"), "marzo");
+    EXPECT_EQ(first.at("words")[2].at("transcription"), "m-a1-r|ts-o");
+    EXPECT_EQ(first.at("words")[2].at("begin"), 9);  // code points of the text after the id
+    EXPECT_EQ(first.at("words")[2].at("end"), 14);
+    const nlohmann::json second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second.at("ipa"), "");
+    EXPECT_TRUE(second.at("words").empty());
+    // Every line carries the version and the data hash that --version prints.
+    const std::vector<std::string> version = splitLines(nlpIt({"--version"}).out);
+    ASSERT_EQ(version.size(), 2u);
+    EXPECT_EQ("nlp-it " + first.at("version").get<std::string>(), version[0]);
+    EXPECT_EQ("data " + first.at("data").get<std::string>(), version[1]);
+}
+
+TEST(LineRecords, SeparatorOptionsReachTheOutput) {
+    const CommandResult r = nlpIt({"--lines", "--format", "ipa", "--phone-separator", " ", "--syllable-separator", "",
+                                   "--word-separator", " _ ", "--no-stress", "--no-pauses", "--preserve-punctuation"},
+                                  "Il 3 marzo, ore 10.\n");
+    EXPECT_EQ(r.out, "i l̚ _ t r e _ m a r̚ ʦ o, _ o r e _ d j ɛ ʧ i.\n");
+    // In plain-text mode too, a line per sentence.
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--no-pauses", "Ore tre. Ore."}).out, "ˈo.re ˈtre\nˈo.re\n");
+}
+
+TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
+    const std::string text = corpus();
+    ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
+    const long lines = std::count(text.begin(), text.end(), '\n') + (text.back() != '\n');
+    for (const char* format : {"ipa", "json"}) {
+        const CommandResult one = nlpIt({"--lines", "--format", format, "--jobs", "1"}, text);
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), lines) << format;
+        for (const char* jobs : {"2", "8", "0"}) {
+            const CommandResult many = nlpIt({"--lines", "--format", format, "--jobs", jobs}, text);
+            EXPECT_EQ(many.exitCode, 0) << many.err;
+            EXPECT_TRUE(many.out == one.out) << format << " --jobs " << jobs << " differs from --jobs 1";
+        }
+    }
+}
+
+TEST(LineRecords, GnuParallelGivesTheSameOutputAsOneProcess) {
+    if (runCommand({"/bin/sh", "-c", "command -v parallel"}, "").exitCode != 0)
+        GTEST_FAIL() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
+    const std::string path = testing::TempDir() + "corpus.txt";
+    writeFile(path, corpus());
+    const std::string command = kCommand + " --lexicon " + kLexicon + " --lines --format ipa";
+    // The README's recipe, with small blocks so that many processes share the corpus.
+    const CommandResult parallel = runCommand(
+        {"/bin/sh", "-c", "parallel --will-cite --pipe --keep-order --block 64k " + command + " < " + path}, "");
+    const CommandResult single = runCommand({"/bin/sh", "-c", command + " < " + path}, "");
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    ASSERT_EQ(parallel.exitCode, 0) << parallel.err;
+    EXPECT_GT(single.out.size(), 100000u);
+    EXPECT_TRUE(parallel.out == single.out) << "parallel's output differs from one process's";
+}
+
+TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
+    std::string good;
+    while (good.size() < 300000) good += "Il 3 marzo, ore 10.\nOre tre.\n\n";
+    const std::string input = good + "ancora \xE2\x82 qui\n";
+    const CommandResult r = nlpIt({"--format", "ipa"}, input);
+    EXPECT_EQ(r.exitCode, 2);
+    const long line = std::count(good.begin(), good.end(), '\n') + 1;
+    EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte " + std::to_string(good.size() + 7) +
+                         ": missing continuation byte (line " + std::to_string(line) + ")\n");
+    const std::string whole = nlpIt({"--format", "ipa"}, good).out;
+    ASSERT_FALSE(r.out.empty()) << "the stream printed nothing before the error";
+    EXPECT_EQ(whole.compare(0, r.out.size(), r.out), 0) << "what was printed is not the start of the output";
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(CorpusOptions, MisuseIsABadCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--lines", "--format", "tree"}, "--lines prints one line per record"},
+        {{"--lines", "--transcribe"}, "--lines prints one line per record"},
+        {{"--jobs", "2", "ciao"}, "--jobs runs line records"},
+        {{"--skip-bad", "ciao"}, "--skip-bad works on line records"},
+        {{"--id", "ciao"}, "--id requires --lines"},
+        {{"--lines", "--jobs", "-1"}, "--jobs"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult r = nlpIt(c.args, "x\n");
+        EXPECT_EQ(r.exitCode, 1) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Plain text reads as it did before the stage; random mixes of the marks the classes look at read without a
+// failure.
+#include <random>
+#include <string>
+
+#include "normalize_fixture.h"
+
+TEST(PlainText, ReadsAsWithoutTheNormalizer) {
+    const char* const texts[] = {
+        "E' vero, «davvero» disse l'uomo.",
+        "È l'ora di cena: c'è pane, vino e formaggio.",
+        "\"Andiamo\", rispose; poi (forse) tornò indietro!",
+        "Perché no? Ci vediamo più tardi... forse.",
+        "l'amica dell'amico all'ombra sull'isola",
+        "Il cane - quello nero - abbaia.",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const Heard heard = hear(text);
+        EXPECT_TRUE(heard.classes.empty());
+        EXPECT_EQ(heard.words, hear(text, false).words);
+    }
+}
+
+TEST(PlainText, RandomMixesOfMarksAndDigits) {
+    const char* const pieces[] = {"1", "12",  "0",    "2023", ",",  ".", ":",   "/",    "-", "+",   "%",
+                                  "€", "$",   "°",    "ª",    "x",  "@", "www", "http", "'", " ",   " ",
+                                  "A", "BBC", "XIII", "Dott", "km", "C", "l'",  "&",    "=", "ecc", "aprile"};
+    std::mt19937 random(15);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(1, 24);
+    for (int run = 0; run < 3000; ++run) {
+        std::string text;
+        for (int k = length(random); k > 0; --k) text += pieces[pick(random)];
+        SCOPED_TRACE(text);
+        const Heard heard = hear(text);
+        // Every sub item the normalizer made has words.
+        EXPECT_EQ(heard.words.find("[]"), std::string::npos);
+    }
+}
