@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace pronounce {
 
@@ -90,6 +91,8 @@ bool FestivalLexicon::open(const std::string& path) {
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (map == MAP_FAILED) {
+        // Out of address space is no missing lexicon: going on with the rules alone would change the output.
+        if (errno == ENOMEM) throw std::bad_alloc();
         problem_ = std::string("cannot map: ") + std::strerror(errno);
         return false;
     }
