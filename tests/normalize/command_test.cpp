@@ -6,6 +6,7 @@
 
 #include "normalize_fixture.h"
 #include "run_command.h"
+#include "utils_host.h"
 
 namespace {
 
@@ -49,4 +50,17 @@ TEST(Command, AnUnreadSpanIsReadAsBeforeAndSaidSo) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, before.out);
     EXPECT_NE(r.err.find("not read as electronic"), std::string::npos) << r.err;
+}
+
+// A converter that fails while a class reads its span: -v names the class and the call, and the span is read
+// as without the stage (where the same failure is warned about, and the text read as tokens).
+TEST(Command, AFailingConverterLeavesTheSpanAsBefore) {
+    utils_fault_arm(UTILS_FAULT_SAYAS_CARDINAL, 0, 0);
+    const Heard heard = hear("calo del -3%");
+    utils_fault_disarm_all();
+    EXPECT_TRUE(heard.classes.empty());
+    EXPECT_NE(heard.notes.find("normalizer: \"-\" not read as percent (converter cardinal on \"-3\""),
+              std::string::npos)
+        << heard.notes;
+    EXPECT_EQ(heard.words, "calo del [meno tre] %");
 }
