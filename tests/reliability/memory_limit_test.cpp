@@ -164,9 +164,10 @@ std::vector<Hostile> hostileInputs() {
     return inputs;
 }
 
-// Each input gives all its words under a limit far below what one tree of it took, and its peak memory
-// above nlp-it's own footprint stays within ten times what the same number of bytes of ordinary text
-// takes.
+// Each input gives all its words under a limit far below what one tree of it took; its peak memory stays
+// within ten times what the same number of bytes of ordinary text takes, and grows by a few bytes per input
+// byte at most (a stretch without white space is read as one piece: its bytes, their UTF-16 and the copy
+// being cut).
 TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
     if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
     constexpr long kLimit = 256L << 20;
@@ -191,8 +192,9 @@ TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
             ASSERT_EQ(o.exitCode, 0) << o.err;
             ordinary = o.peakKb;
         }
-        EXPECT_LE(r.peakKb - footprint, 10 * (ordinary - footprint))
-            << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB, footprint " << footprint << " KB";
+        EXPECT_LE(r.peakKb, 10 * ordinary) << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB";
+        EXPECT_LE(r.peakKb - footprint, 16 * static_cast<long>(h.text.size()) / 1024)
+            << "peak " << r.peakKb << " KB, footprint " << footprint << " KB";
     }
 }
 
