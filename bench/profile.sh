@@ -13,8 +13,7 @@ top="${NLP_IT_PROFILE_TOP:-25}"
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNLP_IT_BUILD_BENCH=ON -DNLP_IT_BUILD_TESTS=OFF \
     "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -g -fno-omit-frame-pointer" "-DCMAKE_C_FLAGS_RELEASE=-O3 -DNDEBUG -g" \
     >/dev/null
-targets="converters_bench scan_bench pipeline_bench"
-[ -f bench/stages_bench.cpp ] && targets="$targets stages_bench"
+targets="converters_bench scan_bench pipeline_bench stages_bench"
 # shellcheck disable=SC2086
 cmake --build $build --target $targets >/dev/null
 mkdir -p "$out"

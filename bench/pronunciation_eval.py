@@ -2,7 +2,8 @@
 """Pronunciation evaluation: nlp-it's built-in rules, its default configuration (lexicons + rules) and espeak-ng,
 side by side, against the Italian Festival lexicon (festlex-ifd).
 
-Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N]
+Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N]   (N held-out forms, drawn with a fixed seed;
+0, the default, takes them all)
 Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learned from), (b) fortunes-it word
 types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
 vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
@@ -22,12 +23,42 @@ VOW = set("aeiouEO")
 
 
 def festival_phones(body):
-    out = []
-    for syl in re.findall(r"\(\(([^()]*)\) [01]\)", body):
-        for p in syl.split():
-            p = {"ng": "n", "nf": "n", "ng1": "n", "nf1": "n"}.get(p, p)
-            out.append(p)
-    return out
+    """A lexicon entry's phones under the host's convention (as engine/pronounce/convention.cpp makes them):
+    ng, nf as n; long affricates t|ts, d|dz; a syllable without a vowel joined to the one before (a final
+    doubled consonant made one); a lone unstressed i or u after a vowel and before a consonant or the end as a
+    glide."""
+    syl = [[{"ng": "n", "nf": "n"}.get(p, p) for p in s.split()]
+           for s in re.findall(r"\(\(([^()]*)\) [01]\)", body)]
+    syl = [s for s in syl if s]
+
+    def vowel(p):
+        return p.rstrip("1") in VOW
+
+    for k in range(len(syl) - 1):
+        if syl[k][-1] == syl[k + 1][0] and syl[k][-1] in ("ts", "tS", "dz", "dZ"):
+            syl[k][-1] = "t" if syl[k][-1][0] == "t" else "d"
+    k = 0
+    while k < len(syl) and len(syl) > 1:
+        if any(vowel(p) for p in syl[k]):
+            k += 1
+            continue
+        if k == 0:
+            syl[1] = syl[0] + syl[1]
+            del syl[0]
+            continue
+        last = k + 1 == len(syl)
+        add = syl[k][1:] if last and syl[k - 1][-1] == syl[k][0] else syl[k]
+        syl[k - 1] += add
+        del syl[k]
+    k = 1
+    while k < len(syl):
+        nxt = syl[k + 1][0] if k + 1 < len(syl) else None
+        if len(syl[k]) == 1 and syl[k][0] in ("i", "u") and vowel(syl[k - 1][-1]) and not (nxt and vowel(nxt)):
+            syl[k - 1].append("j" if syl[k][0] == "i" else "w")
+            del syl[k]
+            continue
+        k += 1
+    return [p for s in syl for p in s]
 
 
 def lookup_phones(t):
@@ -160,7 +191,7 @@ class Score:
 def main():
     args = sys.argv[1:]
     nlp_it = "build/release/engine/nlp-it"
-    sample = 5000
+    sample = 0
     if "--nlp-it" in args:
         nlp_it = args[args.index("--nlp-it") + 1]
     if "--sample" in args:
@@ -168,10 +199,17 @@ def main():
     lex = read_lexicon()
     rng = random.Random(14)
     held = sorted(w for w in lex if re.fullmatch(r"[a-zàèéìòù]+", w) and zlib.crc32(w.encode()) % 10 == 0)
-    held = rng.sample(held, min(sample, len(held)))
+    if sample:
+        held = rng.sample(held, min(sample, len(held)))
     types = fortunes_types()
     have = sorted(w for w in types if w.encode("latin-1", "replace").decode("latin-1") in lex)
-    lack = sorted(w for w in types if w not in lex)
+    # A word typed without its final accent (citta, perche) is in the lexicon under its accented form.
+    grave = {"a": "à", "e": "è", "i": "ì", "o": "ò", "u": "ù"}
+
+    def accented_in_lexicon(w):
+        return w[-1] in grave and (w[:-1] + grave[w[-1]] in lex or w[:-1] + "é" in lex)
+
+    lack = sorted(w for w in types if w not in lex and not accented_in_lexicon(w))
     have_u = [w for w in have]
 
     rules_cmd = [nlp_it, "--no-system-lexicon"]
@@ -194,6 +232,13 @@ def main():
                 else:
                     sc.add(ref, got[w])
             rows.append((name, side, len(words), sc))
+            if ref_is_lex and side == "default":
+                # Only where espeak-ng stresses the same vowel as the lexicon, with the same quality.
+                agreed = [w for w in words if features(esp[w])[0] == features(lex[w])[0]]
+                sc2 = Score()
+                for w in agreed:
+                    sc2.add(lex[w], got[w])
+                rows.append((name, "default, where the lexicon and espeak-ng agree", len(agreed), sc2))
     print("| words | source | count | stress | stressed e/o | s/z between vowels | ts/dz | whole transcription |")
     print("|---|---|---|---|---|---|---|---|")
     for name, side, n, sc in rows:

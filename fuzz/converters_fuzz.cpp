@@ -136,7 +136,8 @@ std::string expectedSayAs(const HConverter* reg, const std::string& kind, const 
             std::size_t zeros = split.fraction.find_first_not_of('0');
             if (zeros == std::string::npos) zeros = split.fraction.size();
             for (std::size_t k = 0; k < zeros; ++k) out += " zero";
-            if (zeros < split.fraction.size()) out = runAlone(reg, "xn", out + " ", split.fraction.substr(zeros));
+            if (zeros < split.fraction.size())
+                out = runAlone(reg, "xn", out + " ", split.fraction.substr(zeros));
         }
         return out;
     }
@@ -384,10 +385,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(rc == (cardinal ? splitCode : 0), "%s on \"%s\": %d", who, text.c_str(), rc);
         if (rc != 0) FUZZ_CHECK(after == prefix, "%s: refused number changed the output", who);
     } else {
-        // Own strings that cannot be made give -9; a failing host call passes its code on.
-        FUZZ_CHECK(rc == 0 || rc == -9 || rc == UTILS_INJECTED_FAILURE || (cardinal && rc == splitCode),
+        // Own strings that cannot be made and strings that cannot grow give -9; a failing host call passes
+        // its code on, and what the output held before stays.
+        FUZZ_CHECK(rc == -9 || rc == UTILS_INJECTED_FAILURE || (cardinal && rc == splitCode),
                    "%s under fault: %d", who, rc);
-        if (rc == -9 && mode < 4) FUZZ_CHECK(after == prefix, "%s: -9 with output changed", who);
+        if (mode < 4) FUZZ_CHECK(after.compare(0, prefix.size(), prefix) == 0, "%s: earlier output cut", who);
         if (fault == UTILS_FAULT_SAYAS_CARDINAL && rc == UTILS_INJECTED_FAILURE)
             FUZZ_CHECK(after == prefix, "%s: cardinal split failed but output changed", who);
     }

@@ -469,10 +469,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (utt_walk_next_tag(item, item, 1, WordTagName()) != nullptr) hadWord.insert(item);
     }
 
+    // Memory-limit mode: from the skip-th allocation on (or at that one only), allocations fail. Each
+    // stage then reports a failure that fired during it with a negative result, and returns 0 otherwise.
     const bool armed = faultChoice == 0;
     if (armed) utils_fault_arm(UTILS_FAULT_ALLOC, skip, persistent);
+    long callsBefore = 0;
+    bool firedBefore = false;
+    auto checkResult = [&](int rc, const char* stage) {
+        const long calls = utils_fault_calls(UTILS_FAULT_ALLOC);
+        const bool fired = utils_fault_fired(UTILS_FAULT_ALLOC) != 0;
+        // A failure fired in this stage when the fired flag turned on here, or when every call fails and
+        // this stage made some.
+        const bool firedHere =
+            armed && ((fired && !firedBefore) || (persistent && fired && calls > callsBefore));
+        FUZZ_CHECK(rc == (firedHere ? UTILS_NO_MEMORY : 0), "%s result %d, failure fired: %d", stage, rc,
+                   firedHere ? 1 : 0);
+        callsBefore = calls;
+        firedBefore = fired;
+    };
 
-    FUZZ_CHECK(p->token2Word(p, root) == 0, "token2Word result");
+    checkResult(p->token2Word(p, root), "token2Word");
     if (!armed) {
         checkWords(p, root, hadWord);
         checkAliasAndPhonemeWords(p, root, std::unordered_set<Item*>(before.begin(), before.end()), hadWord);
@@ -482,11 +498,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::unique_ptr<PhoneModel> phones;
     if (!armed) phones = std::make_unique<PhoneModel>(p, root, m.host);
-    FUZZ_CHECK(p->word2Phone(p, root) == 0, "word2Phone result");
+    checkResult(p->word2Phone(p, root), "word2Phone");
     if (!armed) phones->check();
     std::unique_ptr<PhraseModel> model;
     if (!armed) model = std::make_unique<PhraseModel>(p, root);
-    FUZZ_CHECK(p->word2Phrase(p, root) == 0, "word2Phrase result");
+    checkResult(p->word2Phrase(p, root), "word2Phrase");
     if (!armed) {
         model->check(root);
         checkPauses(p, root);

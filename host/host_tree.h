@@ -47,6 +47,11 @@ UTILS_API int CreatePhonemeWord(Item* word, const char16_t* ph);
  * own names when it is absent. */
 UTILS_API HOST_OPTIONAL const char* item_intern_name(const char* name);
 
+/* item_set_wstring with a result: 0 when the item holds the value, UTILS_NO_MEMORY (host_codes.h) when
+ * the value could not be stored (the item is unchanged), UTILS_BAD_ARGUMENT for a NULL argument. Optional
+ * like item_intern_name: without it the module reads the feature back to learn whether it was stored. */
+UTILS_API HOST_OPTIONAL int item_set_wstring_checked(Item* item, const char* name, const char16_t* value);
+
 #ifdef __cplusplus
 }
 #endif

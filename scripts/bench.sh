@@ -12,8 +12,7 @@ doc=""
 scripts/install-deps.sh --bench
 
 cmake --preset bench >/dev/null
-targets="converters_bench scan_bench pipeline_bench"
-[ -f bench/stages_bench.cpp ] && targets="$targets stages_bench"
+targets="converters_bench scan_bench pipeline_bench stages_bench"
 # shellcheck disable=SC2086
 cmake --build --preset bench --target $targets
 
@@ -49,7 +48,7 @@ done
 # Instructions per word of each stage, counted by callgrind inside the stage function alone: a figure that
 # machine load and cache sizes do not move, beside the timed growth.
 instructions=""
-if [ -x "$bin/stages_bench" ] && command -v valgrind >/dev/null 2>&1 && [ "${NLP_IT_BENCH_INSTRUCTIONS:-1}" = 1 ]; then
+if command -v valgrind >/dev/null 2>&1 && [ "${NLP_IT_BENCH_INSTRUCTIONS:-1}" = 1 ]; then
     echo "== stage instructions (callgrind)" >&2
     mkdir -p "$out/instructions"
     for c in Token2Word:IT_Token2Word Word2Phone:IT_Word2Phone Word2Phrase:IT_Word2Phrase \

@@ -62,7 +62,7 @@ void kvt_free(void* p) {
 }
 
 size_t utils_live_blocks(void) {
-    long live = g_liveBlocks.load(std::memory_order_relaxed) - utils::sparedCStrBlocks();
+    long live = g_liveBlocks.load(std::memory_order_relaxed);
     return live < 0 ? 0 : static_cast<size_t>(live);
 }
 

@@ -2,7 +2,6 @@
 // the replacer binds rules to an entry's index); a name added again replaces the function in place.
 // Filled once after creation and read-only from then on, so any number of threads may look up and run
 // converters at once.
-#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -10,27 +9,11 @@
 
 namespace {
 
-// Names of up to eight bytes, which every name in use is, are told apart by their bytes packed in one word,
-// read in a single pass over the name with no strlen or memcmp. A name holds no NUL byte, so the word
-// alone tells such names apart, and only the empty name packs to 0.
-constexpr size_t kPackedName = 8;
-
 struct Entry {
-    uint64_t packed;  // the name's bytes, zero-padded; 0 for a name longer than kPackedName
     ConverterFn fn;
     char* name;
     size_t nameLength;
 };
-
-// Packs a name of at most kPackedName bytes; *length gets its length, or kPackedName + 1 when it is longer.
-uint64_t packName(const char* name, size_t* length) {
-    uint64_t packed = 0;
-    size_t n = 0;
-    for (; n < kPackedName && name[n] != '\0'; ++n)
-        packed |= static_cast<uint64_t>(static_cast<unsigned char>(name[n])) << (8 * n);
-    *length = n == kPackedName && name[n] != '\0' ? kPackedName + 1 : n;
-    return packed;
-}
 
 char* copyText(const char* text, size_t length) {
     char* copy = static_cast<char*>(kvt_safe_calloc(length + 1));
@@ -69,22 +52,9 @@ ConverterFn converterAt(const HConverter* reg, int index) {
 
 namespace {
 
-// Out of line, so that the look-up of a short name needs no registers saved.
-[[gnu::noinline]] ConverterFn findLongName(const HConverter* reg, const char* name) {
-    return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
-}
-
-inline ConverterFn findConverter(const HConverter* reg, const char* name) {
+ConverterFn findConverter(const HConverter* reg, const char* name) {
     if (reg == nullptr || name == nullptr) return nullptr;
-    size_t length = 0;
-    uint64_t packed = packName(name, &length);
-    if (length > kPackedName) return findLongName(reg, name);
-    if (packed == 0) return nullptr;
-    const Entry* e = reg->entries;
-    for (const Entry* end = e + reg->count; e != end; ++e) {
-        if (e->packed == packed) return e->fn;
-    }
-    return nullptr;
+    return utils::converterAt(reg, utils::converterIndex(reg, name, std::strlen(name)));
 }
 
 }  // namespace
@@ -125,10 +95,7 @@ int HConverter_add(HConverter* reg, const char* name, ConverterFn fn) {
     }
     char* copy = copyText(name, length);
     if (copy == nullptr) return UTILS_NO_MEMORY;
-    size_t packedLength = 0;
-    uint64_t packed = packName(name, &packedLength);
-    if (packedLength > kPackedName) packed = 0;
-    reg->entries[reg->count++] = Entry{packed, fn, copy, length};
+    reg->entries[reg->count++] = Entry{fn, copy, length};
     return 0;
 }
 

@@ -2,12 +2,7 @@
 // base name, except that a NULL string reads as the empty string: hosts pass odd input and a crash in the
 // host library is the worst answer to it.
 #include <climits>
-#include <cstdint>
 #include <cstring>
-
-#if defined(__x86_64__) && defined(__ELF__)
-#include <immintrin.h>
-#endif
 
 #include "text_internal.h"
 
@@ -94,65 +89,9 @@ char16_t* kvt_wcsncpy(char16_t* dst, const char16_t* src, size_t n) {
     return dst;
 }
 
-}  // extern "C"
-
-#if defined(__x86_64__) && defined(__ELF__)
-// Sets are short and searched for nearly every unit of a text, so sixteen units are compared at once. Every
-// load is a 32-byte aligned region: such a region never crosses a page, so the bytes read around the string
-// are always mapped; stops before the string are masked off, and those past its terminator lie after the
-// first stop. The sanitizers would still see those bytes as reads out of bounds, hence the attribute. Most
-// sets end within the first region, so the loop rarely runs. The loader picks this form where the processor
-// has AVX2, once, so a call costs no dispatch; elsewhere the units are compared one by one.
-namespace {
-
-__attribute__((target("avx2,bmi,bmi2"), no_sanitize("address", "thread"))) char16_t* wcschrAvx2(
-    const char16_t* set, char16_t unit) {
-    if (set == nullptr) return nullptr;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(set);
-    if ((address & 1) != 0) return scanForUnit(set, unit);
-    const __m256i* block = reinterpret_cast<const __m256i*>(address & ~uintptr_t{31});
-    const __m256i wanted = _mm256_set1_epi16(static_cast<short>(unit));
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i units = _mm256_load_si256(block);
-    uint32_t stops = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
-                         _mm256_cmpeq_epi16(units, wanted), _mm256_cmpeq_epi16(units, zero)))) &
-                     (~uint32_t{0} << (address & 31));
-    while (stops == 0) {
-        units = _mm256_load_si256(++block);
-        stops = static_cast<uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(_mm256_cmpeq_epi16(units, wanted), _mm256_cmpeq_epi16(units, zero))));
-    }
-    // The first stop is the unit or the terminator, whichever comes first.
-    const char16_t* stop = reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(block) +
-                                                             static_cast<uint32_t>(__builtin_ctz(stops)));
-    return *stop == unit ? const_cast<char16_t*>(stop) : nullptr;
-}
-
-char16_t* scanForUnitOrNull(const char16_t* set, char16_t unit) {
-    return set == nullptr ? nullptr : scanForUnit(set, unit);
-}
-
-}  // namespace
-
-extern "C" {
-
-// The loader runs this before the sanitizers' start-up, so it must not be instrumented.
-__attribute__((visibility("hidden"), no_sanitize("address", "thread", "undefined"))) auto resolveWcschr()
-    -> char16_t* (*)(const char16_t*, char16_t) {
-    __builtin_cpu_init();
-    const bool blockwise =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-    return blockwise ? wcschrAvx2 : scanForUnitOrNull;
-}
-
-char16_t* kvt_wcschr(const char16_t* set, char16_t unit) __attribute__((ifunc("resolveWcschr")));
-
-#else
-extern "C" {
-
+// Like wcschr: a unit of 0 finds the terminator.
 char16_t* kvt_wcschr(const char16_t* set, char16_t unit) {
     return set == nullptr ? nullptr : scanForUnit(set, unit);
 }
-#endif
 
 }  // extern "C"

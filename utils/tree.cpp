@@ -215,13 +215,6 @@ void appendDaughter(Item* owner, Item* item) {
     owner->last = item;
 }
 
-[[gnu::noinline]] Item* addDaughterSlow(Item* owner) {
-    Item* item = owner->tree->pool.getItem();
-    if (item == nullptr) return nullptr;
-    appendDaughter(owner, item);
-    return item;
-}
-
 }  // namespace utils::tree
 
 using utils::tree::Tree;
@@ -298,10 +291,8 @@ int utt_clear(Item* root) {
 
 Item* item_add_daughter(Item* owner, Item* /*unused*/) {
     if (owner == nullptr) return nullptr;
-    Tree* tree = owner->tree;
-    Item* item = tree->pool.takeItem();
-    // Pool refills and reused items go out of line, so that this path needs no saved registers.
-    if (item == nullptr) return utils::tree::addDaughterSlow(owner);
+    Item* item = owner->tree->pool.getItem();
+    if (item == nullptr) return nullptr;
     utils::tree::appendDaughter(owner, item);
     return item;
 }

@@ -118,17 +118,6 @@ struct Pool {
     }
     void put(void* block, size_t granted);
     Item* getItem() { return freeItems == nullptr ? static_cast<Item*>(take(kItemBytes)) : reuseItem(); }
-    // An item from room in the current chunk, when there is room, nothing to reuse and no failure
-    // point armed; null otherwise, and then getItem() decides.
-    Item* takeItem() {
-        if (freeItems != nullptr || static_cast<size_t>(end - bump) < kItemBytes ||
-            utils::g_faultsArmed.load(std::memory_order_relaxed) != 0)
-            return nullptr;
-        void* p = bump;
-        bump += kItemBytes;
-        TREE_UNPOISON(p, kItemBytes);
-        return static_cast<Item*>(p);
-    }
     void putItem(Item* item);
     void releaseAll();
 
@@ -245,24 +234,28 @@ extern const char kTagName[];
 // else the name's filter bit.
 constexpr size_t kNameCell = 8;
 constexpr size_t kNameBytes = 32 * 1024;
-extern char g_internedNames[kNameBytes];
-extern std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell];
+extern char g_internedNames[kNameBytes] __attribute__((visibility("hidden")));
+extern std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell] __attribute__((visibility("hidden")));
 
 // resolveName for a name that is not an interned copy: found by its text, or a custom name.
 Name resolveByText(const char* name);
 
 // The interned copy of a name, found by address or by text, or the name itself as a custom one.
-inline Name resolveName(const char* name) {
-    if (name == kTagName) return Name{kTagName, kTagBit};
+// The filter bit of an interned copy, found by its address alone; 0 for any other pointer.
+inline uint8_t internedBit(const char* name) {
+    if (name == kTagName) return kTagBit;
     const auto at = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(g_internedNames);
-    if (at < kNameBytes && at % kNameCell == 0) {
-        const uint8_t bit = g_nameMarks[at / kNameCell].load(std::memory_order_relaxed);
-        if (bit != 0) return Name{name, bit};
-    }
+    return at < kNameBytes && at % kNameCell == 0
+               ? g_nameMarks[at / kNameCell].load(std::memory_order_relaxed)
+               : uint8_t{0};
+}
+
+inline Name resolveName(const char* name) {
+    if (const uint8_t bit = internedBit(name)) return Name{name, bit};
     return resolveByText(name);
 }
 constexpr size_t kTextUnits = 32 * 1024;
-extern char16_t g_internedTexts[kTextUnits];
+extern char16_t g_internedTexts[kTextUnits] __attribute__((visibility("hidden")));
 
 // Whether a terminated text lies in the library's static or interned storage (which holds only
 // terminated texts).
@@ -306,8 +299,6 @@ bool assign(Item* item, const char* name, const char16_t* units, size_t length);
 
 // Links a new item in as the owner's last daughter.
 void appendDaughter(Item* owner, Item* item);
-// item_add_daughter when the pool must refill or reuse, or a failure point is armed.
-Item* addDaughterSlow(Item* owner);
 
 // Detaches an item from its parent and returns it and everything below it to the pool.
 void freeSubtree(Item* item);

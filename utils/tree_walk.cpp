@@ -82,7 +82,7 @@ Item* nextByPointer(Item* cur, Item* root, const char16_t* tag, KindBits kind) {
 }  // namespace
 
 // Every other query: a null start or root, a null tag, a tag given as a text of the caller's.
-[[gnu::noinline]] Item* nextTagGeneral(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
+Item* nextTagGeneral(Item* start, Item* root, int /*flag*/, const char16_t* tag) {
     if (start == nullptr) return nullptr;
     if (root == nullptr) root = &start->tree->root;
     if (start != root && !strictlyBelow(start, root)) return nullptr;
@@ -103,8 +103,9 @@ extern "C" {
 // A null root bounds the walk by the whole tree that holds start. A null tag matches every item. The
 // flag is not used: callers pass 1 and any other value walks the same way.
 Item* utt_walk_next_tag(Item* start, Item* root, int flag, const char16_t* tag) {
-    if (start == nullptr || root == nullptr) return utils::tree::nextTagGeneral(start, root, flag, tag);
-    // A tag name's own text, the way the stages ask: pointer comparisons only, and no call.
+    if (NLP_IT_PLAIN_PATHS || start == nullptr || root == nullptr)
+        return utils::tree::nextTagGeneral(start, root, flag, tag);
+    // A tag name's own text, the way the stages ask: pointer comparisons only.
     const utils::tree::KindBits kind = tag != nullptr ? utils::tree::kindOf(tag) : utils::tree::kKindOther;
     if (kind == utils::tree::kKindOther) return utils::tree::nextTagGeneral(start, root, flag, tag);
     if (start != root && !utils::tree::strictlyBelow(start, root)) return nullptr;

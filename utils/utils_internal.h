@@ -27,9 +27,6 @@ inline bool shouldFail(UtilsFault fault) {
 // is not zero-filled.
 void* allocUnfilled(size_t bytes);
 
-// Blocks of destroyed strings that threads keep for reuse (cstr.cpp): allocated, but not live.
-long sparedCStrBlocks();
-
 }  // namespace utils
 
 #endif  // NLP_IT_UTILS_INTERNAL_H

@@ -20,8 +20,8 @@ bool lowercaseWord(std::u16string_view w) {
 
 std::optional<Span> readCardinal(const Context& c) {
     const RawTokens& t = c.t;
-    if (!digitsAt(t, c.i, 1, 1) || t[c.i].text[0] != u'1' || !startAt(t, c.i) || !spaceAt(t, c.i + 1) ||
-        t[c.i + 1].text.size() != 1 || !wordAt(t, c.i + 2) || !boundaryAt(t, c.i + 3))
+    if (!digitsAt(t, c.i, 1, 1) || t[c.i].text[0] != u'1' || !startAt(t, c.i) || !blankAt(t, c.i + 1) ||
+        !wordAt(t, c.i + 2) || !boundaryAt(t, c.i + 3))
         return std::nullopt;
     if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.')))
         return std::nullopt;

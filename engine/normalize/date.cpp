@@ -11,7 +11,7 @@ std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     // "l'8 marzo": after an elided article too.
     const bool elided = c.i > 0 && joined(t, c.i) && wordAt(t, c.i - 1) && t[c.i - 1].text.back() == u'\'';
-    if (!digitsAt(t, c.i, 1, 2) || !(startAt(t, c.i) || elided) || !spaceAt(t, c.i + 1) ||
+    if (!digitsAt(t, c.i, 1, 2) || !(startAt(t, c.i) || elided) || !blankAt(t, c.i + 1) ||
         !wordAt(t, c.i + 2))
         return std::nullopt;
     const int day =

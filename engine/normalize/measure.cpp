@@ -19,8 +19,7 @@ std::optional<Span> readMeasure(const Context& c) {
     if (!n) return std::nullopt;
     const std::size_t afterNumber = c.i + n->count;
     // The unit starts right after the number or after one space.
-    const std::size_t before =
-        spaceAt(t, afterNumber) && t[afterNumber].text.size() == 1 ? afterNumber : afterNumber - 1;
+    const std::size_t before = blankAt(t, afterNumber) ? afterNumber : afterNumber - 1;
     const std::size_t first = before + 1;
     if (first >= t.size() || t[first].kind == RawKind::Space || t[first].kind == RawKind::Digits)
         return std::nullopt;

@@ -90,13 +90,13 @@ std::optional<Span> readMoney(const Context& c) {
     if (!startAt(t, i)) return std::nullopt;
     // The currency first: "€ 7,20", "EUR 7,20", "$5".
     if (const Row* cur = currencyAt(c, i, true)) {
-        std::size_t j = spaceAt(t, i + 1) ? i + 2 : i + 1;
+        std::size_t j = blankAt(t, i + 1) ? i + 2 : i + 1;
         if (j == i + 1 && !joined(t, j)) return std::nullopt;
         auto n = readNumber(t, j, false);
         if (!n) return std::nullopt;
         std::size_t end = j + n->count;
         std::string scale;
-        if (spaceAt(t, end) && isScale(c, end + 1)) {
+        if (blankAt(t, end) && isScale(c, end + 1)) {
             scale = utf8(t[end + 1]);
             end += 2;
         }
@@ -111,14 +111,14 @@ std::optional<Span> readMoney(const Context& c) {
     if (!n) return std::nullopt;
     std::size_t k = i + n->count;
     std::string scale;
-    if (spaceAt(t, k) && isScale(c, k + 1)) {
+    if (blankAt(t, k) && isScale(c, k + 1)) {
         scale = utf8(t[k + 1]);
         k += 2;
     }
-    if (spaceAt(t, k)) ++k;
+    if (blankAt(t, k)) ++k;
     const Row* cur = currencyAt(c, k, false);
     if (!cur || !boundaryAt(t, k + 1)) return std::nullopt;
-    if (t[k].kind == RawKind::Word && !spaceAt(t, k - 1)) return std::nullopt;
+    if (t[k].kind == RawKind::Word && !blankAt(t, k - 1)) return std::nullopt;
     Span span;
     span.count = k + 1 - i;
     if (!speakAmount(c, *n, scale.empty() ? nullptr : &scale, *cur, span.words)) return std::nullopt;

@@ -10,7 +10,7 @@ std::optional<Span> readPercent(const Context& c) {
     auto n = readNumber(t, c.i);
     if (!n) return std::nullopt;
     std::size_t k = c.i + n->count;
-    if (spaceAt(t, k) && t[k].text.size() == 1) ++k;
+    if (blankAt(t, k)) ++k;
     if (!punctAt(t, k, u'%') || !boundaryAt(t, k + 1)) return std::nullopt;
     Span span;
     span.count = k + 1 - c.i;

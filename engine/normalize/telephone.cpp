@@ -1,6 +1,6 @@
 // Telephone numbers, digit by digit: those that start as phone_prefixes.tsv says (a district's 0, a mobile's
-// 3xx, toll-free 800 and 803) and any after "+39" ("più trentanove ..."); groups apart by spaces, "-", "/" or
-// ".". Emergency numbers ("112") are left to the number rules: cardinals.
+// 3xx, toll-free 800 and 803) and any after "+39" ("più trentanove ..."); groups apart by spaces, and where
+// the table allows it by "-", "/" or ".". Emergency numbers ("112") are left to the number rules: cardinals.
 #include "reader.h"
 #include "token_scan.h"
 
@@ -12,10 +12,10 @@ constexpr std::size_t kMaxGroups = 5;
 constexpr std::size_t kMinDigits = 6;
 constexpr std::size_t kMaxDigits = 13;
 
-// The group that follows the one ending at t[k - 1]: over a single space, or a joined separator.
-std::size_t nextGroup(const RawTokens& t, std::size_t k) {
-    if (spaceAt(t, k) && t[k].text.size() == 1 && digitsAt(t, k + 1)) return k + 1;
-    if ((punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) &&
+// The group that follows the one ending at t[k - 1]: over a single space, or a joined mark when `marks`.
+std::size_t nextGroup(const RawTokens& t, std::size_t k, bool marks) {
+    if (blankAt(t, k) && digitsAt(t, k + 1)) return k + 1;
+    if (marks && (punctAt(t, k, u'-') || punctAt(t, k, u'/') || punctAt(t, k, u'.')) && joined(t, k) &&
         digitsAt(t, k + 1) && joined(t, k + 1))
         return k + 1;
     return std::string::npos;
@@ -27,17 +27,17 @@ bool inRange(const std::string& range, std::size_t n) {
     return n >= std::stoul(range.substr(0, dash)) && n <= std::stoul(range.substr(dash + 1));
 }
 
-// A first group (or the whole number, `alone`) that starts as phone_prefixes.tsv says, with its length.
-bool phonePrefix(const Tables& data, std::u16string_view first, bool alone) {
+// The row of phone_prefixes.tsv the digits start with, or null.
+const Row* prefixOf(const Tables& data, std::u16string_view first) {
     for (const Row& row : data.phonePrefixes.rows()) {
         const std::string& prefix = row[0];
         if (first.size() < prefix.size()) continue;
         bool same = true;
         for (std::size_t k = 0; k < prefix.size() && same; ++k)
             same = first[k] == static_cast<char16_t>(prefix[k]);
-        if (same && inRange(Table::field(row, alone ? 2 : 1), first.size())) return true;
+        if (same) return &row;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -47,26 +47,30 @@ std::optional<Span> readTelephone(const Context& c) {
     std::size_t k = c.i;
     if (!startAt(t, k)) return std::nullopt;
     std::string country;
+    const Row* prefix = nullptr;
     if (punctAt(t, k, u'+')) {
         if (!digitsAt(t, k + 1, 2, 3) || !joined(t, k + 1)) return std::nullopt;
         country = ascii(t[k + 1].text);
         k += 2;
-        if (!spaceAt(t, k) || !digitsAt(t, k + 1)) return std::nullopt;
+        if (!blankAt(t, k) || !digitsAt(t, k + 1)) return std::nullopt;
         ++k;
-    } else if (!digitsAt(t, k, 2, kMaxDigits)) {
+    } else if (!digitsAt(t, k, 2, kMaxDigits) || !(prefix = prefixOf(c.data, t[k].text))) {
         return std::nullopt;
     }
+    const bool marks = !prefix || Table::field(*prefix, 3) == "marks";
     std::vector<std::size_t> groups{k};
     std::size_t digits = t[k].text.size();
     std::size_t next;
     while (groups.size() < kMaxGroups && digits <= kMaxDigits &&
-           (next = nextGroup(t, groups.back() + 1)) != std::string::npos) {
+           (next = nextGroup(t, groups.back() + 1, marks)) != std::string::npos) {
         groups.push_back(next);
         digits += t[next].text.size();
     }
     const std::size_t end = groups.back() + 1;
     if (digits < kMinDigits || digits > kMaxDigits || !boundaryAt(t, end)) return std::nullopt;
-    if (country.empty() && !phonePrefix(c.data, t[k].text, groups.size() == 1)) return std::nullopt;
+    // The first group, or the whole number written as one run, has the length its prefix allows.
+    if (prefix && !inRange(Table::field(*prefix, groups.size() == 1 ? 2 : 1), t[k].text.size()))
+        return std::nullopt;
     Span span;
     span.count = end - c.i;
     if (!country.empty()) {

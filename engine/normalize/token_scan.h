@@ -25,6 +25,10 @@ inline bool digitsAt(const RawTokens& t, std::size_t k, std::size_t minLen = 1, 
 inline bool spaceAt(const RawTokens& t, std::size_t k) {
     return kindAt(t, k, RawKind::Space);
 }
+// One space within a line: a span holds no more between its parts ("21 °C", "€ 7"), nor a line break.
+inline bool blankAt(const RawTokens& t, std::size_t k) {
+    return spaceAt(t, k) && t[k].text.size() == 1 && t[k].text[0] == u' ';
+}
 inline bool punctAt(const RawTokens& t, std::size_t k, char16_t c) {
     return k < t.size() && isPunct(t[k], c);
 }

@@ -6,24 +6,22 @@ namespace pronounce {
 
 namespace {
 
+// One phone of the word and whether a syllable starts with it. A flat list rather than a list of syllables:
+// every word the host hands over passes through here, and this way it allocates nothing once warmed up.
 struct Phone {
     std::string_view key;  // without the stress digit
     bool stressed = false;
+    bool opens = false;  // the first phone of a syllable
 };
-using Syllable = std::vector<Phone>;
 
 bool isVowel(std::string_view p) {
     return p.size() == 1 && (p[0] == 'a' || p[0] == 'e' || p[0] == 'i' || p[0] == 'o' || p[0] == 'u' ||
                              p[0] == 'E' || p[0] == 'O');
 }
-bool hasVowel(const Syllable& s) {
-    for (const Phone& p : s)
-        if (isVowel(p.key)) return true;
-    return false;
-}
 
-Phone readPhone(std::string_view text) {
+Phone readPhone(std::string_view text, bool opens) {
     Phone p;
+    p.opens = opens;
     if (!text.empty() && text.back() >= '0' && text.back() <= '9') {
         p.stressed = text.back() != '0';
         text.remove_suffix(1);
@@ -33,68 +31,79 @@ Phone readPhone(std::string_view text) {
     return p;
 }
 
-void normalize(std::vector<Syllable>& syl) {
-    // Long affricates: the first half is the stop.
-    for (std::size_t k = 0; k + 1 < syl.size(); ++k) {
-        if (syl[k].empty() || syl[k + 1].empty()) continue;
-        std::string_view& coda = syl[k].back().key;
-        if (coda != syl[k + 1].front().key) continue;
-        if (coda == "ts" || coda == "tS") coda = "t";
-        if (coda == "dz" || coda == "dZ") coda = "d";
+// The syllable that starts at `s`: its end.
+std::size_t syllableEnd(const std::vector<Phone>& ph, std::size_t s) {
+    std::size_t e = s + 1;
+    while (e < ph.size() && !ph[e].opens) ++e;
+    return e;
+}
+
+bool syllableHasVowel(const std::vector<Phone>& ph, std::size_t s, std::size_t e) {
+    for (std::size_t k = s; k < e; ++k)
+        if (isVowel(ph[k].key)) return true;
+    return false;
+}
+
+void normalize(std::vector<Phone>& ph) {
+    // Long affricates: the first half, closing a syllable, is the stop.
+    for (std::size_t k = 0; k + 1 < ph.size(); ++k) {
+        if (!ph[k + 1].opens || ph[k].key != ph[k + 1].key) continue;
+        if (ph[k].key == "ts" || ph[k].key == "tS") ph[k].key = "t";
+        if (ph[k].key == "dz" || ph[k].key == "dZ") ph[k].key = "d";
     }
-    // Syllables without a vowel.
-    for (std::size_t k = 0; k < syl.size();) {
-        if (hasVowel(syl[k]) || syl.size() == 1) {
-            ++k;
+    // Syllables without a vowel join the one before (the first: the one after); a final doubled consonant
+    // becomes one.
+    std::size_t syllables = 0;
+    for (const Phone& p : ph) syllables += p.opens ? 1 : 0;
+    for (std::size_t s = 0; s < ph.size() && syllables > 1;) {
+        const std::size_t e = syllableEnd(ph, s);
+        if (syllableHasVowel(ph, s, e)) {
+            s = e;
             continue;
         }
-        if (k == 0) {
-            syl[1].insert(syl[1].begin(), syl[0].begin(), syl[0].end());
-            syl.erase(syl.begin());
+        --syllables;
+        if (s == 0) {
+            if (e < ph.size()) ph[e].opens = false;
+            ph[0].opens = true;
+            s = 0;
             continue;
         }
-        Syllable& before = syl[k - 1];
-        const bool last = k + 1 == syl.size();
-        for (std::size_t i = 0; i < syl[k].size(); ++i) {
-            if (last && i == 0 && !before.empty() && before.back().key == syl[k][0].key) continue;
-            before.push_back(syl[k][i]);
-        }
-        syl.erase(syl.begin() + static_cast<std::ptrdiff_t>(k));
+        ph[s].opens = false;
+        if (e == ph.size() && ph[s - 1].key == ph[s].key)
+            ph.erase(ph.begin() + static_cast<std::ptrdiff_t>(s));
+        // Go back to the syllable just grown.
+        while (s > 0 && !ph[s].opens) --s;
     }
-    // Falling diphthongs.
-    for (std::size_t k = 1; k < syl.size();) {
-        const Syllable& s = syl[k];
-        const bool lone = s.size() == 1 && !s[0].stressed && (s[0].key == "i" || s[0].key == "u");
-        const bool afterVowel = !syl[k - 1].empty() && isVowel(syl[k - 1].back().key);
-        const bool beforeConsonant =
-            k + 1 == syl.size() || (!syl[k + 1].empty() && !isVowel(syl[k + 1][0].key));
-        if (lone && afterVowel && beforeConsonant) {
-            syl[k - 1].push_back(Phone{s[0].key == "i" ? "j" : "w", false});
-            syl.erase(syl.begin() + static_cast<std::ptrdiff_t>(k));
-            continue;
-        }
-        ++k;
+    // Falling diphthongs: a lone unstressed i or u after a vowel, before a consonant or the end.
+    for (std::size_t k = 1; k < ph.size(); ++k) {
+        Phone& p = ph[k];
+        const bool lone = p.opens && (k + 1 == ph.size() || ph[k + 1].opens) && !p.stressed &&
+                          (p.key == "i" || p.key == "u");
+        if (!lone || !isVowel(ph[k - 1].key)) continue;
+        if (k + 1 < ph.size() && isVowel(ph[k + 1].key)) continue;
+        p.key = p.key == "i" ? "j" : "w";
+        p.opens = false;
     }
 }
 
-void write(const std::vector<Syllable>& syl, std::string& out) {
+void write(const std::vector<Phone>& ph, std::string& out) {
     out.clear();
-    for (std::size_t k = 0; k < syl.size(); ++k) {
-        if (k) out += '|';
-        for (std::size_t i = 0; i < syl[k].size(); ++i) {
-            if (i) out += '-';
-            out += syl[k][i].key;
-            if (syl[k][i].stressed) out += '1';
-        }
+    for (std::size_t k = 0; k < ph.size(); ++k) {
+        if (k) out += ph[k].opens ? '|' : '-';
+        out += ph[k].key;
+        if (ph[k].stressed) out += '1';
     }
 }
+
+thread_local std::vector<Phone> tScratch;
 
 }  // namespace
 
 bool festivalToLookup(std::string_view text, std::string& out) {
     out.clear();
     // (((k a1) 1) ((s a) 0)): each syllable is "((" phones ")" and a digit ")".
-    std::vector<Syllable> syl;
+    std::vector<Phone>& ph = tScratch;
+    ph.clear();
     std::size_t p = 0;
     bool anyVowel = false;
     while ((p = text.find("((", p)) != std::string_view::npos) {
@@ -102,53 +111,52 @@ bool festivalToLookup(std::string_view text, std::string& out) {
         while (p < text.size() && text[p] == '(') ++p;
         const std::size_t close = text.find(')', p);
         if (close == std::string_view::npos) return false;
-        Syllable s;
-        std::string_view phones = text.substr(p, close - p);
+        const std::string_view phones = text.substr(p, close - p);
+        bool opens = true;
         std::size_t q = 0;
         while (q < phones.size()) {
             while (q < phones.size() && phones[q] == ' ') ++q;
             std::size_t e = phones.find(' ', q);
             if (e == std::string_view::npos) e = phones.size();
-            if (e > q) s.push_back(readPhone(phones.substr(q, e - q)));
+            if (e > q) {
+                ph.push_back(readPhone(phones.substr(q, e - q), opens));
+                anyVowel = anyVowel || isVowel(ph.back().key);
+                opens = false;
+            }
             q = e;
         }
-        if (s.empty()) return false;
-        anyVowel = anyVowel || hasVowel(s);
-        syl.push_back(std::move(s));
+        if (opens) return false;  // an empty syllable
         p = close + 1;
     }
-    if (syl.empty() || !anyVowel) return false;
-    normalize(syl);
-    write(syl, out);
+    if (ph.empty() || !anyVowel) return false;
+    normalize(ph);
+    write(ph, out);
     return true;
 }
 
 void applyConvention(std::string& t) {
     if (t.empty()) return;
-    std::vector<Syllable> syl;
-    const std::string copy = t;
-    std::string_view text = copy;
-    bool anyVowel = false;
+    thread_local std::string copy;
+    copy = t;
+    std::vector<Phone>& ph = tScratch;
+    ph.clear();
+    const std::string_view text = copy;
+    bool anyVowel = false, opens = true;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) bar = text.size();
-        Syllable s;
-        std::string_view sv = text.substr(start, bar - start);
-        std::size_t q = 0;
-        while (q <= sv.size()) {
-            std::size_t dash = sv.find('-', q);
-            if (dash == std::string_view::npos) dash = sv.size();
-            if (dash > q) s.push_back(readPhone(sv.substr(q, dash - q)));
-            q = dash + 1;
+        std::size_t end = text.find_first_of("|-", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) {
+            ph.push_back(readPhone(text.substr(start, end - start), opens));
+            anyVowel = anyVowel || isVowel(ph.back().key);
+            opens = false;
         }
-        anyVowel = anyVowel || hasVowel(s);
-        if (!s.empty()) syl.push_back(std::move(s));
-        start = bar + 1;
+        if (end < text.size() && text[end] == '|') opens = true;
+        start = end + 1;
     }
-    if (syl.empty() || !anyVowel) return;
-    normalize(syl);
-    write(syl, t);
+    if (ph.empty() || !anyVowel) return;
+    normalize(ph);
+    write(ph, t);
 }
 
 }  // namespace pronounce

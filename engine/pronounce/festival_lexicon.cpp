@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace pronounce {
 
@@ -24,6 +26,13 @@ int compareWords(std::string_view a, std::string_view b) {
     const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
     if (c != 0) return c;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The first eight bytes of a word, big-endian and padded with zeros: ordered as the words are.
+uint64_t prefixKey(std::string_view w) {
+    uint64_t k = 0;
+    for (std::size_t i = 0; i < 8; ++i) k = (k << 8) | (i < w.size() ? static_cast<unsigned char>(w[i]) : 0u);
+    return k;
 }
 
 }  // namespace
@@ -82,6 +91,8 @@ bool FestivalLexicon::open(const std::string& path) {
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (map == MAP_FAILED) {
+        // Out of address space is no missing lexicon: going on with the rules alone would change the output.
+        if (errno == ENOMEM) throw std::bad_alloc();
         problem_ = std::string("cannot map: ") + std::strerror(errno);
         return false;
     }
@@ -111,15 +122,25 @@ bool FestivalLexicon::open(const std::string& path) {
 }
 
 void FestivalLexicon::sample() {
+    tailStarts_.clear();
+    tailWords_.clear();
+    for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {
+        tailStarts_.push_back(p);
+        tailWords_.push_back(festivalLineWord(line(p)));
+    }
     sampleStarts_.clear();
     sampleWords_.clear();
+    sampleKeys_.clear();
+    regions_.clear();
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
         const std::size_t start = nextLine(at - 1);
         if (start >= sortedEnd_) break;
         if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
         sampleStarts_.push_back(start);
         sampleWords_.emplace_back(festivalLineWord(line(start)));
+        sampleKeys_.push_back(prefixKey(sampleWords_.back()));
     }
+    regions_.resize(sampleStarts_.size() + 1);
 }
 
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
@@ -173,41 +194,49 @@ void FestivalLexicon::findTail() {
     }
 }
 
+// The lines of one stretch between two samples, read straight through the first time a word falls there:
+// later look-ups there search the prefixes in memory and touch the file only at the line they want. Without
+// this the halvings, each a cache and TLB miss on the mapped file, cost the pipeline a quarter of its time.
+const FestivalLexicon::Region& FestivalLexicon::region(std::size_t k, std::size_t lo, std::size_t hi) const {
+    Region& r = regions_[k];
+    if (r.built) return r;
+    for (std::size_t p = lo; p < hi; p = nextLine(p)) {
+        r.starts.push_back(static_cast<uint32_t>(p));
+        r.keys.push_back(prefixKey(wordAt(p)));
+    }
+    r.built = true;
+    return r;
+}
+
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
     if (data_ == nullptr || word.empty()) return false;
     const std::size_t before = out.size();
-    // The first line whose word is not below `word`; lo and hi are always line starts.
-    // The last few kilobytes are read straight on: a scan of neighbouring lines costs fewer cache and TLB
-    // misses than the halvings it replaces, which made the lexicon tier half the pipeline's time.
+    // The stretch between the last sample below `word` and the first one not below it.
     std::size_t lo = bodyStart_, hi = sortedEnd_;
-    const auto first =
-        std::lower_bound(sampleWords_.begin(), sampleWords_.end(), word,
-                         [](const std::string& s, std::string_view w) { return compareWords(s, w) < 0; });
-    const auto k = static_cast<std::size_t>(first - sampleWords_.begin());
+    // By the words' first eight bytes, then whole among the samples that share them.
+    const uint64_t key = prefixKey(word);
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(sampleKeys_.begin(), sampleKeys_.end(), key) -
+                                             sampleKeys_.begin());
+    while (k < sampleKeys_.size() && sampleKeys_[k] == key && compareWords(sampleWords_[k], word) < 0) ++k;
     if (k > 0) lo = sampleStarts_[k - 1];
     if (k < sampleStarts_.size()) hi = sampleStarts_[k];
-    constexpr std::size_t kScan = 256;
-    while (hi - lo > kScan) {
-        std::size_t mid = lo + (hi - lo) / 2;
-        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
-        mid = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
-        if (compareWords(wordAt(mid), word) < 0)
-            lo = nextLine(mid);
-        else
-            hi = mid;
+    if (size_ <= UINT32_MAX) {
+        const Region& r = region(k, lo, hi);
+        std::size_t i =
+            static_cast<std::size_t>(std::lower_bound(r.keys.begin(), r.keys.end(), key) - r.keys.begin());
+        while (i < r.keys.size() && r.keys[i] == key && compareWords(wordAt(r.starts[i]), word) < 0) ++i;
+        lo = i < r.starts.size() ? r.starts[i] : hi;
+    } else {
+        while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
     }
-    while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
     Entry entry;
     std::string_view w;
     for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {
-        const std::string_view l = line(p);
         if (wordAt(p) != word) break;
-        if (parseFestivalLine(l, w, entry)) out.push_back(entry);
+        if (parseFestivalLine(line(p), w, entry)) out.push_back(entry);
     }
-    for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {
-        const std::string_view l = line(p);
-        if (festivalLineWord(l) == word && parseFestivalLine(l, w, entry)) out.push_back(entry);
-    }
+    for (std::size_t k = 0; k < tailWords_.size(); ++k)
+        if (tailWords_[k] == word && parseFestivalLine(line(tailStarts_[k]), w, entry)) out.push_back(entry);
     return out.size() > before;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,8 @@ class FestivalLexicon {
         std::string_view partOfSpeech;
         std::string_view syllables;  // "(((k a1) 1) ((s a) 0))"
     };
-    // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none.
+    // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none. It
+    // indexes the part of the file it searched as it goes: one thread at a time.
     bool find(std::string_view word, std::vector<Entry>& out) const;
 
   private:
@@ -43,6 +45,12 @@ class FestivalLexicon {
     std::size_t nextLine(std::size_t start) const;
     void findTail();
     void sample();
+    struct Region {
+        bool built = false;
+        std::vector<uint32_t> starts;  // line starts
+        std::vector<uint64_t> keys;    // the first eight bytes of each line's word
+    };
+    const Region& region(std::size_t k, std::size_t lo, std::size_t hi) const;
 
     const char* data_ = nullptr;
     std::size_t size_ = 0;
@@ -53,6 +61,10 @@ class FestivalLexicon {
     // in memory that stays cached, rather than on a page of its own per halving.
     std::vector<std::size_t> sampleStarts_;
     std::vector<std::string> sampleWords_;
+    std::vector<uint64_t> sampleKeys_;  // their first eight bytes
+    mutable std::vector<Region> regions_;
+    std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
+    std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;
     std::string problem_;
 };

@@ -19,7 +19,7 @@ from collections import Counter, defaultdict
 
 VOWELS = set("aeiou")
 PHONE_BASE = {"a": "a", "e": "e", "E": "e", "i": "i", "j": "i", "o": "o", "O": "o", "u": "u", "w": "u"}
-MAX_SUFFIX = 7
+MAX_SUFFIX = 9
 CONTEXT = 3
 
 
@@ -94,9 +94,10 @@ def z_labels(word, phones):
     return list(zip(spots, runs))
 
 
-def backoff_table(samples, keys_of):
+def backoff_table(samples, keys_of, min_count):
     """samples: (keys most specific first, label). Keeps the general level whole and every more specific
-    context whose majority differs from the majority of the context it backs off to."""
+    context seen at least min_count times whose majority differs from what the kept contexts it backs off to
+    give. (For the stress, contexts seen once are kept: on the held-out forms that is 0.4 points better.)"""
     counts = defaultdict(Counter)
     for keys, label in samples:
         for key in keys:
@@ -120,7 +121,7 @@ def backoff_table(samples, keys_of):
     for key in sorted(counts, key=depth):
         c = counts[key]
         label, n = c.most_common(1)[0]
-        if keys_of(key) is None or (label != effective(keys_of(key)) and n >= 2):
+        if keys_of(key) is None or (label != effective(keys_of(key)) and n >= min_count):
             kept[key] = (label, n, sum(c.values()))
     return kept
 
@@ -163,9 +164,9 @@ def main():
             z_samples.append((list(contexts(word, k)), p))
 
     tables = {
-        "stress": backoff_table(stress, suffix_parent),
-        "s": backoff_table(s_samples, context_parent),
-        "z": backoff_table(z_samples, context_parent),
+        "stress": backoff_table(stress, suffix_parent, 1),
+        "s": backoff_table(s_samples, context_parent, 2),
+        "z": backoff_table(z_samples, context_parent, 2),
     }
     lines = [
         "# Letter-to-sound tables learned from the Italian Festival lexicon (Debian package festlex-ifd,",

@@ -48,12 +48,20 @@ class Pipeline : public engine::SentenceSink {
         : processor_(processor), wordsOnly_(wordsOnly), writer_(writer), out_(out) {}
 
     void sentence(Item* root) override {
-        FUZZ_CHECK(processor_->token2Word(processor_, root) == 0, "token2Word");
+        stage(processor_->token2Word(processor_, root), "token2Word");
         if (!wordsOnly_) {
-            FUZZ_CHECK(processor_->word2Phone(processor_, root) == 0, "word2Phone");
-            FUZZ_CHECK(processor_->word2Phrase(processor_, root) == 0, "word2Phrase");
+            stage(processor_->word2Phone(processor_, root), "word2Phone");
+            stage(processor_->word2Phrase(processor_, root), "word2Phrase");
         }
         writer_.sentence(root, out_);
+    }
+
+    // A stage reports lost work only when an allocation failed; nlp-it then ends with out of memory.
+    static void stage(int rc, const char* name) {
+        if (rc == 0) return;
+        FUZZ_CHECK(rc == UTILS_NO_MEMORY && utils_fault_fired(UTILS_FAULT_ALLOC) != 0, "%s result %d", name,
+                   rc);
+        throw engine::EngineError(engine::kExitFailure, "out of memory in a stage");
     }
 
   private:

@@ -1,4 +1,6 @@
 // The module's entry point: creates, registers and destroys the Italian language object.
+#include <new>
+
 #include "host_text.h"
 #include "module/char_classes.h"
 #include "module/processor_record.h"
@@ -44,8 +46,10 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
     }
     lang->processorCount = 0;
 
-    LangProcessor* processor = static_cast<LangProcessor*>(kvt_safe_calloc(sizeof(LangProcessor)));
-    if (processor == nullptr) return lang;
+    void* block = kvt_safe_calloc(sizeof(ModuleProcessor));
+    if (block == nullptr) return lang;
+    auto* own = new (block) ModuleProcessor{};
+    LangProcessor* processor = &own->record;
     processor->host = host;
     // Without a host record there is nobody to register with: the processor is refused.
     int32_t lexiconId = -1;
@@ -57,6 +61,8 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
         return lang;
     }
     fillProcessor(processor, lang->dictionary, lang->replacer, lang->converter);
+    processor->destroy = destroyModuleProcessor;
+    internAll(own->names);
     lang->processors[lang->processorCount] = processor;
     lang->processorCount += 1;
     return lang;

@@ -25,7 +25,7 @@ bool isLegalStart(const LangProcessor* processor, const char16_t* position) {
 
 // Whether a unit that is no letter continues an accepted run.
 template <class Sets>
-__attribute__((noinline)) bool continuesRun(const LangProcessor* processor, char16_t unit) {
+bool continuesRun(const LangProcessor* processor, char16_t unit) {
     const uint8_t bits = Sets::bits(unit);
     if (!(bits & (kCurrencyBit | kDigitsBit | kPunctuationBit | kSpacesBit))) return false;
     return inSet(Sets::currency(processor), bits, kCurrencyBit, unit) ||
@@ -94,6 +94,7 @@ int32_t legalLength(const LangProcessor* processor, const char16_t* text) {
 extern "C" NLP_IT_API int32_t IT_GetLegalLen(LangProcessor* processor, const char16_t* text) {
     using namespace nlp_it;
     if (text == nullptr || text[0] == 0) return 0;
-    if (scanSetsAreBuiltIn(processor)) return legalLength<BuiltInSets>(processor, text);
+    if (!NLP_IT_PLAIN_PATHS && scanSetsAreBuiltIn(processor))
+        return legalLength<BuiltInSets>(processor, text);
     return legalLength<RecordSets>(processor, text);
 }

@@ -3,16 +3,8 @@
 #define NLP_IT_SCAN_CLASSES_H
 
 #include "module/char_classes.h"
+#include "module/plain_paths.h"
 #include "nlp_it.h"
-
-// The scanners ask the host about nearly every unit that is no letter. Where the compiler can, the call goes
-// straight through the host symbol's GOT entry, bound at load time, rather than through a PLT stub: one jump
-// fewer on every question, and still the host's own kvt_wcschr.
-#if defined(__has_attribute)
-#if __has_attribute(noplt)
-extern "C" char16_t* kvt_wcschr(const char16_t* set, char16_t unit) __attribute__((noplt));
-#endif
-#endif
 
 namespace nlp_it {
 

@@ -32,8 +32,7 @@ int32_t wordLength(const char16_t* text) {
 
 // The classes in their order; the first that matches decides.
 template <class Sets>
-__attribute__((noinline)) int32_t nextToken(const LangProcessor* processor, const char16_t* text,
-                                            TokenType* type) {
+int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     // A unit with no set bits skips the set tests: each of them would find nothing.
     if (Sets::bits(text[0]) & (kDigitsBit | kPunctuationBit | kCurrencyBit | kSpacesBit)) {
         int32_t n = spanLength<Sets>(text, Sets::digits(processor), kDigitsBit);
@@ -88,7 +87,7 @@ inline int32_t wordLengthByBlocks(const char16_t* text) {
 // built-in sets, those that kTokenStart says fail without asking left out. Should the host answer
 // otherwise than the table, nextToken starts over and decides.
 // The spaces after the first, for a run longer than one.
-__attribute__((noinline)) int32_t moreSpaces(const char16_t* text) {
+int32_t moreSpaces(const char16_t* text) {
     const char16_t* end = text;
     while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) &&
            kvt_wcschr(kSpaces, *end) != nullptr)
@@ -96,8 +95,7 @@ __attribute__((noinline)) int32_t moreSpaces(const char16_t* text) {
     return static_cast<int32_t>(end - text);
 }
 
-__attribute__((noinline)) int32_t spaceToken(const LangProcessor* processor, const char16_t* text,
-                                             TokenType* type) {
+int32_t spaceToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
     *type = TOKEN_SPACE;
     // Mostly a single space before a word.
@@ -106,8 +104,7 @@ __attribute__((noinline)) int32_t spaceToken(const LangProcessor* processor, con
     return 1 + moreSpaces(text + 1);
 }
 
-__attribute__((noinline)) int32_t markToken(const LangProcessor* processor, const char16_t* text,
-                                            TokenType* type) {
+int32_t markToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     const char16_t first = text[0];
     if (kvt_wcschr(kPunctuation, first) == nullptr &&
         !inSet(kCurrency, classBits(first), kCurrencyBit, first))
@@ -116,7 +113,7 @@ __attribute__((noinline)) int32_t markToken(const LangProcessor* processor, cons
     return 1;
 }
 
-__attribute__((noinline)) int32_t tokenIntoScratch(LangProcessor* processor, const char16_t* text) {
+int32_t tokenIntoScratch(LangProcessor* processor, const char16_t* text) {
     TokenType ignored;
     return IT_GetToken(processor, text, &ignored);
 }
@@ -132,12 +129,13 @@ extern "C" NLP_IT_API int32_t IT_GetToken(LangProcessor* processor, const char16
         *type = TOKEN_OTHER;
         return 0;
     }
-    if (!tokenSetsAreBuiltIn(processor)) return nextToken<RecordSets>(processor, text, type);
+    if (NLP_IT_PLAIN_PATHS || !tokenSetsAreBuiltIn(processor))
+        return nextToken<RecordSets>(processor, text, type);
     const uint32_t first = text[0];
     // The terminator (an empty text) and the units from U+00FF up take every test in order.
     const uint8_t start = isZeroOrHigh(first) ? uint8_t{kStartOther} : kTokenStart.entry[first];
     if (start == kStartWord) [[likely]] {
-        // Most tokens are words. This path makes no call and needs no stack frame.
+        // Most tokens are words.
         *type = TOKEN_WORD;
         return 1 + wordLengthByBlocks(text + 1);
     }

@@ -7,38 +7,24 @@
 #include "host_codes.h"
 #include "host_text.h"
 #include "host_tree.h"
+#include "module/feature_names.h"
+#include "module/plain_paths.h"
+#include "module/processor_record.h"
 #include "nlp_it.h"
 
 namespace nlp_it {
-
-// The host library's interned copy of a name, which it finds by address; a host library without
-// item_intern_name gets the text itself.
-inline const char* internName(const char* text) {
-    return item_intern_name != nullptr ? item_intern_name(text) : text;
-}
-
-// The feature names the stages read and set. A stage call interns those it uses; the others stay
-// plain texts, which work the same, only slower.
-struct FeatureNames {
-    const char* tag = "tag";
-    const char* name = "name";
-    const char* lang = "xml:lang";
-    const char* type = "type";
-    const char* text = "text";
-    const char* alias = "alias";
-    const char* ph = "ph";
-    const char* tone = "tone";
-    const char* delay = "delay";
-    const char* time = "time";
-    const char* brk = "break";
-};
-using NameField = const char* FeatureNames::*;
 
 // One call of a stage: its processor, the names, and whether work was lost because the host ran out of
 // memory, which the stage's result reports.
 class StageCall {
   public:
+    // The names come interned with a record that LangCreate made; any other record's call interns those
+    // it uses.
     StageCall(const LangProcessor* processor, std::initializer_list<NameField> used) : processor(processor) {
+        if (const ModuleProcessor* own = moduleProcessor(processor)) {
+            names = own->names;
+            return;
+        }
         for (NameField field : used) names.*field = internName(names.*field);
     }
     StageCall(const StageCall&) = delete;
@@ -61,11 +47,24 @@ class StageCall {
     // A new daughter carrying "tag"; nullptr when the host could not make one.
     Item* addTagged(Item* owner, const char16_t* tag) {
         Item* item = item_add_daughter(owner, nullptr);
-        if (item != nullptr) item_set_wstring(item, names.tag, tag);
+        if (item == nullptr) {
+            lose();
+            return nullptr;
+        }
+        set(item, names.tag, tag);
         return item;
     }
 
-    void set(Item* item, const char* name, const char16_t* value) { item_set_wstring(item, name, value); }
+    // Sets a feature; a value the host could not store is work lost.
+    void set(Item* item, const char* name, const char16_t* value) {
+        if (item_set_wstring_checked != nullptr) {
+            if (item_set_wstring_checked(item, name, value) != 0) lose();
+            return;
+        }
+        item_set_wstring(item, name, value);
+        const char16_t* stored = item_feat_wstring(item, name);
+        if (stored == nullptr || (stored != value && kvt_wcscmp(stored, value) != 0)) lose();
+    }
 
     int result() const { return lost_ ? UTILS_NO_MEMORY : 0; }
     void lose() { lost_ = true; }

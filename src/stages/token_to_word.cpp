@@ -148,7 +148,10 @@ void addAliasWords(StageCall& call, LangProcessor* processor, Item* sub, const c
         if (type == TOKEN_WORD && step > 0) {
             // A run too long for any buffer we can get makes no word rather than a cut one.
             const char16_t* name = buffer.hold(alias + at, step);
-            if (name != nullptr) makeWord(call, sub, wordTag, name);
+            if (name != nullptr)
+                makeWord(call, sub, wordTag, name);
+            else
+                call.lose();
         }
         at += step > 0 ? step : 1;
     }

@@ -21,36 +21,18 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The syllables this call cut from transcriptions, in the order it made them. Their phones are marked
-// as they are made, so the mark pass has nothing to do for them and passes them over. A syllable not in
-// the list (made before recording started, or after the list could not grow) is simply marked again,
-// which changes nothing.
+// The syllables this call cut from transcriptions, in the order it made them, up to a fixed number. Their
+// phones are marked as they are made, so the mark pass has nothing to do for them and passes them over. A
+// syllable not in the list (made before recording started, or after the list filled up) is simply marked
+// again, which changes nothing: a marked name no longer matches the coda list.
 class MadeSyllables {
   public:
-    MadeSyllables() = default;
-    MadeSyllables(const MadeSyllables&) = delete;
-    MadeSyllables& operator=(const MadeSyllables&) = delete;
-    ~MadeSyllables() { kvt_free(items_); }
-
     // Until recording starts, the mark pass is not going to run, and nothing needs remembering.
     void startRecording() { recording_ = true; }
     bool recording() const { return recording_; }
 
     void add(Item* syllable) {
-        if (!recording_ || full_) return;
-        if (count_ == capacity_) {
-            const size_t grown = capacity_ == 0 ? 64 : 2 * capacity_;
-            auto* bigger = static_cast<Item**>(kvt_safe_calloc(grown * sizeof(Item*)));
-            if (bigger == nullptr) {
-                full_ = true;
-                return;
-            }
-            for (size_t i = 0; i < count_; ++i) bigger[i] = items_[i];
-            kvt_free(items_);
-            items_ = bigger;
-            capacity_ = grown;
-        }
-        items_[count_++] = syllable;
+        if (recording_ && count_ < kCapacity) items_[count_++] = syllable;
     }
 
     // Whether the syllable is the next one made here; the mark pass meets them in the order made.
@@ -63,12 +45,11 @@ class MadeSyllables {
     }
 
   private:
-    Item** items_ = nullptr;
+    static constexpr size_t kCapacity = 256;
+    Item* items_[kCapacity];
     size_t count_ = 0;
-    size_t capacity_ = 0;
     size_t cursor_ = 0;
     bool recording_ = false;
-    bool full_ = false;
 };
 
 // The host's answer about each IPA value of the phone table, asked once per call of the stage: the
@@ -80,7 +61,7 @@ class VowelAnswers {
     }
 
     bool isVowel(char16_t unit) {
-        if (unit >= kKnown) return IsIPAVowel(unit) != 0;
+        if (NLP_IT_PLAIN_PATHS || unit >= kKnown) return IsIPAVowel(unit) != 0;
         signed char& answer = answers_[unit];
         if (answer < 0) answer = IsIPAVowel(unit) != 0 ? 1 : 0;
         return answer != 0;
@@ -186,7 +167,8 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
         if (call.hasTag(parent, tags.phoneme)) {
             // The host names these phones itself: the mark pass has to look at them.
             made.startRecording();
-            CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph));
+            if (CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph)) == UTILS_NO_MEMORY)
+                call.lose();
             continue;
         }
         const char16_t* name = item_feat_wstring(word, call.names.name);
@@ -194,7 +176,10 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
         int32_t n = lookup(host->context, lexicon, name, nullptr, 0, 1, 0);
         if (n <= 0) continue;
         const auto length = static_cast<size_t>(n);
-        if (!buffer.reserve(length)) continue;
+        if (!buffer.reserve(length)) {
+            call.lose();
+            continue;
+        }
         lookup(host->context, lexicon, name, buffer.data(), 0, 1, 0);
         cutTranscription(call, word, tags, buffer.data(), length, made, vowels);
     }
@@ -243,7 +228,7 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     {
         Transcription buffer;
         // Without a buffer no word can be looked up; the tree is left as it was.
-        if (!buffer.valid()) return 0;
+        if (!buffer.valid()) return UTILS_NO_MEMORY;
         wordPass(call, root, tags, buffer, made);
     }
     if (made.recording()) markPass(call, root, made);

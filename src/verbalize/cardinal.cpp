@@ -5,19 +5,13 @@
 
 namespace nlp_it {
 
-void spellBelowThousand(int v, CStr* out) {
-    if (v < 1 || v > 999) return;
-    WordBuffer words(out);
-    char* at = WordBuffer::put(words.open(), HUNDREDS[v / 100]);
-    words.close(WordBuffer::put(at, BELOW_HUNDRED[v % 100]));
-    words.flush();
-}
-
 int convertCardinal(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
     if (!work) return UTILS_NO_MEMORY;
-    CollectedDigits digits = viewDigits(work.get(), collectDigits(text, work.get()));
+    const int collected = collectDigits(text, work.get());
+    if (collected < 0) return collected;
+    CollectedDigits digits = viewDigits(work.get(), collected);
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
@@ -31,8 +25,7 @@ int convertCardinal(const char* text, CStr* out) {
         at = WordBuffer::put(at, HUNDREDS[last.hundreds]);
         words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }
-    words.flush();
-    return UTILS_OK;
+    return words.flush();
 }
 
 }  // namespace nlp_it

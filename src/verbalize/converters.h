@@ -14,14 +14,13 @@ namespace nlp_it {
 // Numbers with more significant digits than this are read digit by digit.
 inline constexpr int kMaxCardinalDigits = 12;
 
-// Appends the ASCII digits of text to work, dropping every other byte; the length of work after it.
+// Appends the ASCII digits of text to work, dropping every other byte; the length of work after it, or the
+// failed append's result (negative).
 int collectDigits(const char* text, CStr* work);
 
-// Spells 1 <= v <= 999, separated from earlier content ("due cento", "cento ventitre").
-void spellBelowThousand(int v, CStr* out);
-
-// Appends the word of each ASCII digit of text, one space apart; other bytes are skipped.
-void readDigitByDigit(const char* text, CStr* out);
+// Appends the word of each ASCII digit of text, one space apart; other bytes are skipped. 0, or the failed
+// append's result.
+int readDigitByDigit(const char* text, CStr* out);
 
 int convertDigits(const char* text, CStr* out);    // "xnd"
 int convertCardinal(const char* text, CStr* out);  // "xn"

@@ -22,15 +22,16 @@ const char* endOfDigits(const char* p) {
 }
 
 // Digits mixed with other bytes go to the work string through a small chunk, one append per chunk; a last
-// run of digits that ends the text is appended straight from it. Out of line: a plain number never needs
-// the chunk.
-[[gnu::noinline]] void collectScattered(const char* p, CStr* work) {
+// run of digits that ends the text is appended straight from it.
+// The first failed append's result, else 0.
+int collectScattered(const char* p, CStr* work) {
     constexpr int kChunk = 64;
     char chunk[kChunk + 1];
     int n = 0;
+    int rc = 0;
     auto flush = [&] {
         chunk[n] = '\0';
-        CStrAppend(work, chunk);
+        if (rc == 0) rc = CStrAppend(work, chunk);
         n = 0;
     };
     for (;;) {
@@ -38,8 +39,8 @@ const char* endOfDigits(const char* p) {
         p = endOfDigits(p);
         if (*p == '\0') {
             if (n > 0) flush();
-            if (p != run) CStrAppend(work, run);
-            return;
+            if (p != run && rc == 0) rc = CStrAppend(work, run);
+            return rc;
         }
         for (const char* q = run; q < p; ++q) {
             chunk[n++] = *q;
@@ -54,24 +55,24 @@ const char* endOfDigits(const char* p) {
 int collectDigits(const char* text, CStr* work) {
     // A text of digits only, a plain number, goes to the work string as it is.
     const char* end = endOfDigits(text);
+    int rc = 0;
     if (*end == '\0') {
-        if (end != text) CStrAppend(work, text);
+        if (end != text) rc = CStrAppend(work, text);
     } else {
-        collectScattered(text, work);
+        rc = collectScattered(text, work);
     }
-    return CStrLength(work);
+    return rc != 0 ? rc : CStrLength(work);
 }
 
-void readDigitByDigit(const char* text, CStr* out) {
+int readDigitByDigit(const char* text, CStr* out) {
     WordBuffer words(out);
     gatherDigitByDigit(text, words);
-    words.flush();
+    return words.flush();
 }
 
 int convertDigits(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
-    readDigitByDigit(text, out);
-    return UTILS_OK;
+    return readDigitByDigit(text, out);
 }
 
 }  // namespace nlp_it

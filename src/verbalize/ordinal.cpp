@@ -31,7 +31,9 @@ int convertOrdinal(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
     if (!work) return UTILS_NO_MEMORY;
-    CollectedDigits digits = viewDigits(work.get(), collectDigits(text, work.get()));
+    const int collected = collectDigits(text, work.get());
+    if (collected < 0) return collected;
+    CollectedDigits digits = viewDigits(work.get(), collected);
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
@@ -53,8 +55,7 @@ int convertOrdinal(const char* text, CStr* out) {
         words.close(at);
         if (last.value() == 0) replaceFinalScaleWord(words);
     }
-    words.flush();
-    return UTILS_OK;
+    return words.flush();
 }
 
 }  // namespace nlp_it

@@ -6,14 +6,15 @@
 
 namespace nlp_it {
 
-// One space, unless the output is empty or already ends in a space; the append's result is not used.
-inline void appendSeparatingSpace(CStr* out) {
-    if (CStrLength(out) > 0 && CStrLastC(out) != ' ') CStrAppendC(out, ' ');
+// One space, unless the output is empty or already ends in a space; the append's result.
+inline int appendSeparatingSpace(CStr* out) {
+    return CStrLength(out) > 0 && CStrLastC(out) != ' ' ? CStrAppendC(out, ' ') : 0;
 }
 
-inline void appendSeparated(CStr* out, const char* word) {
-    appendSeparatingSpace(out);
-    CStrAppend(out, word);
+// The word set apart from what the output holds; the first failed append's result, else 0.
+inline int appendSeparated(CStr* out, const char* word) {
+    const int rc = appendSeparatingSpace(out);
+    return rc != 0 ? rc : CStrAppend(out, word);
 }
 
 }  // namespace nlp_it

@@ -46,9 +46,10 @@ class WordBuffer {
     }
 
     // Appends what was gathered, set apart from what the output holds and without its last space, and
-    // starts again empty. Nothing gathered appends nothing. The append's result is not used.
-    void flush() {
-        if (pos_ == kStart) return;
+    // starts again empty. Nothing gathered appends nothing. The result is that of the first append of this
+    // buffer that failed, this one or an earlier one, else 0: the output then lacks words.
+    int flush() {
+        if (pos_ == kStart) return status_;
         text_[pos_ - 1] = '\0';
         const char* words = text_ + kStart;
         // A string never holds a NUL byte, so a last character of 0 means an empty output.
@@ -57,8 +58,10 @@ class WordBuffer {
             text_[0] = ' ';
             words = text_;
         }
-        CStrAppend(out_, words);
+        const int rc = CStrAppend(out_, words);
+        if (status_ == 0) status_ = rc;
         pos_ = kStart;
+        return status_;
     }
 
     // The gathered words, last space dropped, NUL-terminated; valid until the next add. For edits of the
@@ -71,7 +74,6 @@ class WordBuffer {
         }
         return text_ + kStart;
     }
-    bool empty() const { return pos_ == kStart; }
     // Keeps the gathered bytes before `word`, a position inside words().
     void cutAt(const char* word) { pos_ = static_cast<int>(word - text_); }
 
@@ -81,6 +83,7 @@ class WordBuffer {
     static_assert(kStart + kMaxNumberBytes <= kCapacity);
 
     CStr* out_;
+    int status_ = 0;
     int pos_ = kStart;
     char text_[kCapacity + kMaxPieceSize];
 };

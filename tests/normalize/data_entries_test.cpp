@@ -178,6 +178,11 @@ TEST(DataEntries, PhonePrefixes) {
         const std::string run = row[0] + std::string(alone - row[0].size(), '5');
         EXPECT_EQ(hear(spaced).classes, std::vector<std::string>{"telephone"}) << hear(spaced).words;
         EXPECT_EQ(hear(run).classes, std::vector<std::string>{"telephone"}) << hear(run).words;
+        // Marks join groups only where the table says so.
+        const std::string marked = row[0] + std::string(group - row[0].size(), '5') + "-1234567";
+        EXPECT_EQ(hear(marked).classes.size() == 1 && hear(marked).classes[0] == "telephone",
+                  Table::field(row, 3) == "marks")
+            << hear(marked).words;
         // One digit short, the run is no phone number.
         EXPECT_TRUE(hear(run.substr(0, run.size() - 1)).classes.empty())
             << hear(run.substr(0, run.size() - 1)).words;

@@ -41,3 +41,12 @@ TEST(Measure, NoUnitNoMeasure) {
     };
     expectHeard(cases);
 }
+
+TEST(Measure, NoUnitAcrossALineBreak) {
+    const ReadingCase cases[] = {
+        {"nel 1905\nV", "nel [mille nove cento cinque] V"},
+        {"la 5 A", "la [cinque] A"},
+        {"220 V", "[due cento venti volt]"},
+    };
+    expectHeard(cases);
+}

@@ -16,6 +16,9 @@ TEST(Telephone, DigitByDigit) {
         {"il 118", "il [cento diciotto]"},
         // A number, not a phone.
         {"300 persone", "[tre cento] persone"},
+        {"300.000 persone", "[tre cento mila] persone"},
+        {"pagine 381-382", "pagine [da tre cento ottantuno a tre cento ottantadue]"},
+        {"02/68.35.20", "[zero due sei otto tre cinque due zero]"},
     };
     expectHeard(cases);
 }

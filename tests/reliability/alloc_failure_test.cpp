@@ -156,11 +156,10 @@ INSTANTIATE_TEST_SUITE_P(, LangCreateFailure,
 
 enum class Stage { Token2Word, Word2Phone, Word2Phrase };
 
-void runStage(LangProcessor* p, Item* root, Stage s) {
-    int rc = s == Stage::Token2Word   ? p->token2Word(p, root)
-             : s == Stage::Word2Phone ? p->word2Phone(p, root)
-                                      : p->word2Phrase(p, root);
-    EXPECT_EQ(rc, 0);
+int runStage(LangProcessor* p, Item* root, Stage s) {
+    return s == Stage::Token2Word   ? p->token2Word(p, root)
+           : s == Stage::Word2Phone ? p->word2Phone(p, root)
+                                    : p->word2Phrase(p, root);
 }
 
 struct StageCase {
@@ -189,21 +188,25 @@ TEST_P(StageFailure, EachAllocationFailsInTurn) {
         Item* root = reliability::sampleTree();
         for (Stage s : {Stage::Token2Word, Stage::Word2Phone}) {
             if (s == c.stage) break;
-            runStage(p, root, s);
+            EXPECT_EQ(runStage(p, root, s), 0);
         }
         const std::string before = fuzz::dumpTree(root);
         bool fired;
         {
             Injection injection(UTILS_FAULT_ALLOC, k, c.persistent);
-            runStage(p, root, c.stage);
+            const int rc = runStage(p, root, c.stage);
             fired = injection.end();
+            // A failed allocation loses work, and the stage says so.
+            EXPECT_EQ(rc, fired ? UTILS_NO_MEMORY : 0);
         }
         // Without its one transcription buffer word to phone has nothing to work with.
         if (c.stage == Stage::Word2Phone && k == 0) {
             EXPECT_EQ(fuzz::dumpTree(root), before);
         }
         for (Stage s : {Stage::Word2Phone, Stage::Word2Phrase})
-            if (static_cast<int>(s) > static_cast<int>(c.stage)) runStage(p, root, s);
+            if (static_cast<int>(s) > static_cast<int>(c.stage)) {
+                EXPECT_EQ(runStage(p, root, s), 0);
+            }
         if (!fired) {
             EXPECT_EQ(fuzz::dumpTree(root), expected);
         }
@@ -287,21 +290,10 @@ TEST(ConverterFailure, EachFailurePointFailsInTurn) {
                             EXPECT_EQ(got, kPrefix);
                         }
                     } else if (fault == UTILS_FAULT_CSTR_APPEND) {
-                        // A failing append is passed on where the handler checks appends; the converters
-                        // do not notice it ("cardinal" sees it in the split, not inside the converter).
-                        if (kind == "characters") {
-                            EXPECT_EQ(rc, UTILS_INJECTED_FAILURE);
-                        } else if (kind == "cardinal") {
-                            EXPECT_TRUE(rc == 0 || rc == UTILS_INJECTED_FAILURE) << rc;
-                        } else {
-                            EXPECT_EQ(rc, 0);
-                        }
+                        // A failing append is passed on, never a cut reading with success.
+                        EXPECT_EQ(rc, UTILS_INJECTED_FAILURE);
                     } else {
-                        const std::set<int> allowed = {0, -9};
-                        EXPECT_TRUE(allowed.count(rc) == 1) << rc;
-                        if (rc == -9 && !c.sayAs) {
-                            EXPECT_EQ(got, kPrefix);
-                        }
+                        EXPECT_EQ(rc, -9);
                     }
                     if (kind != "characters") {
                         EXPECT_EQ(got.compare(0, sizeof kPrefix - 1, kPrefix), 0) << got;

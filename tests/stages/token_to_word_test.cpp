@@ -184,7 +184,7 @@ TEST_F(AliasPass, RunWithoutMemoryIsPassedOverAndTheRestSpoken) {
     // The first allocation of the stage is the buffer for the long run.
     utils_fault_arm(UTILS_FAULT_ALLOC, 0, 0);
 
-    IT_Token2Word(&processor_, root());
+    EXPECT_EQ(IT_Token2Word(&processor_, root()), UTILS_NO_MEMORY);
 
     EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_ALLOC));
     EXPECT_EQ(names(daughters(sub)), Names{"poi"});

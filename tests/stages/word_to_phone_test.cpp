@@ -206,7 +206,7 @@ TEST_F(Lookup, FailedGrowthPassesOverOneWordOnly) {
         if (!call.withBuffer && call.word == u"grande") utils_fault_arm(UTILS_FAULT_ALLOC, 0, 0);
     };
 
-    IT_Word2Phone(&processor_, root());
+    EXPECT_EQ(IT_Word2Phone(&processor_, root()), UTILS_NO_MEMORY);
 
     EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_ALLOC));
     EXPECT_TRUE(daughters(big).empty());
@@ -224,7 +224,7 @@ TEST_F(Lookup, NoBufferMeansNoLookupAndNoChange) {
     const size_t live = utils_live_blocks();
     utils_fault_arm(UTILS_FAULT_ALLOC, 0, 0);
 
-    EXPECT_EQ(IT_Word2Phone(&processor_, root()), 0);
+    EXPECT_EQ(IT_Word2Phone(&processor_, root()), UTILS_NO_MEMORY);
 
     EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_ALLOC));
     EXPECT_TRUE(host_.calls.empty());

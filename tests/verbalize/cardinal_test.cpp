@@ -132,8 +132,7 @@ TEST_F(CardinalTest, SpellsBelowThousandSeparatedFromEarlierText) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.v);
-        setOutput(r.before);
-        nlp_it::spellBelowThousand(r.v, out_);
+        EXPECT_EQ(run(convertCardinal, r.before, std::to_string(r.v).c_str()), 0);
         EXPECT_EQ(output(), r.expected);
     }
 }

@@ -49,8 +49,8 @@ long collectingAppends(const char* text) {
     return calls;
 }
 
-// Every append to the output fails (the digits still reach the work string). The converter reports
-// nothing, and its clean-up must not cut into what the output held before.
+// Every append to the output fails (the digits still reach the work string). The converter reports the
+// failed append's code, and its clean-up must not cut into what the output held before.
 TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
     struct Row {
         NamedConverter converter;
@@ -68,14 +68,15 @@ TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
         const long collecting = collectingAppends(r.text);
         ASSERT_GT(collecting, 0);
         utils_fault_arm(UTILS_FAULT_CSTR_APPEND, collecting, 1);
-        EXPECT_EQ(r.converter.fn(r.text, out_), 0);
+        EXPECT_EQ(r.converter.fn(r.text, out_), UTILS_INJECTED_FAILURE);
         EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_APPEND));
         utils_fault_disarm_all();
         EXPECT_EQ(output(), r.before);
     }
 }
 
-// One append fails, at each point of the call in turn: earlier content survives whole every time.
+// One append fails, at each point of the call in turn (collecting the digits too): the converter reports
+// it, never a cut reading with success, and earlier content survives whole every time.
 TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
     struct Row {
         NamedConverter converter;
@@ -87,6 +88,10 @@ TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
         {{"xord", convertOrdinal}, "il", "1000"},
         {{"xord", convertOrdinal}, "due mila", "2000000"},
         {{"xord", convertOrdinal}, "tre ", "123"},
+        {{"xn", convertCardinal}, "il", "1a2b3c4d5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w4x5y6z7a8b9c0d1e2f3g4h5i6j7k8"},
+        {{"xnd", convertDigits}, "tel.", "06 1234"},
+        {{"xnd", convertDigits}, "", "1234567890123456789012345678901234567890123456789012345678901234567890"},
+        {{"xmonth", convertMonth}, "il 3", "03"},
     };
     for (const auto& r : rows) {
         for (long k = 0;; ++k) {
@@ -94,8 +99,9 @@ TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
                          " failing append " + std::to_string(k));
             setOutput(r.before);
             utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
-            EXPECT_EQ(r.converter.fn(r.text, out_), 0);
+            const int rc = r.converter.fn(r.text, out_);
             bool fired = utils_fault_fired(UTILS_FAULT_CSTR_APPEND);
+            EXPECT_EQ(rc, fired ? UTILS_INJECTED_FAILURE : 0);
             utils_fault_disarm_all();
             EXPECT_EQ(output().compare(0, std::string(r.before).size(), r.before), 0) << output();
             if (!fired) break;
