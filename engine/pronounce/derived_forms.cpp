@@ -150,10 +150,16 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     };
     bool found = false;
     const char last = word.back();
+    // A truncated verb form (aver, vuol, dev'), or a word of one syllable (buon, qual, gran): longer words
+    // ending so are mostly foreign (casual, personal, version).
+    std::size_t groups = 0;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        groups += isVowel(word[k]) && (k == 0 || !isVowel(word[k - 1]));
     for (const auto& e : forms.entries) {
         if (found) break;
-        if (e.kind == "truncated" && (apostrophe || last == 'l' || last == 'n' || last == 'r'))
-            found = tryBase(word + e.text, 0, word.size());
+        if (e.kind != "truncated" || !(apostrophe || last == 'l' || last == 'n' || last == 'r')) continue;
+        found = tryBase(word + e.text, 0, word.size(), true) ||
+                (groups <= 1 && tryBase(word + e.text, 0, word.size()));
     }
     if (!found && !apostrophe) {
         for (const auto& c : forms.entries) {
@@ -175,13 +181,18 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
             }
             for (const auto& [b, removedFirst] : bases) {
                 if (found || b.size() < 2) continue;
+                // Clitics follow an infinitive (pensar-), gerund (-ndo), imperative (-a, -i, -e, -ate) or
+                // -iamo; a base in -o is none of those but a gerund or -iamo (bacone is no baco-ne).
+                if (b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo")) continue;
                 const std::size_t keep = std::min(b.size(), rest.size());
                 // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
-                if (b.size() >= 3 && b.back() == removedFirst && b[b.size() - 2] != removedFirst &&
+                if (b.size() >= 3 && b.size() <= 4 && b.back() == removedFirst &&
+                    b[b.size() - 2] != removedFirst &&
                     tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, true)) {
                     found = true;
                     break;
                 }
+                if (!isVowel(b.back()) && b.back() != 'r') continue;
                 found = tryBase(b, 0, keep, true);
             }
         }

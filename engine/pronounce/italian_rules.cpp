@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "learned_rules.h"
+#include "phones.h"
 #include "stress_data.h"
 
 namespace pronounce {
@@ -182,6 +183,19 @@ enum Phone : uint8_t {
 constexpr std::string_view kKeys[kPhoneCount] = {"a", "e", "i", "o", "u", "O", "E",  "j",  "J",  "L",
                                                  "S", "w", "z", "p", "b", "t", "d",  "k",  "g",  "f",
                                                  "v", "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
+
+// The rules write only keys of the host's phone inventory.
+constexpr bool inInventory(std::string_view key) {
+    for (const HostPhone& p : kHostPhones)
+        if (key == p.key) return true;
+    return false;
+}
+constexpr bool allInInventory() {
+    for (std::string_view k : kKeys)
+        if (!inInventory(k)) return false;
+    return true;
+}
+static_assert(allInInventory());
 
 enum Kind : uint8_t {
     kCons,

@@ -1,6 +1,7 @@
 #include "pronunciation_data.h"
 
 #include "embedded_data.h"
+#include "phones.h"
 
 namespace pronounce {
 
@@ -20,7 +21,7 @@ bool wellFormed(std::string_view t) {
         std::string_view phone = t.substr(start, end - start);
         if (!phone.empty() && phone.back() == '1') phone.remove_suffix(1);
         bool known = false;
-        for (std::string_view k : kPhoneKeys) known = known || k == phone;
+        for (const HostPhone& k : kHostPhones) known = known || phone == k.key;
         if (!known) return false;
         start = end + 1;
     }

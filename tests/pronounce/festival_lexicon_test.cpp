@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,8 +15,13 @@ namespace {
 
 using pronounce::FestivalLexicon;
 
+// Named for this process: other builds of these tests may run at the same time.
+std::string tempPath(const std::string& name) {
+    return testing::TempDir() + "pronounce_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string writeLexicon(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -96,7 +103,7 @@ TEST(FestivalLexicon, UnusableFilesLeaveItClosedWithAReason) {
         EXPECT_TRUE(partsOfSpeech(lex, "casa").empty());
     }
     FestivalLexicon missing;
-    EXPECT_FALSE(missing.open(testing::TempDir() + "no-such.lex"));
+    EXPECT_FALSE(missing.open(tempPath("no-such.lex")));
     EXPECT_EQ(missing.problem(), "No such file or directory");
     FestivalLexicon directory;
     EXPECT_FALSE(directory.open(testing::TempDir()));
@@ -142,7 +149,7 @@ TEST(FestivalLexicon, Latin1KeysFromTheHostsUtf16) {
 }
 
 TEST(FestivalLexicon, TheRulesTakeOverWithoutAUsableFile) {
-    for (const std::string& path : {testing::TempDir() + "no-such.lex", writeLexicon("bad.lex", "x\n")}) {
+    for (const std::string& path : {tempPath("no-such.lex"), writeLexicon("bad.lex", "x\n")}) {
         pronounce::Settings settings;
         settings.systemLexiconPath = path;
         pronounce::Pronouncer p(settings);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "convention.h"
@@ -21,8 +23,13 @@ bool systemLexiconInstalled() {
     return lex.open(pronounce::FestivalLexicon::kStandardPath);
 }
 
+// Named for this process: other builds of these tests may run at the same time.
+std::string tempPath(const std::string& name) {
+    return testing::TempDir() + "pronounce_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string writeLexicon(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
