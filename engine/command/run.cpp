@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "input_reader.h"
 #include "line_records.h"
+#include "paragraph_jobs.h"
 #include "module_loader.h"
 #include "nlp_it/frontend.h"
 #include "standard_output.h"
@@ -128,8 +129,6 @@ int runCommandLine(const Options& o) {
 
     if (r.lines && o.format != "ipa" && o.format != "json")
         throw EngineError(kExitUsage, "--lines prints one line per record: --format ipa or json, not " + o.format);
-    if (!r.lines && r.jobs != 1)
-        throw EngineError(kExitUsage, "--jobs runs line records: give --lines");
     if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
 
     nlp_it_format format;
@@ -152,7 +151,10 @@ int runCommandLine(const Options& o) {
         format.ssml = o.ssml ? 1 : -1;
         // nlp-it's own writer for each format; the IPA lines with the separators asked for.
         if (!(o.format == "ipa" && customIpa(r))) format.output_name = o.format.c_str();
-        runStream(fe, format, input, out);
+        if (r.jobs == 1)
+            runStream(fe, format, input, out);
+        else
+            runParagraphJobs(fe, format, r.jobs, input, out);
     }
     out.close();
     return kExitOk;

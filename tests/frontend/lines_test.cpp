@@ -194,6 +194,32 @@ TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
     EXPECT_EQ(r.out.back(), '\n');
 }
 
+// Plain text on threads: paragraphs (the fortunes, their % lines made blank) in every format, the same bytes
+// as one stream, and an error in a late paragraph placed in the whole input.
+TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
+    std::string text = corpus();
+    ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
+    for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
+    for (const char* format : {"ipa", "tree", "json", "transcribe"}) {
+        const CommandResult one = nlpIt({"--format", format}, text);
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        for (const char* jobs : {"2", "8"}) {
+            const CommandResult many = nlpIt({"--format", format, "--jobs", jobs}, text);
+            EXPECT_EQ(many.exitCode, 0) << many.err;
+            EXPECT_TRUE(many.out == one.out) << format << " --jobs " << jobs << " differs from one stream";
+        }
+    }
+    const std::string bad = text + "\n\nancora \xE2\x82 qui\n";
+    const long line = std::count(text.begin(), text.end(), '\n') + 3;
+    const std::string message = "nlp-it: error: malformed UTF-8 in standard input at byte " +
+                                std::to_string(text.size() + 9) + ": missing continuation byte (line " +
+                                std::to_string(line) + ")\n";
+    EXPECT_EQ(nlpIt({"--format", "ipa"}, bad).err, message);
+    const CommandResult threaded = nlpIt({"--format", "ipa", "--jobs", "4"}, bad);
+    EXPECT_EQ(threaded.exitCode, 2);
+    EXPECT_EQ(threaded.err, message);
+}
+
 TEST(CorpusOptions, MisuseIsABadCommandLine) {
     struct Case {
         std::vector<std::string> args;
@@ -201,7 +227,6 @@ TEST(CorpusOptions, MisuseIsABadCommandLine) {
     } cases[] = {
         {{"--lines", "--format", "tree"}, "--lines prints one line per record"},
         {{"--lines", "--transcribe"}, "--lines prints one line per record"},
-        {{"--jobs", "2", "ciao"}, "--jobs runs line records"},
         {{"--skip-bad", "ciao"}, "--skip-bad works on line records"},
         {{"--id", "ciao"}, "--id requires --lines"},
         {{"--lines", "--jobs", "-1"}, "--jobs"},
