@@ -137,6 +137,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     const bool apostrophe = !word.empty() && word.back() == '\'';
     if (apostrophe) word.pop_back();
     if (!plainLetters(word) || word.size() < 3) return false;
+    // No Italian word has these letters: nothing to look up.
+    if (word.find_first_of("jkwxy") != std::string::npos) return false;
 
     std::string t;
     std::size_t letter = 0;
