@@ -21,46 +21,46 @@ for f in $(ls /usr/share/games/fortunes/it/* | grep -v '\.' | sort); do cat "$f"
 repeat() { # FILE TIMES OUT
     i=0; : > "$3"; while [ $i -lt "$2" ]; do cat "$1" >> "$3"; i=$((i + 1)); done
 }
-repeat "$work/fortunes.txt" 8 "$work/nlp.txt"
-repeat "$work/fortunes.txt" 2 "$work/espeak.txt"
+repeat "$work/fortunes.txt" 4 "$work/nlp.txt"
+repeat "$work/fortunes.txt" 1 "$work/espeak.txt"
 chars() { wc -m < "$1" | tr -d ' '; }
 
-seconds() { # COMMAND...: wall seconds of one run, output dropped
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+timed() { # COMMAND...: "wall cpu" seconds of one run (cpu: user + system of it and its children), output dropped
+    /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" > /dev/null
+    awk '{printf "%s %s\n", $1, $2 + $3}' "$work/time"
 }
 median3() { printf '%s\n' "$@" | sort -g | sed -n 2p; }
-
-nlp_run() { "$nlp" --lines --format ipa --jobs "$1" < "$work/nlp.txt"; }
-espeak_run() {
-    parallel --will-cite --pipe --keep-order --block 256k -j "$1" espeak-ng -q --ipa -v it < "$work/espeak.txt"
-}
 
 nlp_chars=$(chars "$work/nlp.txt")
 espeak_chars=$(chars "$work/espeak.txt")
 echo "Machine: $(nproc) CPUs by nproc, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start; $(date -u +%FT%TZ)."
+echo "nlp-it reads the fortunes-it corpus 4 times ($nlp_chars characters), espeak-ng once ($espeak_chars)."
 echo
-echo "| jobs | nlp-it --lines --format ipa, chars/s | espeak-ng through GNU parallel, chars/s | nlp-it / espeak-ng | nlp-it scaling over --jobs 1 |"
-echo "|---|---|---|---|---|"
+echo "| jobs | nlp-it chars/s | nlp-it CPU s / wall s | espeak-ng chars/s | espeak-ng CPU s / wall s | nlp-it / espeak-ng | nlp-it over --jobs 1 | target |"
+echo "|---|---|---|---|---|---|---|---|"
 one=""
-for jobs in 1 2 4 8 "$cores"; do
-    a1=$(seconds nlp_run "$jobs"); b1=$(seconds espeak_run "$jobs")
-    a2=$(seconds nlp_run "$jobs"); b2=$(seconds espeak_run "$jobs")
-    a3=$(seconds nlp_run "$jobs"); b3=$(seconds espeak_run "$jobs")
-    a=$(median3 "$a1" "$a2" "$a3"); b=$(median3 "$b1" "$b2" "$b3")
+for jobs in 1 8 "$cores"; do
+    r1=$(timed sh -c "\"$nlp\" --lines --format ipa --jobs $jobs < \"$work/nlp.txt\"")
+    e1=$(timed sh -c "parallel --will-cite --pipe --keep-order --block 256k -j $jobs espeak-ng -q --ipa -v it --stdin < \"$work/espeak.txt\"")
+    r2=$(timed sh -c "\"$nlp\" --lines --format ipa --jobs $jobs < \"$work/nlp.txt\"")
+    e2=$(timed sh -c "parallel --will-cite --pipe --keep-order --block 256k -j $jobs espeak-ng -q --ipa -v it --stdin < \"$work/espeak.txt\"")
+    r3=$(timed sh -c "\"$nlp\" --lines --format ipa --jobs $jobs < \"$work/nlp.txt\"")
+    e3=$(timed sh -c "parallel --will-cite --pipe --keep-order --block 256k -j $jobs espeak-ng -q --ipa -v it --stdin < \"$work/espeak.txt\"")
+    a=$(median3 "$(echo $r1 | cut -d' ' -f1)" "$(echo $r2 | cut -d' ' -f1)" "$(echo $r3 | cut -d' ' -f1)")
+    b=$(median3 "$(echo $e1 | cut -d' ' -f1)" "$(echo $e2 | cut -d' ' -f1)" "$(echo $e3 | cut -d' ' -f1)")
+    ac=$(echo $r2 | cut -d' ' -f2); bc_=$(echo $e2 | cut -d' ' -f2)
     nr=$(echo "$nlp_chars / $a" | bc -l); er=$(echo "$espeak_chars / $b" | bc -l)
     [ -n "$one" ] || one=$nr
-    printf '| %s | %.2f M | %.2f M | %.1fx | %.2fx (target >= %.2fx) |\n' "$jobs" "$(echo "$nr / 1000000" | bc -l)" \
-        "$(echo "$er / 1000000" | bc -l)" "$(echo "$nr / $er" | bc -l)" "$(echo "$nr / $one" | bc -l)" \
-        "$(echo "0.75 * ($jobs > 8 ? 8 : $jobs)" | bc -l)"
+    capped=$jobs; [ "$capped" -gt 8 ] && capped=8
+    printf '| %s | %.2f M | %.1f / %.2f | %.3f M | %.1f / %.2f | %.1fx | %.2fx | >= %.2fx cores, >= 8x espeak-ng |\n' \
+        "$jobs" "$(echo "$nr / 1000000" | bc -l)" "$ac" "$a" "$(echo "$er / 1000000" | bc -l)" "$bc_" "$b" \
+        "$(echo "$nr / $er" | bc -l)" "$(echo "$nr / $one" | bc -l)" "$(echo "0.75 * $capped" | bc -l)"
 done
 
 # Peak memory: the same text, ever larger. Line records on all cores, plain text on one.
 echo
-echo "| input | --lines --jobs 0 peak RSS | plain text (one stream) peak RSS |"
-echo "|---|---|---|"
+echo "| input | --lines --jobs 0 | --lines --jobs 1 | plain text, one stream | --lines --jobs 1 --no-system-lexicon |"
+echo "|---|---|---|---|---|"
 peak() { # ARGS...: the maximum resident set in MiB
     /usr/bin/time -f '%M' "$nlp" "$@" < "$work/big.txt" 2>&1 >/dev/null | tail -1 | awk '{printf "%.1f MiB", $1 / 1024}'
 }
@@ -68,5 +68,12 @@ for size in 10 100 1000; do
     [ "$size" -le "$largest" ] || break
     : > "$work/big.txt"
     while [ "$(stat -c %s "$work/big.txt")" -lt $((size * 1024 * 1024)) ]; do cat "$work/fortunes.txt" >> "$work/big.txt"; done
-    printf '| %s MB | %s | %s |\n' "$size" "$(peak --lines --format ipa --jobs 0)" "$(peak --format ipa)"
+    # At 1000 MB only line records on all cores and the plain stream, which show the flat line.
+    if [ "$size" -ge 1000 ]; then
+        printf '| %s MB | %s | - | %s | - |\n' "$size" "$(peak --lines --format ipa --jobs 0)" \
+            "$(peak --format ipa)"
+    else
+        printf '| %s MB | %s | %s | %s | %s |\n' "$size" "$(peak --lines --format ipa --jobs 0)" \
+            "$(peak --lines --format ipa --jobs 1)" "$(peak --format ipa)" "$(peak --lines --format ipa --no-system-lexicon)"
+    fi
 done

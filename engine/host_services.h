@@ -38,8 +38,9 @@ class HostServices {
     // valid until the next call.
     std::optional<std::string_view> transcribe(std::u16string_view word);
 
-    // Called with each word the first time it is looked up and the source that answered it ("lexicon",
-    // "corrections", "system lexicon", "rules" or "none").
+    // Called with each word the first time it is looked up and the source that answered it: "lexicon" or a
+    // pronounce::sourceName ("corrections", "system lexicon", "the lexicon's base and the rules", "rules",
+    // "none").
     void onLookup(std::function<void(std::u16string_view word, const char* source)> listener) {
         listener_ = std::move(listener);
     }

@@ -106,8 +106,7 @@ void TreeBuilder::set(Item* item, const char* name, std::u16string_view value) {
 }
 
 void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) {
-    item_set_wstring(item, name, terminated);
-    if (!item_feat_wstring(item, name)) treeOutOfMemory();
+    if (item_set_wstring_checked(item, name, terminated) != 0) treeOutOfMemory();
 }
 
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {

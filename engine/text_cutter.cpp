@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "numbers.h"
 #include "utf8.h"
@@ -86,6 +87,55 @@ std::size_t lineBreaks(std::u16string_view white) {
             ++n;
     }
     return n;
+}
+
+namespace {
+
+// The length of the white character that ends right before `end` in UTF-8 text, 0 when there is none; a
+// second flag tells whether it breaks a line.
+std::size_t whiteBefore(std::string_view s, std::size_t end, bool& lineBreak) {
+    lineBreak = false;
+    if (end == 0) return 0;
+    const auto byte = [&](std::size_t back) { return static_cast<unsigned char>(s[end - back]); };
+    const unsigned char last = byte(1);
+    if (last < 0x80) {
+        lineBreak = last == '\n' || last == '\r';
+        return last == ' ' || (last >= '\t' && last <= '\r') ? 1 : 0;
+    }
+    char16_t u = 0;
+    std::size_t n = 0;
+    if (end >= 2 && byte(2) == 0xC2)
+        u = static_cast<char16_t>(last & 0x3F) | 0x80, n = 2;
+    else if (end >= 3 && byte(3) >= 0xE1 && byte(3) <= 0xE3)
+        u = static_cast<char16_t>(((byte(3) & 0x0F) << 12) | ((byte(2) & 0x3F) << 6) | (last & 0x3F)), n = 3;
+    if (n == 0 || !isSeparator(u)) return 0;
+    lineBreak = isLineBreak(u);
+    return n;
+}
+
+}  // namespace
+
+std::size_t lastPieceEnd(std::string_view s, bool anyWhite) {
+    std::size_t end = s.size();
+    while (end > 0) {
+        // Back over what is not white, then over the run of white before it.
+        bool lineBreak = false;
+        std::size_t runEnd = end;
+        while (runEnd > 0 && whiteBefore(s, runEnd, lineBreak) == 0) --runEnd;
+        if (runEnd == 0) return 0;
+        bool breaks = false;
+        std::size_t runStart = runEnd;
+        while (std::size_t n = whiteBefore(s, runStart, lineBreak)) {
+            runStart -= n;
+            breaks = breaks || lineBreak;
+        }
+        // What follows must be whole: a character cut off at the end may still turn out to be white.
+        const auto lead = static_cast<unsigned char>(runEnd < s.size() ? s[runEnd] : 0);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (runEnd + length <= s.size() && (breaks || anyWhite)) return runEnd;
+        end = runStart;
+    }
+    return 0;
 }
 
 TextCutter::TextCutter(LangProcessor* processor, const Reporter& reporter, std::u16string_view text,

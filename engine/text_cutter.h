@@ -27,6 +27,11 @@ bool isSeparator(char16_t u);
 std::size_t lineBreaks(std::u16string_view white);
 bool isLineBreak(char16_t u);
 
+// Where UTF-8 text that goes on after it may be cut into pieces without changing a token or a sentence
+// boundary: the last place right after a run of white space (as isSeparator has it) that holds a line break
+// and is followed by something else in `text`; with `anyWhite`, after any such run. 0 when there is none.
+std::size_t lastPieceEnd(std::string_view text, bool anyWhite = false);
+
 class TextCutter {
   public:
     // `text` must stay alive and unchanged while tokens are cut; the tokens are views into it. `open` says

@@ -6,8 +6,8 @@
 #   3. nlp-it under valgrind memcheck on the Italian fortunes, in a few large chunks and every output format;
 #   4. nlp-it (release) on hostile inputs at full size (a megabyte word, 10 MB of digits, a million
 #      comma-joined words, 300,000 words joined by each of several Unicode separators): exit 0, every word
-#      in the output, and peak memory above nlp-it's own footprint within ten times that of the same number
-#      of bytes of the fortunes.
+#      in the output, peak memory within ten times that of the same number of bytes of the fortunes, and
+#      growing by at most 16 bytes per input byte above nlp-it's own footprint.
 # Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
 # The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
 set -eu
@@ -210,11 +210,12 @@ for name, text, word, count in cases:
     code, peak, out = peak_kb(path)
     size = os.path.getsize(path)
     _, base, _ = peak_kb(write("ordinary", ordinary(size)))
-    ratio = (peak - footprint) / max(1, base - footprint)
-    ok = code == 0 and out.count(word) == count and ratio <= 10
+    per_byte = (peak - footprint) * 1024 / size
+    ok = code == 0 and out.count(word) == count and peak <= 10 * base and per_byte <= 16
     bad += not ok
-    print("  %-36s %9d bytes: exit %d, %d of %d words, peak %6d KB, ordinary text %6d KB, growth %.2fx%s"
-          % (name, size, code, out.count(word), count, peak, base, ratio, "" if ok else "  FAILED"))
+    print("  %-36s %9d bytes: exit %d, %d of %d words, peak %6d KB (%.1fx the fortunes' %d KB), %.1f bytes "
+          "per byte above the footprint%s"
+          % (name, size, code, out.count(word), count, peak, peak / base, base, per_byte, "" if ok else "  FAILED"))
 sys.exit(1 if bad else 0)
 PY
         fail "memory on hostile input"

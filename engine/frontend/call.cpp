@@ -42,14 +42,16 @@ void SentenceRunner::sentence(Item* root) {
     if (host_.takeOutOfMemory())
         throw engine::EngineError(engine::kExitFailure, "out of memory while looking up a pronunciation");
     if (writer_) writer_->sentence(root, output);
-    if (!renderer_ || (writer_ && !keepLines && !wantWords_)) return;
-    std::string line;
-    renderer_->sentence(root, line, wantWords_ ? &words : nullptr);
-    if (!writer_) {
-        output += line;
-        output += '\n';
+    if (renderer_ && (!writer_ || keepLines || wantWords_)) {
+        std::string line;
+        renderer_->sentence(root, line, wantWords_ ? &words : nullptr);
+        if (!writer_) {
+            output += line;
+            output += '\n';
+        }
+        if (keepLines) lines.push_back(std::move(line));
     }
-    if (keepLines) lines.push_back(std::move(line));
+    if (drain && output.size() >= (1 << 16)) drain();
 }
 
 std::string utf8Message(const std::string& source, std::string_view input, std::size_t offset,

@@ -4,6 +4,7 @@
 #define NLP_IT_FRONTEND_CALL_H
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class SentenceRunner : public engine::SentenceSink {
     }
 
     std::string output;             // the format's output
+    // Called after a sentence once `output` holds 64K, so that the output of a long piece goes out as it
+    // is made instead of piling up until the piece ends; unset, the output waits for the caller.
+    std::function<void()> drain;
     std::vector<std::string> lines;  // each sentence's IPA, when the output is IPA
     std::vector<WordOut> words;
     std::size_t sentences = 0;

@@ -7,37 +7,15 @@
 #include "errors.h"
 #include "ssml.h"
 #include "ssml_feed.h"
+#include "text_cutter.h"
 #include "utf8.h"
 
 namespace {
 
-// Bytes kept before a cut is looked for; a line longer than this is kept whole.
+// Bytes kept before a cut is looked for.
 constexpr std::size_t kPieceBytes = 1 << 16;
 // Bytes enough to tell SSML from text.
 constexpr std::size_t kDetectBytes = 4096;
-
-bool white(char c) {
-    return c == '\n' || c == ' ' || c == '\t' || c == '\r';
-}
-
-// The last place in `s` after a line feed and the white space after it, followed by something else; 0 when
-// there is none.
-std::size_t lastCut(std::string_view s) {
-    std::size_t end = s.size();
-    while (end > 0) {
-        // Find a non-white byte whose run of white before it holds a line feed.
-        std::size_t k = end;
-        while (k > 0 && !white(s[k - 1])) --k;
-        if (k == 0) return 0;
-        std::size_t runEnd = k;
-        std::size_t runStart = k;
-        while (runStart > 0 && white(s[runStart - 1])) --runStart;
-        if (runEnd < s.size() && s.substr(runStart, runEnd - runStart).find('\n') != std::string_view::npos)
-            return runEnd;
-        end = runStart;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -107,7 +85,9 @@ struct nlp_it_stream {
             decide();
         }
         if (ssml || pending.size() < kPieceBytes) return;
-        const std::size_t cut = lastCut(pending);
+        // A piece ends where the tree builder's own cut would: after white space that holds a line break
+        // (any white space once no line break has come for a while), so the cut moves no sentence boundary.
+        const std::size_t cut = engine::lastPieceEnd(pending, pending.size() >= 2 * kPieceBytes);
         if (cut == 0) return;
         piece(std::string_view(pending).substr(0, cut));
         pending.erase(0, cut);
@@ -203,6 +183,7 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
         s->messages = &s->lease->worker().messages;
         s->reporter = &s->lease->worker().reporter;
         s->runner = std::make_unique<frontend::SentenceRunner>(frontend, s->format, s->lease->worker(), nullptr);
+        s->runner->drain = [s] { s->deliver(); };
         s->builder = std::make_unique<engine::TreeBuilder>(frontend->module->processor(),
                                                            frontend->module->converter(), *s->reporter,
                                                            *s->runner, frontend->config.raw);

@@ -61,8 +61,8 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.kind = line.substr(0, a);
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
-        const bool known =
-            e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" || e.kind == "prefix";
+        const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
+                           e.kind == "noun" || e.kind == "prefix";
         if (!known || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
@@ -137,6 +137,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     const bool apostrophe = !word.empty() && word.back() == '\'';
     if (apostrophe) word.pop_back();
     if (!plainLetters(word) || word.size() < 3) return false;
+    // No Italian word has these letters: nothing to look up.
+    if (word.find_first_of("jkwxy") != std::string::npos) return false;
 
     std::string t;
     std::size_t letter = 0;
@@ -150,16 +152,20 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     };
     bool found = false;
     const char last = word.back();
-    // A truncated verb form (aver, vuol, dev'), or a word of one syllable (buon, qual, gran): longer words
-    // ending so are mostly foreign (casual, personal, version).
+    // A truncated verb form (aver, vuol, dev'), a word of one syllable (buon, qual, gran), or a word whose
+    // full form has one of the "noun" endings (nessun, signor): other words ending so are mostly foreign
+    // (casual, personal, version).
     std::size_t groups = 0;
     for (std::size_t k = 0; k < word.size(); ++k)
         groups += isVowel(word[k]) && (k == 0 || !isVowel(word[k - 1]));
     for (const auto& e : forms.entries) {
         if (found) break;
         if (e.kind != "truncated" || !(apostrophe || last == 'l' || last == 'n' || last == 'r')) continue;
-        found = tryBase(word + e.text, 0, word.size(), true) ||
-                (groups <= 1 && tryBase(word + e.text, 0, word.size()));
+        const std::string base = word + e.text;
+        bool nounEnding = groups <= 1;
+        for (const auto& n : forms.entries)
+            nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
+        found = tryBase(base, 0, word.size(), true) || (nounEnding && tryBase(base, 0, word.size()));
     }
     if (!found && !apostrophe) {
         for (const auto& c : forms.entries) {

@@ -13,7 +13,7 @@ namespace pronounce {
 
 struct DerivedForms {
     struct Entry {
-        std::string kind;     // clitic, inner, truncated, prefix
+        std::string kind;     // clitic, inner, truncated, noun, prefix
         std::string text;     // the piece, lower case a-z
         std::string example;  // a word it serves, checked by a test
     };

@@ -142,4 +142,29 @@ TEST_F(CommandTest, MegabyteWordAndDigitString) {
     }
 }
 
+// nlp-it reads its input as a stream, cut into pieces of about 64K bytes as blocks come in: a blank line
+// made of a line break, a Unicode space and a line break, or of CRs, or U+2029, ends the sentence before it
+// wherever the block and piece edges fall, a character split by a block edge included.
+TEST_F(CommandTest, StreamPiecesNeverMoveASentenceBoundary) {
+    const std::string line = "uno due tre quattro cinque sei sette otto.\n";
+    for (const char* blank : {"\n\u00A0\n", "\n\u3000\n", "\r\r", "\u2029"}) {
+        for (std::size_t at : {65531u, 65535u, 131064u, 131067u, 131070u, 131071u}) {
+            SCOPED_TRACE(std::to_string(at) + " " + blank);
+            std::string text;
+            while (text.size() + line.size() < at - 6) text += line;
+            text.append(at - 6 - text.size(), 'b');
+            text += " prima";  // the blank line starts at `at`
+            text += blank;
+            text += "dopo fine\n";
+            const Result r = run(text, "--format ipa");
+            ASSERT_EQ(r.exitCode, kExitOk) << r.err;
+            // "prima" ends its line, with the pause mark of a sentence's last word.
+            const std::size_t prima = r.out.find("\u02C8pri.ma");
+            ASSERT_NE(prima, std::string::npos);
+            const std::size_t lineEnd = r.out.find('\n', prima);
+            EXPECT_LE(lineEnd - prima, std::string("\u02C8pri.ma \u2016").size()) << r.out.substr(prima, 40);
+        }
+    }
+}
+
 }  // namespace

@@ -158,15 +158,17 @@ std::vector<Hostile> hostileInputs() {
         {"a million digits", repeat("7", 1000000) + ".\n", "7", 1000000},
         {"comma-joined words", repeat("parola,", 150000) + "\n", "parola", 150000},
     };
-    for (const char* separator : {"\u3000", "\u2003", "\u200B", "\u0085", "\u2007", "\u2028"})
+    // Every separator is checked in process (sentence_bounds_test); here one of each length in UTF-8.
+    for (const char* separator : {"\u3000", "\u0085", "\u200B"})
         inputs.push_back({"words joined by a separator", repeat(std::string("casa") + separator, 150000) + "\n",
                           "casa", 150000});
     return inputs;
 }
 
-// Each input gives all its words under a limit far below what one tree of it took, and its peak memory
-// above nlp-it's own footprint stays within ten times what the same number of bytes of ordinary text
-// takes.
+// Each input gives all its words under a limit far below what one tree of it took; its peak memory stays
+// within ten times what the same number of bytes of ordinary text takes, and grows by a few bytes per input
+// byte at most (a stretch without white space is read as one piece: its bytes, their UTF-16 and the copy
+// being cut).
 TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
     if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
     constexpr long kLimit = 256L << 20;
@@ -191,8 +193,9 @@ TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
             ASSERT_EQ(o.exitCode, 0) << o.err;
             ordinary = o.peakKb;
         }
-        EXPECT_LE(r.peakKb - footprint, 10 * (ordinary - footprint))
-            << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB, footprint " << footprint << " KB";
+        EXPECT_LE(r.peakKb, 10 * ordinary) << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB";
+        EXPECT_LE(r.peakKb - footprint, 16 * static_cast<long>(h.text.size()) / 1024)
+            << "peak " << r.peakKb << " KB, footprint " << footprint << " KB";
     }
 }
 
@@ -212,11 +215,12 @@ void expectOutOfMemory(const Outcome& r) {
     EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err.substr(0, 300);
 }
 
-// An input larger than the limit allows is refused as out of memory before anything is printed.
-TEST_F(MemoryLimit, InputBeyondTheLimitIsOutOfMemory) {
+// A stretch without white space is read as one piece; one larger than the limit allows is out of memory,
+// and nothing of it is printed.
+TEST_F(MemoryLimit, PieceBeyondTheLimitIsOutOfMemory) {
     if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
     const long floor = startupLimit(file("tiny", "ciao\n"), 1L << 20);
-    const Outcome r = run(file("large", repeat("casa bella ", 3 << 20)), floor + (8L << 20));
+    const Outcome r = run(file("large", repeat("casa,", 6 << 20)), floor + (8L << 20));
     expectOutOfMemory(r);
     EXPECT_TRUE(r.out.empty());
 }

@@ -138,8 +138,12 @@ TEST_F(SentenceBounds, HostileTextKeepsEveryLetterInBoundedSentences) {
     std::vector<Case> cases = {
         {"one long word", word + u".", word},
         {"comma-joined words", repeat(u"parola,", 60000), repeat(u"parola", 60000)},
-        {"apostrophes", u"l" + repeat(u"'", 100000) + u"a", u"l" + repeat(u"'", 100000) + u"a"},
     };
+    // Built by appending: GCC 12 warns wrongly on "literal + string" here (its bug 105329).
+    std::u16string apostrophes = u"l";
+    apostrophes += repeat(u"'", 100000);
+    apostrophes += u'a';
+    cases.push_back({"apostrophes", apostrophes, apostrophes});
     for (const char16_t* separator : {u"\u3000", u"\u2003", u"\u2007", u"\u200B", u"\u0085", u"\u2028", u"\u1680",
                                       u"\u205F", u"\u00A0", u"\v", u"\f"})
         cases.push_back({"words joined by a separator", repeat(std::u16string(u"casa") + separator, 30000),
