@@ -10,12 +10,6 @@ namespace engine::normalize {
 
 namespace {
 
-int number(std::u16string_view digits) {
-    int v = 0;
-    for (char16_t u : digits) v = v * 10 + (u - u'0');
-    return v;
-}
-
 // Day, month and year, each left out when 0 or empty; Italians say "il primo maggio" but "il due maggio".
 bool speakDate(const Context& c, int day, int month, const std::string& year, std::string& out) {
     std::string words;
@@ -46,8 +40,8 @@ std::optional<Span> numericDate(const Context& c) {
         !(digitsAt(t, i + 4, 4, 4) || (mark == u'/' && digitsAt(t, i + 4, 2, 2))) || !boundaryAt(t, i + 5) ||
         markThenDigits(t, i + 5, mark))
         return std::nullopt;
-    const int day = number(t[i].text);
-    const int month = number(t[i + 2].text);
+    const int day = digitsValue(t[i].text);
+    const int month = digitsValue(t[i + 2].text);
     if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
     Span span;
     span.count = 5;
@@ -63,7 +57,7 @@ std::optional<Span> readDate(const Context& c) {
     if (auto span = numericDate(c)) return span;
     if (!digitsAt(t, c.i, 1, 2) || t[c.i].text[0] == u'0' || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2))
         return std::nullopt;
-    const int day = number(t[c.i].text);
+    const int day = digitsValue(t[c.i].text);
     if (day < 1 || day > 31) return std::nullopt;
     const std::string month = lower(utf8(t[c.i + 2]));
     if (std::find(c.months.begin(), c.months.end(), month) == c.months.end()) return std::nullopt;
@@ -94,9 +88,9 @@ std::optional<Span> readDateAs(const Context& c) {
         }
         if (tok.kind != RawKind::Digits || tok.text.size() > (what == 'y' ? 4u : 2u)) return std::nullopt;
         if (what == 'd')
-            day = number(tok.text);
+            day = digitsValue(tok.text);
         else if (what == 'm')
-            month = number(tok.text);
+            month = digitsValue(tok.text);
         else if (what == 'y')
             year = ascii(tok.text);
         else

@@ -9,12 +9,6 @@ namespace engine::normalize {
 
 namespace {
 
-int value(std::u16string_view digits) {
-    int v = 0;
-    for (char16_t u : digits) v = v * 10 + (u - u'0');
-    return v;
-}
-
 bool timeWordBefore(const Context& c) {
     const std::size_t w = wordBefore(c.t, c.i);
     if (w == std::string::npos) return false;
@@ -35,7 +29,7 @@ std::optional<Clock> clockAt(const RawTokens& t, std::size_t k, bool dot) {
         return std::nullopt;
     // "12.03.2020" is a date, "10:15:30" more than hours and minutes.
     if (markThenDigits(t, k + 3, u':') || markThenDigits(t, k + 3, u'.')) return std::nullopt;
-    const Clock clock{value(t[k].text), value(t[k + 2].text)};
+    const Clock clock{digitsValue(t[k].text), digitsValue(t[k + 2].text)};
     if (clock.hours > 24 || clock.minutes > 59) return std::nullopt;
     return clock;
 }
@@ -75,7 +69,7 @@ std::optional<Span> readTime(const Context& c) {
     // say-as "time" on a whole hour: "9".
     if (c.asked && boundaryAt(t, i + 1) && !punctAt(t, i + 1, u':') && !punctAt(t, i + 1, u'.')) {
         span.count = 1;
-        const Clock clock{value(t[i].text), 0};
+        const Clock clock{digitsValue(t[i].text), 0};
         if (clock.hours > 24 || !speakClock(c, clock, span.words)) return std::nullopt;
         return span;
     }

@@ -79,6 +79,13 @@ inline std::string ascii(std::u16string_view digits) {
     return out;
 }
 
+// The value of a short run of ASCII digits ("07" -> 7).
+inline int digitsValue(std::u16string_view digits) {
+    int v = 0;
+    for (char16_t u : digits) v = v * 10 + (u - u'0');
+    return v;
+}
+
 inline bool isUpper(char16_t u) {
     return (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
 }
