@@ -212,6 +212,7 @@ void TreeBuilder::close(bool sentence) {
 }
 
 void TreeBuilder::finish() {
+    if (!carried_.empty()) text(u"", 0, 0);
     flush();
 }
 
@@ -378,34 +379,53 @@ void TreeBuilder::plainText(std::u16string_view text) {
         if (!isLineBreak(text[e - 1]))
             for (e = end; e < text.size() && !white(text[e - 1]);) ++e;
         while (e < text.size() && white(text[e])) ++e;
-        this->text(text.substr(start, e - start), 0, start);
+        this->text(text.substr(start, e - start), 0, start, e < text.size());
         start = e;
     }
 }
 
-void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset) {
+void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, bool more) {
+    work_.swap(carried_);
+    carried_.clear();
+    std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
+    carriedDone_ = 0;
     if (raw_)
-        work_.assign(text);
+        work_.append(text);
     else
-        work_ = mapTypography(text);
+        work_.append(mapTypography(text));
     TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
     constexpr std::size_t kBatch = 256;
     RawTokens& t = tokens_;
     t.clear();
-    bool more = true;
+    bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
     const std::size_t ahead = normalizer_ ? std::max(kNumberLookahead, normalize::kLookahead) : kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
-        if (more && t.size() - i <= ahead) {
+        if (uncut && t.size() - i <= ahead) {
             if (i > behind) {
                 t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - behind));
                 i = behind;
             }
-            more = cutter.next(t, t.size() + kBatch);
+            uncut = cutter.next(t, t.size() + kBatch);
             continue;
+        }
+        if (i < done) {
+            i = std::min(done, t.size());
+            continue;
+        }
+        // More text follows: the last tokens wait for it, with those a look back needs before them. The
+        // first kept one is no ordinal indicator, which needs the digits before it in the same cut.
+        if (more && t.size() - i <= ahead) {
+            std::size_t keep = std::min(i, behind);
+            while (keep < i && t[i - keep].kind == RawKind::Ordinal) ++keep;
+            if (i < t.size() || keep > 0) {
+                carried_.assign(std::u16string_view(work_).substr(t[i - keep].offset));
+                carriedDone_ = keep;
+            }
+            break;
         }
         if (i >= t.size()) break;
         const RawToken& tok = t[i];

@@ -52,7 +52,9 @@ class TreeBuilder {
     // Plain text: scanned by the module, numbers spoken through the converters, sentences cut at the end
     // marks. `line` (SSML) and `offset` (where the text stands in the input) only serve messages. A long
     // text may come in pieces cut after white space.
-    void text(std::u16string_view text, long line = 0, std::size_t offset = 0);
+    // With `more`, the text goes on in the next call (a piece of plain text): its last tokens wait for that
+    // call, so that the numbers and spans read across the cut come out as in one piece.
+    void text(std::u16string_view text, long line = 0, std::size_t offset = 0, bool more = false);
     // A whole plain-text input, without a leading byte-order mark, in pieces that end after a run of
     // white space at a line end: its copy and its tokens never pile up, and no token, number or blank
     // line spans such a cut.
@@ -133,6 +135,10 @@ class TreeBuilder {
     const char16_t* typePunc_ = item_intern_text(u"punc");
 
     std::u16string work_;  // the text being cut; tokens are views into it
+    // The end of the last piece, mapped, from the first token a look back still needs; its first
+    // `carriedDone_` tokens were handled already.
+    std::u16string carried_;
+    std::size_t carriedDone_ = 0;
     RawTokens tokens_;
 };
 

@@ -4,6 +4,18 @@
  * The host speech engine loads the library, calls LangCreate with its own HostInterface and drives the
  * module through the slots of the processor record. Records are read by layout: one machine word per
  * field, in the order below. Usable from C11 and C++.
+ *
+ * The contract in short:
+ * - Memory: every block the module holds comes from the host library's kvt_safe_calloc and goes back
+ *   through kvt_free. The module keeps no global state, opens no file and starts no thread.
+ * - Ownership: the Lang owns its processor record and the three host handles in it; the record holds
+ *   copies of them without owning them. Nobody in the module owns the HostInterface, the texts the host
+ *   passes in or the utterance tree: the module only reads them, or adds items and features to the tree
+ *   through the host's tree functions.
+ * - Threads: one Lang may serve any number of threads at once, each with its own tree. A Lang must not be
+ *   destroyed while one of its functions runs.
+ * - Errors: results are 0 or negative; the negative codes are those of host_codes.h (UTILS_NO_MEMORY -9,
+ *   UTILS_BAD_ARGUMENT -10), and a host call's own failure code is passed on unchanged.
  */
 #ifndef NLP_IT_H
 #define NLP_IT_H
@@ -39,7 +51,27 @@ typedef enum TokenType {
     TOKEN_WORD = 4
 } TokenType;
 
-/* The host's own record, given to LangCreate; it must outlive the language object. */
+/* The host's own record, given to LangCreate; it must outlive the language object.
+ *
+ * lookupPronunciation(context, lexiconId, word, buffer, a, b, c): the transcription of one word (its
+ *   "name", wide, NUL-terminated) in the lexicon the host handed out at registration (the low 16 bits of
+ *   the processor's lexiconId). It returns the transcription's length in bytes without the terminator; 0
+ *   or less means the word has none. Word to phone calls it twice per word: first with a null buffer for
+ *   the length, then with a buffer of at least length + 1 bytes, into which the host writes the
+ *   transcription and its terminator. The transcription is ASCII: syllables separated by "|", phones by
+ *   "-", each phone one key of the phone inventory (phones.h), optionally followed by one stress digit.
+ *   The module always passes NLP_IT_LOOKUP_ARG5, NLP_IT_LOOKUP_ARG6 and NLP_IT_LOOKUP_ARG7 as a, b and c;
+ *   their meaning is the host's.
+ * reserved: never read.
+ * registerLanguage(context, family, variant): called once by LangCreate with NLP_IT_REGISTER_FAMILY and
+ *   NLP_IT_REGISTER_VARIANT. A result of 0 or more is the lexicon id stored in the processor record; a
+ *   negative result refuses the module, which then makes no processor. */
+#define NLP_IT_LOOKUP_ARG5 0
+#define NLP_IT_LOOKUP_ARG6 1
+#define NLP_IT_LOOKUP_ARG7 0
+#define NLP_IT_REGISTER_FAMILY 6
+#define NLP_IT_REGISTER_VARIANT 601
+
 typedef struct HostInterface {
     void* context;
     int32_t (*lookupPronunciation)(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
@@ -57,46 +89,99 @@ typedef int32_t (*GetTokenFn)(LangProcessor* processor, const char16_t* text, To
 typedef int (*StageFn)(LangProcessor* processor, Item* root);
 typedef int (*LangDestroyFn)(Lang* lang);
 
-/* The processor record: what the host holds for the Italian module. */
+/* The processor record: what the host holds for the Italian module. LangCreate makes it; the host reads
+ * it and calls its slots with the record itself (not with a copy of it), and never writes it.
+ *
+ * destroy(processor): frees the record only; NULL does nothing; returns 0. Lang's destroy calls it.
+ * getLegalLen(processor, text) = IT_GetLegalLen; getToken(processor, text, type) = IT_GetToken;
+ * token2Word, word2Phone, word2Phrase (processor, root) = the three stages, in that order of use.
+ * The six sets are NUL-terminated wide texts whose code units are their members; static, never freed.
+ * locale is "it-IT", the value of "xml:lang" that marks text as this module's. */
 struct LangProcessor {
-    ProcessorDestroyFn destroy;   /* word 0 */
-    GetLegalLenFn getLegalLen;    /* word 1 */
-    GetTokenFn getToken;          /* word 2 */
-    StageFn token2Word;           /* word 3 */
-    StageFn word2Phrase;          /* word 4 */
-    StageFn word2Phone;           /* word 5 */
-    const char16_t* punctuation;  /* word 6 */
-    const char16_t* openMarks;    /* word 7 */
-    const char16_t* pauseMarks;   /* word 8 */
-    const char16_t* digits;       /* word 9 */
-    const char16_t* spaces;       /* word 10 */
-    const char16_t* currency;     /* word 11 */
-    HostInterface* host;          /* word 12, not owned */
-    int32_t lexiconId;            /* word 13, a word of its own */
-    const char16_t* locale;       /* word 14 */
-    NLPDIC* dictionary;           /* word 15, copy, not owned */
-    HReplacer* replacer;          /* word 16, copy, not owned */
-    HConverter* converter;        /* word 17, copy, not owned */
+    ProcessorDestroyFn destroy;  /* word 0 */
+    GetLegalLenFn getLegalLen;   /* word 1 */
+    GetTokenFn getToken;         /* word 2 */
+    StageFn token2Word;          /* word 3 */
+    StageFn word2Phrase;         /* word 4 */
+    StageFn word2Phone;          /* word 5 */
+    const char16_t* punctuation; /* word 6 */
+    const char16_t* openMarks;   /* word 7 */
+    const char16_t* pauseMarks;  /* word 8 */
+    const char16_t* digits;      /* word 9 */
+    const char16_t* spaces;      /* word 10 */
+    const char16_t* currency;    /* word 11 */
+    HostInterface* host;         /* word 12, not owned */
+    int32_t lexiconId;           /* word 13, a word of its own */
+    const char16_t* locale;      /* word 14 */
+    NLPDIC* dictionary;          /* word 15, copy, not owned */
+    HReplacer* replacer;         /* word 16, copy, not owned */
+    HConverter* converter;       /* word 17, copy, not owned */
 };
 
 #define NLP_IT_MAX_PROCESSORS 16
 
-/* The language object returned by LangCreate. */
+/* The language object returned by LangCreate. processors[0] holds the one processor record and
+ * processorCount is 1 after a full creation; processorCount is 0 when the record could not be allocated or
+ * the host refused the registration. The three handles are those LangCreate made, each possibly NULL. */
 struct Lang {
-    LangDestroyFn destroy;                              /* word 0 */
-    const char16_t* langCode;                           /* word 1 */
-    LangProcessor* processors[NLP_IT_MAX_PROCESSORS];   /* words 2 to 17 */
-    int32_t processorCount;                             /* word 18, a word of its own */
-    NLPDIC* dictionary;                                 /* word 19 */
-    HReplacer* replacer;                                /* word 20 */
-    HConverter* converter;                              /* word 21 */
+    LangDestroyFn destroy;                            /* word 0 */
+    const char16_t* langCode;                         /* word 1 */
+    LangProcessor* processors[NLP_IT_MAX_PROCESSORS]; /* words 2 to 17 */
+    int32_t processorCount;                           /* word 18, a word of its own */
+    NLPDIC* dictionary;                               /* word 19 */
+    HReplacer* replacer;                              /* word 20 */
+    HConverter* converter;                            /* word 21 */
 };
 
-/* The seven entry points. */
+/* ---- The seven entry points ----------------------------------------------------------------------- */
+
+/* LangCreate(host, dictionaryArgument, rules): the Italian language object.
+ * host: the host's record, kept (not copied) for the life of the object; registerLanguage is called once.
+ * dictionaryArgument: handed to NLPDIC_Create unchanged; never read. rules: a NUL-terminated rule text for
+ * the host's replacer, or NULL for none; not kept. Returns the new Lang, owned by the caller and freed
+ * with its destroy (which returns 0; NULL does nothing); NULL only when the object itself cannot be
+ * allocated. A handle the host cannot make is stored as NULL and creation goes on. */
 NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument, const char* rules);
+
+/* IT_createConverter(locale): a converter registry of the host (HConverter_create(locale)) with the
+ * Italian converters "xn" (cardinal), "xnd" (digit by digit), "xord" (ordinal) and "xmonth" (month name)
+ * and the say-as hook (kinds "cardinal", "ordinal", "digits", "characters"). Returns the handle, owned by
+ * the caller (HConverter_delete), or NULL when the host gives none.
+ * The converters append the spoken words to the output string, set apart from what it held by a space;
+ * the say-as kind "characters" replaces the output's text instead. Results: 0; UTILS_BAD_ARGUMENT for a
+ * missing or empty text or a NULL output; UTILS_NO_MEMORY when a string of the converter's own cannot be
+ * made; the code of the host call that failed (an append, SayAsCardinal), and then the output keeps what
+ * it held before and may hold part of the reading. A reading cut short never comes with 0. */
 NLP_IT_API HConverter* IT_createConverter(const char* locale);
+
+/* IT_GetLegalLen(processor, text): how much of a NUL-terminated wide text the module accepts, read only.
+ * 0 for a NULL or empty text. A positive result n: the first n code units are accepted (a run that starts
+ * with a letter, a currency sign, a digit, or an opening mark before a letter or digit, and goes on
+ * through letters, digits, currency, punctuation and spaces). A negative result -n: the first n code units
+ * are not accepted, and acceptable text (or the end) begins after them. Never fails; allocates nothing. */
 NLP_IT_API int32_t IT_GetLegalLen(LangProcessor* processor, const char16_t* text);
+
+/* IT_GetToken(processor, text, type): the length in code units of the first token of a NUL-terminated
+ * wide text, and its kind written to *type: TOKEN_DIGITS (a run of digits), TOKEN_PUNCT (one punctuation
+ * mark or currency sign), TOKEN_SPACE (a run of spaces), TOKEN_WORD (letters and apostrophes, starting
+ * with a letter), TOKEN_OTHER (a run of units of no class). At least 1 for a non-empty text; 0 with
+ * TOKEN_OTHER for an empty or NULL text; never negative. A NULL type is allowed (the kind is dropped).
+ * The text is only read; nothing is allocated. */
 NLP_IT_API int32_t IT_GetToken(LangProcessor* processor, const char16_t* text, TokenType* type);
+
+/* The stages (processor, root): each works on the items of this module's language below root (those for
+ * which the host's IsHasInheritAtt with "xml:lang" and the processor's locale is nonzero; in our libUtils:
+ * the nearest "xml:lang" on the way up is the locale, or there is none), adding items and features through
+ * the host's tree functions; the tree stays the caller's. IT_Token2Word: word items ("tag", "name") below
+ * tokens of type "text" or "digit" (one word per digit), below sub items (the words of "alias") and phoneme
+ * items, wherever no word is below yet. IT_Word2Phone: syllable ("tag", "tone" "1" or "0") and phone ("tag",
+ * "name" in IPA) items below each word, from the host's lookup or, below a phoneme item, from
+ * CreatePhonemeWord on its "ph"; then the no-release mark U+031A on coda consonants after a syllable's first
+ * vowel. IT_Word2Phrase: "delay" ("break", "long", "short") and "time" on words before breaks and punctuation
+ * and in long runs, and "break" "1" on every word of this language. Result: 0 when the stage did all its
+ * work, also on NULL arguments (nothing to do). UTILS_NO_MEMORY when a host allocation failed and work was
+ * lost (an item, a feature, a buffer): the tree keeps everything made before and after the failure, and is a
+ * valid tree; a host should treat the sentence as not done. */
 NLP_IT_API int IT_Token2Word(LangProcessor* processor, Item* root);
 NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root);
 NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root);

@@ -72,7 +72,7 @@ struct nlp_it_stream {
         if (auto err = engine::decodeUtf8(bytes, text))
             throw engine::EngineError(engine::kExitInput, frontend::utf8Message(source, bytes, err->offset,
                                                                                 err->reason, line, consumed));
-        builder->text(text, 0, units);
+        builder->text(text, 0, units, true);  // the last tokens wait for the next piece, or finish
         units += text.size();
         consumed += bytes.size();
         line += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));

@@ -1,5 +1,7 @@
-// Letters and digits together: "A3", "G7", "F1", "3D", "COVID-19": letters by their Italian names (or as a
-// word, for the acronyms read as words), digits as a number.
+// Letters and digits together: "A3", "G7", "F1", "3D", "COVID-19", "M5S", "AB123CD": letters by their
+// Italian names (or as a word, for the acronyms read as words), digits as a number (digit by digit after a
+// leading zero).
+#include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxLetters = 5;
 constexpr std::size_t kMaxDigits = 4;
+constexpr std::size_t kMaxPieces = 6;
 
 std::string letters(const Context& c, std::u16string_view w) {
     const std::string written = utf8(w);
@@ -21,33 +24,47 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!startAt(t, i)) return std::nullopt;
-    Span span;
-    std::string a, b;
     // An elided article before the letters stays with them: "l'A3".
-    std::u16string_view w = wordAt(t, i) ? t[i].text : std::u16string_view();
-    const std::size_t apostrophe = w.rfind(u'\'');
+    std::u16string_view first = wordAt(t, i) ? t[i].text : std::u16string_view();
+    const std::size_t apostrophe = first.rfind(u'\'');
     const std::u16string_view elided =
-        apostrophe == w.npos ? std::u16string_view() : w.substr(0, apostrophe + 1);
-    w.remove_prefix(elided.size());
-    if (!w.empty() && w.size() <= kMaxLetters && isAsciiUpperWord(w)) {
-        std::size_t d = i + 1;
-        if (punctAt(t, d, u'-') && joined(t, d)) ++d;
-        if (!digitsAt(t, d, 1, kMaxDigits) || !joined(t, d) || !boundaryAt(t, d + 1)) return std::nullopt;
-        a = letters(c, w);
-        if (!a.empty()) a = utf8(elided) + a;
-        if (a.empty() || !c.speak.run("xn", ascii(t[d].text), b)) return std::nullopt;
-        span.count = d + 1 - i;
-    } else if (digitsAt(t, i, 1, 2) && wordAt(t, i + 1) && joined(t, i + 1) && t[i + 1].text.size() <= 2 &&
-               isAsciiUpperWord(t[i + 1].text) && boundaryAt(t, i + 2)) {
-        if (!c.speak.run("xn", ascii(t[i].text), a)) return std::nullopt;
-        b = spelled(c.data, t[i + 1].text);
-        if (b.empty()) return std::nullopt;
-        span.count = 2;
-    } else {
+        apostrophe == first.npos ? std::u16string_view() : first.substr(0, apostrophe + 1);
+    // Digits first only as in "3D", "4K".
+    const bool digitsFirst = digitsAt(t, i);
+    if (digitsFirst && (t[i].text.size() > 2 || !wordAt(t, i + 1) || t[i + 1].text.size() > 2))
         return std::nullopt;
+    Span span;
+    span.words = utf8(elided);
+    bool someLetters = false, someDigits = false;
+    for (std::size_t k = i, pieces = 0;; ++pieces) {
+        if (pieces == kMaxPieces) return std::nullopt;
+        std::string words;
+        if (wordAt(t, k)) {
+            std::u16string_view w = t[k].text;
+            if (k == i) w.remove_prefix(elided.size());
+            if (w.empty() || w.size() > kMaxLetters || !isAsciiUpperWord(w)) return std::nullopt;
+            words = letters(c, w);
+            someLetters = true;
+        } else if (digitsAt(t, k, 1, kMaxDigits)) {
+            const std::string digits = ascii(t[k].text);
+            if (!c.speak.run(digits.size() > 1 && digits[0] == '0' ? "xnd" : "xn", digits, words))
+                return std::nullopt;
+            someDigits = true;
+        }
+        if (words.empty()) return std::nullopt;
+        appendWords(span.words, words);
+        // The next piece follows at once or after a hyphen, and is of the other kind.
+        std::size_t next = k + 1;
+        if (punctAt(t, next, u'-') && joined(t, next)) ++next;
+        if (next < t.size() && joined(t, next) && t[next].kind != t[k].kind &&
+            (wordAt(t, next) || digitsAt(t, next))) {
+            k = next;
+            continue;
+        }
+        if (next != k + 1 || !boundaryAt(t, k + 1) || !someLetters || !someDigits) return std::nullopt;
+        span.count = k + 1 - i;
+        return span;
     }
-    span.words = a + " " + b;
-    return span;
 }
 
 }  // namespace engine::normalize

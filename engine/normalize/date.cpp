@@ -1,5 +1,6 @@
-// Days before a month name: "il 1 aprile" -> "il primo aprile", "8 marzo" -> "otto marzo". The numeric
-// forms (d/m/yyyy) stay with the host's number rules. Month names are the converter's own.
+// Dates: a day before a month name ("il 1 aprile" -> "il primo aprile", "l'8 marzo" -> "l'otto marzo") and
+// the numeric forms d/m/yyyy, dd.mm.yyyy, dd-mm-yyyy ("01/02/1970" -> "primo febbraio mille nove cento
+// settanta"). Month names are the converter's own.
 #include <algorithm>
 
 #include "reader.h"
@@ -7,38 +8,64 @@
 
 namespace engine::normalize {
 
+namespace {
+
+// Day, month and year, each left out when 0 or empty; Italians say "il primo maggio" but "il due maggio".
+bool speakDate(const Context& c, int day, int month, const std::string& year, std::string& out) {
+    std::string words;
+    out.clear();
+    if (day > 0) {
+        if (!c.speak.run(day == 1 ? "xord" : "xn", std::to_string(day), words)) return false;
+        out = words;
+    }
+    if (month > 0) {
+        if (!c.speak.run("xmonth", std::to_string(month), words)) return false;
+        out += (out.empty() ? "" : " ") + words;
+    }
+    if (!year.empty()) {
+        if (!c.speak.run("xn", year, words)) return false;
+        out += (out.empty() ? "" : " ") + words;
+    }
+    return true;
+}
+
+// "3/5/1980", "01.02.1970", "25-12-2020"; a two-digit year only after "/" ("3/5/80").
+std::optional<Span> numericDate(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!digitsAt(t, i, 1, 2) || kindAt(t, i + 1, RawKind::Space) || i + 4 >= t.size()) return std::nullopt;
+    const char16_t mark = t[i + 1].text[0];
+    if ((mark != u'/' && mark != u'.' && mark != u'-') || !markThenDigits(t, i + 1, mark) ||
+        !digitsAt(t, i + 2, 1, 2) || !markThenDigits(t, i + 3, mark) ||
+        !(digitsAt(t, i + 4, 4, 4) || (mark == u'/' && digitsAt(t, i + 4, 2, 2))) || !boundaryAt(t, i + 5) ||
+        markThenDigits(t, i + 5, mark))
+        return std::nullopt;
+    const int day = digitsValue(t[i].text);
+    const int month = digitsValue(t[i + 2].text);
+    if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
+    Span span;
+    span.count = 5;
+    if (!speakDate(c, day, month, ascii(t[i + 4].text), span.words)) return std::nullopt;
+    return span;
+}
+
+}  // namespace
+
 std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
-    // "l'8 marzo": after an elided article too.
-    const bool elided = c.i > 0 && joined(t, c.i) && wordAt(t, c.i - 1) && t[c.i - 1].text.back() == u'\'';
-    if (!digitsAt(t, c.i, 1, 2) || !(startAt(t, c.i) || elided) || !blankAt(t, c.i + 1) ||
-        !wordAt(t, c.i + 2))
+    if (!(startAt(t, c.i) || afterElision(t, c.i))) return std::nullopt;
+    if (auto span = numericDate(c)) return span;
+    if (!digitsAt(t, c.i, 1, 2) || t[c.i].text[0] == u'0' || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2))
         return std::nullopt;
-    const int day =
-        (t[c.i].text.size() == 2 ? (t[c.i].text[0] - u'0') * 10 : 0) + (t[c.i].text.back() - u'0');
-    if (day < 1 || day > 31 || t[c.i].text[0] == u'0') return std::nullopt;
+    const int day = digitsValue(t[c.i].text);
+    if (day < 1 || day > 31) return std::nullopt;
     const std::string month = lower(utf8(t[c.i + 2]));
     if (std::find(c.months.begin(), c.months.end(), month) == c.months.end()) return std::nullopt;
     Span span;
     span.count = 1;
-    // Italians say "il primo maggio" but "il due maggio".
-    if (!c.speak.run(day == 1 ? "xord" : "xn", std::to_string(day), span.words)) return std::nullopt;
+    if (!speakDate(c, day, 0, {}, span.words)) return std::nullopt;
     return span;
 }
-
-}  // namespace engine::normalize
-
-namespace engine::normalize {
-
-namespace {
-
-int number(std::u16string_view digits) {
-    int v = 0;
-    for (char16_t u : digits) v = v * 10 + (u - u'0');
-    return v;
-}
-
-}  // namespace
 
 std::optional<Span> readDateAs(const Context& c) {
     const RawTokens& t = c.t;
@@ -61,9 +88,9 @@ std::optional<Span> readDateAs(const Context& c) {
         }
         if (tok.kind != RawKind::Digits || tok.text.size() > (what == 'y' ? 4u : 2u)) return std::nullopt;
         if (what == 'd')
-            day = number(tok.text);
+            day = digitsValue(tok.text);
         else if (what == 'm')
-            month = number(tok.text);
+            month = digitsValue(tok.text);
         else if (what == 'y')
             year = ascii(tok.text);
         else
@@ -74,19 +101,7 @@ std::optional<Span> readDateAs(const Context& c) {
     if (format.find('m') != format.npos && (month < 1 || month > 12)) return std::nullopt;
     Span span;
     span.count = k - c.i;
-    std::string words;
-    if (day > 0) {
-        if (!c.speak.run(day == 1 ? "xord" : "xn", std::to_string(day), words)) return std::nullopt;
-        span.words = words;
-    }
-    if (month > 0) {
-        if (!c.speak.run("xmonth", std::to_string(month), words)) return std::nullopt;
-        span.words += (span.words.empty() ? "" : " ") + words;
-    }
-    if (!year.empty()) {
-        if (!c.speak.run("xn", year, words)) return std::nullopt;
-        span.words += (span.words.empty() ? "" : " ") + words;
-    }
+    if (!speakDate(c, day, month, year, span.words)) return std::nullopt;
     return span;
 }
 

@@ -9,10 +9,7 @@ namespace engine::normalize {
 std::optional<Span> readFraction(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (!digitsAt(t, i, 1, 2) || !startAt(t, i) || !punctAt(t, i + 1, u'/') || !joined(t, i + 1) ||
-        !digitsAt(t, i + 2, 1, 2) || !joined(t, i + 2) || !boundaryAt(t, i + 3) ||
-        (joined(t, i + 3) && (punctAt(t, i + 3, u'/') || punctAt(t, i + 3, u'.'))))
-        return std::nullopt;
+    if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
     const std::string num = ascii(t[i].text);
     const std::string den = ascii(t[i + 2].text);
     const int d = std::stoi(den);

@@ -36,8 +36,8 @@ std::optional<Span> readMeasure(const Context& c) {
         std::u16string_view text = textAfter(t, before, m);
         if (m + 1 < t.size()) text = std::u16string_view(text.data(), t[m + 1].text.data() - text.data());
         const std::string written = utf8(text);
-        // A bare degree sign is the ordinal class's to decide.
-        if (written == "°") continue;
+        // A bare degree sign is the ordinal class's to decide, unless a sign says degrees ("-3°").
+        if (written == "°" && n->sign.empty()) continue;
         if ((unit = c.data.units.first(written))) {
             last = m;
             break;

@@ -20,8 +20,11 @@ const Row* currencyAt(const Context& c, std::size_t k, bool before) {
     return c.data.currencies.first(utf8(tok));
 }
 
-bool isScale(const Context& c, std::size_t k) {
-    return wordAt(c.t, k) && c.data.scales.contains(utf8(c.t[k]));
+// The scale word at t[k] as it is read ("mln" -> "milioni"), or "".
+std::string scaleAt(const Context& c, std::size_t k) {
+    const Row* row = wordAt(c.t, k) ? c.data.scales.first(utf8(c.t[k])) : nullptr;
+    if (!row) return std::string();
+    return Table::field(*row, 1).empty() ? row->at(0) : Table::field(*row, 1);
 }
 
 bool endsWithScale(const Context& c, const std::string& words) {
@@ -95,11 +98,8 @@ std::optional<Span> readMoney(const Context& c) {
         auto n = readNumber(t, j, false);
         if (!n) return std::nullopt;
         std::size_t end = j + n->count;
-        std::string scale;
-        if (blankAt(t, end) && isScale(c, end + 1)) {
-            scale = utf8(t[end + 1]);
-            end += 2;
-        }
+        const std::string scale = blankAt(t, end) ? scaleAt(c, end + 1) : std::string();
+        if (!scale.empty()) end += 2;
         if (!boundaryAt(t, end)) return std::nullopt;
         Span span;
         span.count = end - i;
@@ -110,11 +110,8 @@ std::optional<Span> readMoney(const Context& c) {
     auto n = readNumber(t, i, false);
     if (!n) return std::nullopt;
     std::size_t k = i + n->count;
-    std::string scale;
-    if (blankAt(t, k) && isScale(c, k + 1)) {
-        scale = utf8(t[k + 1]);
-        k += 2;
-    }
+    const std::string scale = blankAt(t, k) ? scaleAt(c, k + 1) : std::string();
+    if (!scale.empty()) k += 2;
     if (blankAt(t, k)) ++k;
     const Row* cur = currencyAt(c, k, false);
     if (!cur || !boundaryAt(t, k + 1)) return std::nullopt;

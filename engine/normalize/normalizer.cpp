@@ -19,14 +19,15 @@ struct NamedReader {
     unsigned starts;
 };
 
-// The more particular first: an address holds dots and digits, a phone number digits, a time a colon.
+// The more particular first: an address holds dots and digits, a date marks between digits, a phone
+// number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
     {"electronic", readElectronic, kWord},
+    {"date", readDate, kDigits},
     {"telephone", readTelephone, kDigits | kPunct},
     {"time", readTime, kDigits},
     {"money", readMoney, kWord | kDigits | kPunct},
     {"percent", readPercent, kDigits | kPunct},
-    {"date", readDate, kDigits},
     {"fraction", readFraction, kDigits},
     {"range", readRange, kDigits},
     {"measure", readMeasure, kDigits | kPunct},

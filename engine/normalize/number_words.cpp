@@ -56,6 +56,14 @@ std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool 
 
 bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words) {
     if (n.plain()) return speak.run("xn", n.integer, words);
+    // The converter has no accented "più" for "+3%".
+    if (n.sign == "+") {
+        WrittenNumber unsigned_ = n;
+        unsigned_.sign.clear();
+        if (!speakNumber(unsigned_, speak, words)) return false;
+        words = tables().word("number.plus") + " " + words;
+        return true;
+    }
     std::string text = n.sign + n.integer;
     if (!n.fraction.empty()) text += "," + n.fraction;
     return speak.sayAs("cardinal", text, words);

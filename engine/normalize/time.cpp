@@ -1,5 +1,6 @@
 // Times: "9:15" -> "nove e quindici", "16:00" -> "sedici", "00:00" -> "mezzanotte"; "7.40" only after a
-// word of time ("alle", "ore" ...), since otherwise it is two numbers around a full stop.
+// word of time ("alle", "ore" ...), since otherwise it is two numbers around a full stop; "9:00-13:00" ->
+// "dalle nove alle tredici".
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -8,12 +9,6 @@ namespace engine::normalize {
 
 namespace {
 
-int value(std::u16string_view digits) {
-    int v = 0;
-    for (char16_t u : digits) v = v * 10 + (u - u'0');
-    return v;
-}
-
 bool timeWordBefore(const Context& c) {
     const std::size_t w = wordBefore(c.t, c.i);
     if (w == std::string::npos) return false;
@@ -21,53 +16,76 @@ bool timeWordBefore(const Context& c) {
     return row && Table::field(*row, 1) == "time";
 }
 
+struct Clock {
+    int hours = 0;
+    int minutes = 0;
+};
+
+// Hours and minutes at t[k] .. t[k + 2], with ':' (or '.' when `dot`); nothing more of digits after them.
+std::optional<Clock> clockAt(const RawTokens& t, std::size_t k, bool dot) {
+    const bool colon = punctAt(t, k + 1, u':');
+    if (!digitsAt(t, k, 1, 2) || !(colon || (dot && punctAt(t, k + 1, u'.'))) || !joined(t, k + 1) ||
+        !digitsAt(t, k + 2, 2, 2) || !joined(t, k + 2))
+        return std::nullopt;
+    // "12.03.2020" is a date, "10:15:30" more than hours and minutes.
+    if (markThenDigits(t, k + 3, u':') || markThenDigits(t, k + 3, u'.')) return std::nullopt;
+    const Clock clock{digitsValue(t[k].text), digitsValue(t[k + 2].text)};
+    if (clock.hours > 24 || clock.minutes > 59) return std::nullopt;
+    return clock;
+}
+
+bool speakClock(const Context& c, Clock clock, std::string& out) {
+    if (clock.hours == 0 || (clock.hours == 24 && clock.minutes == 0)) {
+        out = c.data.word("time.midnight");
+    } else if (!c.speak.run("xn", std::to_string(clock.hours), out)) {
+        return false;
+    } else if (clock.hours == 1) {
+        makeFeminine(out);  // "l'una"
+    }
+    if (clock.minutes > 0) {
+        std::string words;
+        if (!c.speak.run("xn", std::to_string(clock.minutes), words)) return false;
+        appendWords(out, c.data.word("time.and"));
+        appendWords(out, words);
+    }
+    return true;
+}
+
+// "dalle nove", "dall'una", "da mezzanotte": the preposition agrees with the hour.
+std::string fromOrTo(const Context& c, Clock clock, const std::string& role, const std::string& words) {
+    const char* form = clock.hours == 1 ? ".one" : clock.hours == 0 || clock.hours == 24 ? ".midnight" : "";
+    std::string out = c.data.word(role + form);
+    appendWords(out, words);
+    return out;
+}
+
 }  // namespace
 
 std::optional<Span> readTime(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (!digitsAt(t, i, 1, 2) || !startAt(t, i)) return std::nullopt;
+    if (!digitsAt(t, i, 1, 2) || !(startAt(t, i) || afterElision(t, i))) return std::nullopt;
+    Span span;
     // say-as "time" on a whole hour: "9".
     if (c.asked && boundaryAt(t, i + 1) && !punctAt(t, i + 1, u':') && !punctAt(t, i + 1, u'.')) {
-        const int hours = value(t[i].text);
-        Span span;
         span.count = 1;
-        if (hours > 24) return std::nullopt;
-        if (hours == 0 || hours == 24) {
-            span.words = c.data.word("time.midnight");
-        } else if (!c.speak.run("xn", std::to_string(hours), span.words)) {
-            return std::nullopt;
-        } else if (hours == 1) {
-            makeFeminine(span.words);
-        }
+        const Clock clock{digitsValue(t[i].text), 0};
+        if (clock.hours > 24 || !speakClock(c, clock, span.words)) return std::nullopt;
         return span;
     }
-    const bool colon = punctAt(t, i + 1, u':');
-    if (!colon && !punctAt(t, i + 1, u'.')) return std::nullopt;
-    if (!joined(t, i + 1) || !digitsAt(t, i + 2, 2, 2) || !joined(t, i + 2)) return std::nullopt;
-    // "12.03.2020" is a date, "10:15:30" more than hours and minutes.
-    if (!boundaryAt(t, i + 3) || (joined(t, i + 3) && (punctAt(t, i + 3, u':') || punctAt(t, i + 3, u'.'))))
-        return std::nullopt;
-    if (!colon && !c.asked && !timeWordBefore(c)) return std::nullopt;
-    const int hours = value(t[i].text);
-    const int minutes = value(t[i + 2].text);
-    if (hours > 24 || minutes > 59) return std::nullopt;
-
-    Span span;
+    const auto clock = clockAt(t, i, true);
+    if (!clock || (!punctAt(t, i + 1, u':') && !c.asked && !timeWordBefore(c))) return std::nullopt;
+    if (!speakClock(c, *clock, span.words)) return std::nullopt;
     span.count = 3;
-    std::string words;
-    if (hours == 0 || (hours == 24 && minutes == 0)) {
-        span.words = c.data.word("time.midnight");
-    } else if (!c.speak.run("xn", std::to_string(hours), span.words)) {
-        return std::nullopt;
-    } else if (hours == 1) {
-        makeFeminine(span.words);  // "l'una"
+    if (markThenDigits(t, i + 3, u'-')) {
+        const auto until = clockAt(t, i + 4, false);
+        std::string words;
+        if (!until || !boundaryAt(t, i + 7) || !speakClock(c, *until, words)) return std::nullopt;
+        span.words =
+            fromOrTo(c, *clock, "time.from", span.words) + " " + fromOrTo(c, *until, "time.to", words);
+        span.count = 7;
     }
-    if (minutes > 0) {
-        if (!c.speak.run("xn", std::to_string(minutes), words)) return std::nullopt;
-        appendWords(span.words, c.data.word("time.and"));
-        appendWords(span.words, words);
-    }
+    if (!boundaryAt(t, i + span.count)) return std::nullopt;
     return span;
 }
 

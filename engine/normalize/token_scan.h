@@ -42,6 +42,17 @@ inline bool joined(const RawTokens& t, std::size_t k) {
     return k > 0 && k < t.size() && endOf(t[k - 1]) == t[k].text.data();
 }
 
+// A mark between digits goes on at t[k]: "10.15.30", "3/5/1980", "9:00-13:00" hold more than the span
+// before it; a full stop or a dash that ends a sentence or a phrase does not.
+inline bool markThenDigits(const RawTokens& t, std::size_t k, char16_t mark) {
+    return punctAt(t, k, mark) && joined(t, k) && kindAt(t, k + 1, RawKind::Digits) && joined(t, k + 1);
+}
+
+// t[k] is written right after an elided word: "l'8 marzo", "l'1:30".
+inline bool afterElision(const RawTokens& t, std::size_t k) {
+    return k > 0 && joined(t, k) && kindAt(t, k - 1, RawKind::Word) && t[k - 1].text.back() == u'\'';
+}
+
 // The text from the end of t[from] to the end of t[to], passed-over characters included.
 inline std::u16string_view textAfter(const RawTokens& t, std::size_t from, std::size_t to) {
     const char16_t* begin = endOf(t[from]);
@@ -66,6 +77,13 @@ inline std::string ascii(std::u16string_view digits) {
     out.reserve(digits.size());
     for (char16_t u : digits) out.push_back(static_cast<char>(u));
     return out;
+}
+
+// The value of a short run of ASCII digits ("07" -> 7).
+inline int digitsValue(std::u16string_view digits) {
+    int v = 0;
+    for (char16_t u : digits) v = v * 10 + (u - u'0');
+    return v;
 }
 
 inline bool isUpper(char16_t u) {
@@ -108,6 +126,14 @@ inline std::size_t wordBefore(const RawTokens& t, std::size_t k) {
 inline std::size_t afterSpace(const RawTokens& t, std::size_t k) {
     if (spaceAt(t, k + 1) && k + 2 < t.size()) return k + 2;
     return std::string::npos;
+}
+
+// Two runs of digits of at most `maxLen` joined by `mark` at t[k] .. t[k + 2] and standing alone as a span:
+// "3/4", "8-12", but not "3/5/1980" or "1.5-2".
+inline bool digitPair(const RawTokens& t, std::size_t k, char16_t mark, std::size_t maxLen) {
+    return digitsAt(t, k, 1, maxLen) && startAt(t, k) && markThenDigits(t, k + 1, mark) &&
+           digitsAt(t, k + 2, 1, maxLen) && !markThenDigits(t, k + 3, mark) &&
+           !markThenDigits(t, k + 3, u'.') && !markThenDigits(t, k + 3, u',');
 }
 
 inline std::string lower(std::string s) {

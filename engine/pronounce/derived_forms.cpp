@@ -86,8 +86,10 @@ bool stressedLetter(std::string_view word, std::string_view t, std::size_t& lett
     struct Phone {
         char base;
         bool stressed, open;
+        std::string_view before;  // the phone before it
     };
     std::vector<Phone> phones;
+    std::string_view previous;
     std::size_t start = 0;
     while (start <= t.size()) {
         std::size_t e = t.find_first_of("|-", start);
@@ -98,8 +100,9 @@ bool stressedLetter(std::string_view word, std::string_view t, std::size_t& lett
         if (p.size() == 1) {
             const char c = p[0];
             const char base = c == 'E' ? 'e' : c == 'O' ? 'o' : c == 'j' ? 'i' : c == 'w' ? 'u' : c;
-            if (isVowel(base)) phones.push_back({base, mark, c == 'E' || c == 'O'});
+            if (isVowel(base)) phones.push_back({base, mark, c == 'E' || c == 'O', previous});
         }
+        previous = p;
         start = e + 1;
     }
     std::ptrdiff_t li = static_cast<std::ptrdiff_t>(word.size()) - 1;
@@ -111,6 +114,14 @@ bool stressedLetter(std::string_view word, std::string_view t, std::size_t& lett
             continue;
         }
         const Phone& p = phones[static_cast<std::size_t>(pi)];
+        // The i of cia, gia, scia, glia is silent unless the phone before the i is that consonant's.
+        const auto k = static_cast<std::size_t>(li);
+        const bool spelling = c == 'i' && k > 0 && k + 1 < word.size() && isVowel(word[k + 1]) &&
+                              (word[k - 1] == 'c' || word[k - 1] == 'g' || word[k - 1] == 'l');
+        if (spelling && p.before != "tS" && p.before != "dZ" && p.before != "S" && p.before != "L") {
+            --li;
+            continue;
+        }
         if (p.base == c) {
             if (p.stressed) {
                 letter = static_cast<std::size_t>(li);

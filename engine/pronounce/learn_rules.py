@@ -51,11 +51,17 @@ def stress_label(word, phones):
     """The stressed letter counted from the end and its quality, by aligning vowel letters with vowel and glide
     phones from the end of the word; None when they do not align."""
     letters = [(k, c) for k, c in enumerate(word) if c in VOWELS]
-    vph = [(p.rstrip("1"), p.endswith("1")) for p in phones if p.rstrip("1") in PHONE_BASE]
+    vph = [(p.rstrip("1"), p.endswith("1"), phones[i - 1] if i else "") for i, p in enumerate(phones)
+           if p.rstrip("1") in PHONE_BASE]
     li, pi = len(letters) - 1, len(vph) - 1
     while li >= 0 and pi >= 0:
         k, c = letters[li]
-        p, stressed = vph[pi]
+        p, stressed, before = vph[pi]
+        # The i of cia, gia, scia, glia is silent unless the phone before the i is that consonant's.
+        spelling = c == "i" and k > 0 and k + 1 < len(word) and word[k + 1] in VOWELS and word[k - 1] in "cgl"
+        if spelling and before not in ("tS", "dZ", "S", "L"):
+            li -= 1
+            continue
         if PHONE_BASE[p] == c:
             if stressed:
                 quality = p if c in "eo" else "-"

@@ -9,9 +9,6 @@
 namespace nlp_it {
 namespace {
 
-constexpr int32_t kRegisterKind = 6;
-constexpr int32_t kRegisterCode = 601;
-
 int destroyLang(Lang* lang) {
     if (lang == nullptr) return 0;
     for (int32_t i = 0; i < lang->processorCount; ++i) {
@@ -54,7 +51,7 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
     // Without a host record there is nobody to register with: the processor is refused.
     int32_t lexiconId = -1;
     if (host != nullptr && host->registerLanguage != nullptr)
-        lexiconId = host->registerLanguage(host->context, kRegisterKind, kRegisterCode);
+        lexiconId = host->registerLanguage(host->context, NLP_IT_REGISTER_FAMILY, NLP_IT_REGISTER_VARIANT);
     processor->lexiconId = lexiconId;
     if (lexiconId < 0) {
         destroyProcessor(processor);

@@ -46,12 +46,11 @@ int32_t acceptedRun(const LangProcessor* processor, const char16_t* text) {
 
 // The same with the built-in sets. Letters, the bulk of any text, are settled by the table alone. The
 // units are taken sixteen at a time: first a mask of those that are no letter, then the host's tests on
-// just those. Where words and spaces
-// alternate, a branch per unit on its class would be mispredicted at nearly every word's end; the mask
-// costs one misprediction per block at most. A unit that may be in one of the four sets is asked about in
-// the first of them at once, whatever its kind: with the built-in sets a unit is in at most one of them,
-// '$' aside, which is asked about as currency first in any case. Any other unit, and any answer that the
-// table did not foresee, goes through the tests in order.
+// just those. Where words and spaces alternate, a branch per unit on its class would be mispredicted at
+// nearly every word's end; the mask costs one misprediction per block at most. A unit that may be in one
+// of the four sets is asked about in the first of them at once, whatever its kind: with the built-in sets
+// a unit is in at most one of them, '$' aside, which is asked about as currency first in any case. Any
+// other unit, and any answer that the table did not foresee, goes through the tests in order.
 template <>
 int32_t acceptedRun<BuiltInSets>(const LangProcessor* processor, const char16_t* text) {
     constexpr int kBlock = kRunBlock;
@@ -94,6 +93,7 @@ int32_t legalLength(const LangProcessor* processor, const char16_t* text) {
 extern "C" NLP_IT_API int32_t IT_GetLegalLen(LangProcessor* processor, const char16_t* text) {
     using namespace nlp_it;
     if (text == nullptr || text[0] == 0) return 0;
+    // The table paths for the built-in sets pay on the whole pipeline (see IT_GetToken).
     if (!NLP_IT_PLAIN_PATHS && scanSetsAreBuiltIn(processor))
         return legalLength<BuiltInSets>(processor, text);
     return legalLength<RecordSets>(processor, text);

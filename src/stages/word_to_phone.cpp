@@ -52,32 +52,12 @@ class MadeSyllables {
     bool recording_ = false;
 };
 
-// The host's answer about each IPA value of the phone table, asked once per call of the stage: the
-// phone table has a few dozen values, a transcription names them again and again.
-class VowelAnswers {
-  public:
-    VowelAnswers() {
-        for (signed char& a : answers_) a = -1;
-    }
-
-    bool isVowel(char16_t unit) {
-        if (NLP_IT_PLAIN_PATHS || unit >= kKnown) return IsIPAVowel(unit) != 0;
-        signed char& answer = answers_[unit];
-        if (answer < 0) answer = IsIPAVowel(unit) != 0 ? 1 : 0;
-        return answer != 0;
-    }
-
-  private:
-    static constexpr char16_t kKnown = 0x300;  // the phone table's values lie below
-    signed char answers_[kKnown];
-};
-
 // Syllables and phones are spans of the transcription buffer, so neither has a length limit and nothing
 // is copied per syllable or phone. A phone's stress digit (its last character) stresses the syllable,
 // whose tone is set once its phones are made; the coda consonants after the syllable's first vowel get
 // their mark as they are named.
 void makeSyllable(StageCall& call, Item* word, const Tags& tags, const char* text, size_t length,
-                  MadeSyllables& made, VowelAnswers& vowels) {
+                  MadeSyllables& made) {
     Item* syllable = call.addTagged(word, tags.syllable);
     if (syllable == nullptr) return;
     bool stressed = false;
@@ -100,7 +80,7 @@ void makeSyllable(StageCall& call, Item* word, const Tags& tags, const char* tex
                     call.set(item, call.names.name, marked);
                 } else {
                     call.set(item, call.names.name, named.ipa);
-                    if (!vowelSeen && named.ipa[0] != 0 && vowels.isVowel(named.ipa[0])) vowelSeen = true;
+                    if (!vowelSeen && named.ipa[0] != 0 && IsIPAVowel(named.ipa[0]) != 0) vowelSeen = true;
                 }
             }
         }
@@ -113,12 +93,12 @@ void makeSyllable(StageCall& call, Item* word, const Tags& tags, const char* tex
 // The transcription ends at its terminator or, should the host have written none, at the length it
 // reported.
 void cutTranscription(StageCall& call, Item* word, const Tags& tags, const char* text, size_t reported,
-                      MadeSyllables& made, VowelAnswers& vowels) {
+                      MadeSyllables& made) {
     size_t start = 0;
     for (size_t at = 0;; ++at) {
         bool end = at == reported || text[at] == 0;
         if (!end && text[at] != '|') continue;
-        if (at > start) makeSyllable(call, word, tags, text + start, at - start, made, vowels);
+        if (at > start) makeSyllable(call, word, tags, text + start, at - start, made);
         if (end) break;
         start = at + 1;
     }
@@ -155,7 +135,6 @@ class Transcription {
 };
 
 void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buffer, MadeSyllables& made) {
-    VowelAnswers vowels;
     const LangProcessor* processor = call.processor;
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
@@ -173,15 +152,17 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
         }
         const char16_t* name = item_feat_wstring(word, call.names.name);
         if (name == nullptr || name[0] == 0 || lookup == nullptr) continue;
-        int32_t n = lookup(host->context, lexicon, name, nullptr, 0, 1, 0);
+        int32_t n = lookup(host->context, lexicon, name, nullptr, NLP_IT_LOOKUP_ARG5, NLP_IT_LOOKUP_ARG6,
+                           NLP_IT_LOOKUP_ARG7);
         if (n <= 0) continue;
         const auto length = static_cast<size_t>(n);
         if (!buffer.reserve(length)) {
             call.lose();
             continue;
         }
-        lookup(host->context, lexicon, name, buffer.data(), 0, 1, 0);
-        cutTranscription(call, word, tags, buffer.data(), length, made, vowels);
+        lookup(host->context, lexicon, name, buffer.data(), NLP_IT_LOOKUP_ARG5, NLP_IT_LOOKUP_ARG6,
+               NLP_IT_LOOKUP_ARG7);
+        cutTranscription(call, word, tags, buffer.data(), length, made);
     }
 }
 

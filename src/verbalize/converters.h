@@ -1,5 +1,6 @@
 // The Italian converters and the say-as handler. Every converter appends to the caller's string and keeps
-// what it held before.
+// what it held before; the say-as kind "characters" alone replaces it. A failed append ends the call with
+// its code, and the string then keeps what it held before, perhaps with part of the reading after it.
 #ifndef NLP_IT_CONVERTERS_H
 #define NLP_IT_CONVERTERS_H
 
@@ -9,7 +10,8 @@
 namespace nlp_it {
 
 // Results (host_codes.h): UTILS_OK; UTILS_BAD_ARGUMENT when the text is missing or empty or there is no
-// output string; UTILS_NO_MEMORY when a string of the converter's own could not be created.
+// output string; UTILS_NO_MEMORY when a string of the converter's own could not be created; the code of a
+// failed append.
 
 // Numbers with more significant digits than this are read digit by digit.
 inline constexpr int kMaxCardinalDigits = 12;

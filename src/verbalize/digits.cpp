@@ -10,15 +10,10 @@ bool isAsciiDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-// The end of the run of digits at p. Unrolled: a byte is read only after the one before it turned out to be
-// a digit, so nothing past the terminator is touched.
+// The end of the run of digits at p.
 const char* endOfDigits(const char* p) {
-    for (;; p += 4) {
-        if (!isAsciiDigit(p[0])) return p;
-        if (!isAsciiDigit(p[1])) return p + 1;
-        if (!isAsciiDigit(p[2])) return p + 2;
-        if (!isAsciiDigit(p[3])) return p + 3;
-    }
+    while (isAsciiDigit(*p)) ++p;
+    return p;
 }
 
 // Digits mixed with other bytes go to the work string through a small chunk, one append per chunk; a last

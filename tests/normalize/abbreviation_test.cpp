@@ -14,6 +14,15 @@ TEST(Abbreviation, TitlesAndCommonAbbreviations) {
         {"nel 44 a.C. morì", "nel [quarantaquattro] [avanti Cristo] morì"},
         {"la Rossi S.p.A. di Roma", "la Rossi [società per azioni] di Roma"},
         {"ad es. questo", "ad [esempio] questo"},
+        // Lower case, capitalised, and after an elided article or preposition.
+        {"il prof. Neri", "il [professor] Neri"},
+        {"il sen. Monti", "il [senator] Monti"},
+        {"L'art. 3", "[L'articolo] [tre]"},
+        {"dell'avv. Rossi", "[dell'avvocato] Rossi"},
+        {"Gent.mo Sig. Rossi", "[gentilissimo] [signor] Rossi"},
+        {"e segg. Poi", "e [seguenti] . | Poi"},
+        // An initial is not flipped to an abbreviation: "N." is no "n.".
+        {"di N. Rossi", "di [enne] Rossi"},
         // Unknown ones stay as they are.
         {"il Xyz. Neri", "il Xyz . | Neri"},
     };

@@ -20,8 +20,18 @@ TEST(Acronym, SpelledOrReadAsWords) {
 
 TEST(Alphanumeric, LettersAndDigits) {
     const ReadingCase cases[] = {
-        {"l'A3", "[l'a tre]"},      {"il G7", "il [gi sette]"},         {"in 3D", "in [tre di]"},
-        {"la F1", "la [effe uno]"}, {"COVID-19", "[covid diciannove]"}, {"mp3", "mp [tre]"},
+        {"l'A3", "[l'a tre]"},
+        {"il G7", "il [gi sette]"},
+        {"in 3D", "in [tre di]"},
+        {"la F1", "la [effe uno]"},
+        {"COVID-19", "[covid diciannove]"},
+        {"mp3", "mp [tre]"},
+        // Longer runs of letters and digits, a leading zero read digit by digit.
+        {"il M5S", "il [emme cinque esse]"},
+        {"AB123CD", "[a bi cento ventitre ci di]"},
+        {"l'F-16", "[l'effe sedici]"},
+        {"X1-01", "X [uno] - 01"},
+        {"A01B", "[a zero uno bi]"},
     };
     expectHeard(cases);
 }

@@ -135,7 +135,8 @@ TEST(DataEntries, GenderSkipsOnsetsScales) {
     }
     for (const Row& row : tables().scales.rows()) {
         SCOPED_TRACE(row[0]);
-        EXPECT_EQ(hear("€ 4 " + row[0]).words, "[quattro " + row[0] + " di euro]");
+        const std::string& reading = Table::field(row, 1).empty() ? row[0] : row[1];
+        EXPECT_EQ(hear("€ 4 " + row[0]).words, "[quattro " + reading + " di euro]");
     }
 }
 
@@ -153,11 +154,23 @@ TEST(DataEntries, TriggersAndFixedWords) {
         const char* role;
         const char* text;
     };
-    const Use uses[] = {{"time.and", "9:15"},     {"time.midnight", "00:00"},
-                        {"money.and", "€ 2,50"},  {"money.of", "€ 3 milioni"},
-                        {"percent", "5%"},        {"range.from", "3-4"},
-                        {"range.to", "3-4"},      {"phone.plus", "+39 06 12345"},
-                        {"fraction.half", "1/2"}, {"fraction.halves", "3/2"}};
+    const Use uses[] = {{"time.and", "9:15"},
+                        {"time.midnight", "00:00"},
+                        {"money.and", "€ 2,50"},
+                        {"money.of", "€ 3 milioni"},
+                        {"percent", "5%"},
+                        {"range.from", "3-4"},
+                        {"range.to", "3-4"},
+                        {"phone.plus", "+39 06 12345"},
+                        {"fraction.half", "1/2"},
+                        {"fraction.halves", "3/2"},
+                        {"time.from", "9:00-13:00"},
+                        {"time.from.one", "1:00-2:00"},
+                        {"time.from.midnight", "0:00-1:00"},
+                        {"time.to", "9:00-13:00"},
+                        {"time.to.one", "12:00-1:00"},
+                        {"time.to.midnight", "22:00-24:00"},
+                        {"number.plus", "+3%"}};
     for (const Row& row : tables().words.rows()) {
         SCOPED_TRACE(row[0]);
         const Use* use = nullptr;

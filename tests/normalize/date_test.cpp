@@ -12,6 +12,13 @@ TEST(Date, DayBeforeAMonth) {
         {"32 aprile", "[trentadue] aprile"},
         {"1 aprire", "[un] aprire"},
         {"il 25/12/2023", "il [venticinque dicembre due mila ventitre]"},
+        // Numeric forms with leading zeros are dates, not phone numbers; the first day is "primo".
+        {"nato il 01/02/1970.", "nato il [primo febbraio mille nove cento settanta] ."},
+        {"il 3.5.1980", "il [tre maggio mille nove cento ottanta]"},
+        {"il 25-12-2020", "il [venticinque dicembre due mila venti]"},
+        {"il 3/5/80", "il [tre maggio ottanta]"},
+        {"il 13/13/2020", "il [tredici] [barra] [tredici] [barra] [due mila venti]"},
+        {"3-5-80", "[tre] - [cinque] - [ottanta]"},
     };
     expectHeard(cases);
 }

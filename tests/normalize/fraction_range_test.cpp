@@ -9,6 +9,7 @@ TEST(Fraction, UpToTenths) {
         {"2/3", "[due terzi]"},
         {"1/10", "[un decimo]"},
         {"1/3 di", "[un terzo] di"},
+        {"ne ho letto 3/4.", "ne ho letto [tre quarti] ."},
         {"1/2/2020", "[primo febbraio due mila venti]"},
         {"3/16", "[tre] [barra] [sedici]"},
     };
@@ -18,6 +19,10 @@ TEST(Fraction, UpToTenths) {
 TEST(Range, BothNumbers) {
     const ReadingCase cases[] = {
         {"8-12 anni", "[da otto a dodici] anni"},
+        {"il periodo 1939-1945.",
+         "il periodo [da mille nove cento trentanove a mille nove cento quarantacinque] ."},
+        {"il 10-15% dei casi", "il [da dieci a quindici per cento] dei casi"},
+        {"3-4,5", "[tre] - [quattro virgola cinque]"},
         {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
         {"25-12-2023", "[venticinque dicembre due mila ventitre]"},
         {"1-2-3", "[uno] - [due] - [tre]"},

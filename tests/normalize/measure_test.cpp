@@ -17,6 +17,11 @@ TEST(Measure, UnitsOfEachKind) {
         {"5 min", "[cinque minuti]"},
         {"2 h", "[due ore]"},
         {"50 Hz", "[cinquanta hertz]"},
+        {"80 mq", "[ottanta metri quadri]"},
+        {"150 CV", "[cento cinquanta cavalli]"},
+        {"200 gr di", "[due cento grammi] di"},
+        {"4 mln di abitanti", "[quattro milioni] di abitanti"},
+        {"fa -3° stanotte", "fa [meno tre gradi] stanotte"},
         {"200 mg.", "[due cento milligrammi] ."},
     };
     expectHeard(cases);

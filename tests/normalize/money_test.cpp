@@ -4,6 +4,7 @@
 TEST(Money, CurrencyBeforeOrAfter) {
     const ReadingCase cases[] = {
         {"€ 7,20", "[sette euro e venti]"},
+        {"€ 4 mln", "[quattro milioni di euro]"},
         {"7,20 €", "[sette euro e venti]"},
         {"7,20 euro", "[sette euro e venti]"},
         {"EUR 7,20", "[sette euro e venti]"},

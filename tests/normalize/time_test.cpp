@@ -17,6 +17,16 @@ TEST(Time, HoursAndMinutes) {
         {"25:00", "[venticinque] : 00"},
         {"ore 9:75", "ore [nove] : [settantacinque]"},
         {"il 12.03.2020", "il [dodici marzo due mila venti]"},
+        // A full stop after the minutes ends the sentence, it is no third part.
+        {"alle 10.15.", "alle [dieci e quindici] ."},
+        {"alle 12:00.", "alle [dodici] ."},
+        // After an elided article.
+        {"è l'1:30", "è l' [una e trenta]"},
+        // From one time to another, the prepositions agreeing with the hour.
+        {"orario 9:00-13:00.", "orario [dalle nove alle tredici] ."},
+        {"1:00-2:30", "[dall'una alle due e trenta]"},
+        {"22:00-24:00", "[dalle ventidue a mezzanotte]"},
+        {"9:00-13", "[nove] : 00 - [tredici]"},
     };
     expectHeard(cases);
 }

@@ -30,8 +30,10 @@ TEST(LearnedRules, WordsPerRuleClass) {
         {u"dollari", "d-O1-l|l-a|r-i"},
         {u"vedono", "v-e1|d-o|n-o"},
         {u"chiamano", "k-j-a1|m-a|n-o"},
-        // -ìa nouns: the stressed i is a syllable of its own.
+        // -ìa nouns: the stressed i is a syllable of its own; the silent i of -cia, -glio stays silent.
         {u"tecnologia", "t-e-k|n-o|l-o|dZ-i1|a"},
+        {u"provincia", "p-r-o|v-i1-n|tS-a"},
+        {u"figlio", "f-i1-L|L-o"},
         // Stressed e and o, open and closed.
         {u"bello", "b-E1-l|l-o"},
         {u"potrebbero", "p-o|t-r-E1-b|b-e|r-o"},

@@ -11,6 +11,7 @@
 #include "host_services.h"
 #include "lexicon.h"
 #include "module_loader.h"
+#include "normalize/normalizer.h"
 #include "report.h"
 #include "text_builder.h"
 #include "utf8.h"
@@ -64,10 +65,12 @@ class SentenceBounds : public ::testing::Test {
 
     enum class Feed { Pieces, OnePiece };
 
-    // Plain text as nlp-it reads it (in pieces), or all of it in one piece.
-    std::vector<Sentence> plain(const std::u16string& text, Feed feed = Feed::Pieces) {
+    // Plain text as nlp-it reads it (in pieces), or all of it in one piece; with the normalizer when asked.
+    std::vector<Sentence> plain(const std::u16string& text, Feed feed = Feed::Pieces, bool normalize = false) {
         Collect sink(module_->processor());
         engine::TreeBuilder builder(module_->processor(), module_->converter(), reporter_, sink, false);
+        const auto normalizer = engine::normalize::makeNormalizer({}, module_->converter(), reporter_);
+        if (normalize) builder.setNormalizer(normalizer.get());
         if (feed == Feed::Pieces)
             builder.plainText(text);
         else
@@ -310,6 +313,29 @@ TEST_F(SentenceBounds, BoundCutsAcrossPieceEdgesMatchOnePiece) {
         ASSERT_GT(whole.size(), 10u);
         ASSERT_EQ(pieces.size(), whole.size());
         for (std::size_t i = 0; i < pieces.size(); ++i) ASSERT_EQ(pieces[i].words, whole[i].words) << i;
+    }
+}
+
+// The spans the normalizer reads over several tokens, and the numbers, come out alike wherever a piece
+// edge falls among them: the last tokens of a piece wait for the next.
+TEST_F(SentenceBounds, SpansAcrossPieceEdgesMatchOnePiece) {
+    constexpr std::size_t kPiece = 1 << 16;
+    std::u16string lines;
+    while (lines.size() < kPiece - 200) lines += u"uno due tre quattro cinque sei sette otto.\n";
+    for (const char16_t* span : {u"sono 10\nkm di strada", u"il 3\nmarzo 2024", u"costa 1.234,50\neuro",
+                                 u"Luigi\nXIV re", u"sono le 10:30\n\ndopo"}) {
+        for (std::size_t at = kPiece - 12; at <= kPiece + 2; at += 2) {
+            SCOPED_TRACE(engine::toUtf8(span) + " at " + std::to_string(at));
+            std::u16string text = lines;
+            text.append(at - text.size() - 1, u'b');
+            text += u'\n';
+            text += span;
+            text += u".\n";
+            const auto pieces = plain(text, Feed::Pieces, true);
+            const auto whole = plain(text, Feed::OnePiece, true);
+            ASSERT_EQ(pieces.size(), whole.size());
+            for (std::size_t i = 0; i < pieces.size(); ++i) ASSERT_EQ(pieces[i].words, whole[i].words) << i;
+        }
     }
 }
 
