@@ -16,13 +16,29 @@ struct FaultPoint {
 };
 
 FaultPoint g_faults[UTILS_FAULT_COUNT];
-std::atomic<long> g_liveBlocks{0};
+
+// The live-block count in shards of a cache line each, a thread adding to its own: one counter written by
+// every allocation and free of every thread (beside the fault flag every allocation reads) made the
+// pipeline's CPU time grow by half from one to eight threads. A block freed on another thread than the one
+// that took it leaves the sum right.
+constexpr unsigned kLiveShards = 16;
+struct alignas(64) LiveShard {
+    std::atomic<long> count{0};
+};
+LiveShard g_liveBlocks[kLiveShards];
+std::atomic<unsigned> g_nextShard{0};
+
+std::atomic<long>& liveBlocks() {
+    thread_local const unsigned shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+    return g_liveBlocks[shard].count;
+}
 
 }  // namespace
 
 namespace utils {
 
-std::atomic<int> g_faultsArmed{0};
+// Read by every allocation, written only by tests: a cache line of its own.
+alignas(64) std::atomic<int> g_faultsArmed{0};
 
 bool shouldFailArmed(UtilsFault fault) {
     FaultPoint& point = g_faults[fault];
@@ -39,7 +55,7 @@ bool shouldFailArmed(UtilsFault fault) {
 void* allocUnfilled(size_t bytes) {
     if (shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
-    if (block != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (block != nullptr) liveBlocks().fetch_add(1, std::memory_order_relaxed);
     return block;
 }
 
@@ -51,18 +67,19 @@ void* kvt_safe_calloc(size_t bytes) {
     if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
     // calloc(0) may return NULL; a host asking for nothing still gets a block it can free.
     void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
-    if (block != nullptr) g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    if (block != nullptr) liveBlocks().fetch_add(1, std::memory_order_relaxed);
     return block;
 }
 
 void kvt_free(void* p) {
     if (p == nullptr) return;
-    g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    liveBlocks().fetch_sub(1, std::memory_order_relaxed);
     std::free(p);
 }
 
 size_t utils_live_blocks(void) {
-    long live = g_liveBlocks.load(std::memory_order_relaxed);
+    long live = 0;
+    for (const LiveShard& shard : g_liveBlocks) live += shard.count.load(std::memory_order_relaxed);
     return live < 0 ? 0 : static_cast<size_t>(live);
 }
 

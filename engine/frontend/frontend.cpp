@@ -1,6 +1,7 @@
 // Opening and closing a front end, its configuration, version and data hash.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,8 +9,8 @@
 #include <new>
 
 #include "errors.h"
-#include "utf8.h"
 #include "frontend_internal.h"
+#include "utf8.h"
 
 #ifndef NLP_IT_VERSION
 #define NLP_IT_VERSION "0.0.0"
@@ -58,9 +59,10 @@ std::string libraryDir() {
 std::string findModule() {
     const std::string dir = libraryDir();
     std::error_code ec;
-    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec)) return NLP_IT_BUILD_MODULE;
-    for (const std::string& candidate :
-         {dir.empty() ? std::string() : dir + "/libNLP_IT.so", std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
+    if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec))
+        return NLP_IT_BUILD_MODULE;
+    for (const std::string& candidate : {dir.empty() ? std::string() : dir + "/libNLP_IT.so",
+                                         std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
         if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
     }
     return {};
@@ -101,16 +103,21 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
 #if NLP_IT_HAVE_PRONOUNCE
-      pronouncer(pronunciation(frontend->config)),
+      pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
       host(&frontend->lexicon, &pronouncer),
 #else
       host(&frontend->lexicon, frontend->config.rules),
 #endif
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize}, frontend->module->converter(),
-                                                   reporter)) {
+      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
+                                                   frontend->module->converter(), reporter)) {
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
-            reporter.note("\"" + engine::toUtf8(word) + "\" from " + source);
+            // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
+            std::string note = "\"";
+            note += engine::toUtf8(word);
+            note += "\" from ";
+            note += source;
+            reporter.note(note);
         });
 }
 
@@ -122,25 +129,54 @@ ThreadBinding::~ThreadBinding() {
     t_worker = previous_;
 }
 
-WorkerLease::WorkerLease(nlp_it_frontend* frontend) : frontend_(frontend) {
-    {
+// A thread takes back the worker it used last, without a lock: that worker's pronunciation cache (2 MB)
+// is still in the thread's core. A worker passed from thread to thread made the cache look-ups miss, and the
+// pool's mutex taken twice a call woke threads up; the two cost the pipeline a fifth of its CPU time at
+// eight threads on short lines.
+namespace {
+
+std::atomic<uint64_t> g_serials{0};
+
+struct LastWorker {
+    uint64_t serial = 0;  // of its front end
+    Worker* worker = nullptr;
+};
+thread_local LastWorker t_last;
+
+bool take(Worker& w) {
+    return !w.busy.exchange(true, std::memory_order_acquire);
+}
+
+}  // namespace
+
+uint64_t newSerial() {
+    return ++g_serials;
+}
+
+WorkerLease::WorkerLease(nlp_it_frontend* frontend) {
+    // Workers live as long as their front end, and a serial is never reused: a match is this front end's.
+    if (t_last.serial == frontend->serial && take(*t_last.worker)) {
+        worker_ = t_last.worker;
+    } else {
         std::lock_guard<std::mutex> lock(frontend->poolMutex);
-        if (!frontend->idle.empty()) {
-            worker_ = std::move(frontend->idle.back());
-            frontend->idle.pop_back();
+        for (const auto& w : frontend->workers)
+            if (take(*w)) {
+                worker_ = w.get();
+                break;
+            }
+        if (!worker_) {
+            frontend->workers.reserve(frontend->workers.size() + 1);
+            frontend->workers.push_back(std::make_unique<Worker>(frontend));
+            worker_ = frontend->workers.back().get();
+            worker_->busy.store(true, std::memory_order_relaxed);
         }
+        t_last = {frontend->serial, worker_};
     }
-    if (!worker_) worker_ = std::make_unique<Worker>(frontend);
     worker_->messages.take();  // nothing left from another call
 }
 
 WorkerLease::~WorkerLease() {
-    std::lock_guard<std::mutex> lock(frontend_->poolMutex);
-    try {
-        frontend_->idle.push_back(std::move(worker_));
-    } catch (...) {
-        // Without room to keep it the worker is simply freed.
-    }
+    worker_->busy.store(false, std::memory_order_release);
 }
 
 RenderOptions renderOptions(const nlp_it_format& f) {
@@ -221,6 +257,7 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
     auto* self = new (std::nothrow) nlp_it_frontend();
     if (!self) return nullptr;
     try {
+        self->serial = frontend::newSerial();
         if (config) self->config = *config;
         for (const std::string& path : self->config.lexicons) self->lexicon.loadFile(path);
         self->record.context = self;
@@ -230,8 +267,11 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         std::string path = self->config.module;
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
-        // The first worker made now: its pronunciation sources are opened once, and what became of them
-        // is known before the first call.
+#if NLP_IT_HAVE_PRONOUNCE
+        self->systemLexicon = pronounce::openSystemLexicon(frontend::pronunciation(self->config));
+#endif
+        // The first worker made now, so that what became of the pronunciation sources is known before the
+        // first call.
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
@@ -239,9 +279,10 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
 #endif
             if (self->config.rules && !engine::HostServices::rulesAvailable())
-                self->notes += "no built-in pronunciation rules; words outside the lexicons get no transcription\n";
+                self->notes +=
+                    "no built-in pronunciation rules; words outside the lexicons get no transcription\n";
         }
-        self->idle.push_back(std::move(first));
+        self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
         self->error = e.what();
@@ -269,7 +310,7 @@ const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend) {
 
 void nlp_it_close(nlp_it_frontend* frontend) {
     if (!frontend) return;
-    frontend->idle.clear();
+    frontend->workers.clear();
     frontend->module.reset();
     delete frontend;
 }
@@ -291,8 +332,8 @@ const char* nlp_it_data_hash(nlp_it_frontend* frontend) {
         Dl_info info{};
         if (dladdr(reinterpret_cast<void*>(&nlp_it_open), &info) != 0 && info.dli_fname)
             frontend::hashFile(h, info.dli_fname);
-        frontend::hashString(h, frontend->config.rules && engine::HostServices::rulesAvailable() ? "rules"
-                                                                                                : "no rules");
+        frontend::hashString(
+            h, frontend->config.rules && engine::HostServices::rulesAvailable() ? "rules" : "no rules");
         frontend::hashString(h, frontend->config.raw ? "raw" : "typography");
         frontend::hashString(h, frontend->config.normalize ? "normalize" : "no normalizer");
 #if NLP_IT_HAVE_PRONOUNCE

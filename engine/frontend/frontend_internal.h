@@ -2,6 +2,8 @@
 #ifndef NLP_IT_FRONTEND_INTERNAL_H
 #define NLP_IT_FRONTEND_INTERNAL_H
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +45,7 @@ struct Worker {
 #endif
     engine::HostServices host;
     std::unique_ptr<engine::normalize::Normalizer> normalizer;
+    std::atomic<bool> busy{false};  // leased to a call
 };
 
 // A worker taken from the front end's pool for one call or stream, and given back.
@@ -55,8 +58,7 @@ class WorkerLease {
     Worker& worker() { return *worker_; }
 
   private:
-    nlp_it_frontend* frontend_;
-    std::unique_ptr<Worker> worker_;
+    Worker* worker_ = nullptr;
 };
 
 // The module's pronunciation lookup reaches the worker through the calling thread, for this scope.
@@ -70,6 +72,9 @@ class ThreadBinding {
   private:
     Worker* previous_;
 };
+
+// A number for each front end opened, never 0 and never given twice.
+uint64_t newSerial();
 
 RenderOptions renderOptions(const nlp_it_format& format);
 nlp_it_status statusOf(int exitCode);
@@ -86,9 +91,13 @@ struct nlp_it_frontend {
     int32_t lexiconId = -1;
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
+#if NLP_IT_HAVE_PRONOUNCE
+    pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
+#endif
 
-    std::mutex poolMutex;
-    std::vector<std::unique_ptr<frontend::Worker>> idle;
+    uint64_t serial = 0;   // tells this front end from one opened later at the same address
+    std::mutex poolMutex;  // guards the growth of `workers`
+    std::vector<std::unique_ptr<frontend::Worker>> workers;  // all made so far, each busy or free
 
     std::once_flag hashOnce;
     std::string hash;

@@ -131,7 +131,7 @@ void FestivalLexicon::sample() {
     sampleStarts_.clear();
     sampleWords_.clear();
     sampleKeys_.clear();
-    regions_.clear();
+    regions_.reset();
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
         const std::size_t start = nextLine(at - 1);
         if (start >= sortedEnd_) break;
@@ -140,7 +140,7 @@ void FestivalLexicon::sample() {
         sampleWords_.emplace_back(festivalLineWord(line(start)));
         sampleKeys_.push_back(prefixKey(sampleWords_.back()));
     }
-    regions_.resize(sampleStarts_.size() + 1);
+    regions_ = std::make_unique<Region[]>(sampleStarts_.size() + 1);
 }
 
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
@@ -197,14 +197,20 @@ void FestivalLexicon::findTail() {
 // The lines of one stretch between two samples, read straight through the first time a word falls there:
 // later look-ups there search the prefixes in memory and touch the file only at the line they want. Without
 // this the halvings, each a cache and TLB miss on the mapped file, cost the pipeline a quarter of its time.
+// Built on first use rather than at open, which would cost every start-up a pass over the whole file.
 const FestivalLexicon::Region& FestivalLexicon::region(std::size_t k, std::size_t lo, std::size_t hi) const {
     Region& r = regions_[k];
-    if (r.built) return r;
-    for (std::size_t p = lo; p < hi; p = nextLine(p)) {
-        r.starts.push_back(static_cast<uint32_t>(p));
-        r.keys.push_back(prefixKey(wordAt(p)));
-    }
-    r.built = true;
+    std::call_once(r.built, [&] {
+        // Filled aside: a failed allocation leaves the region unbuilt for the next caller, not half built.
+        std::vector<uint32_t> starts;
+        std::vector<uint64_t> keys;
+        for (std::size_t p = lo; p < hi; p = nextLine(p)) {
+            starts.push_back(static_cast<uint32_t>(p));
+            keys.push_back(prefixKey(wordAt(p)));
+        }
+        r.starts = std::move(starts);
+        r.keys = std::move(keys);
+    });
     return r;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +38,8 @@ class FestivalLexicon {
         std::string_view syllables;  // "(((k a1) 1) ((s a) 0))"
     };
     // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none. It
-    // indexes the part of the file it searched as it goes: one thread at a time.
+    // indexes the part of the file it searched as it goes, each part once whichever thread comes first, so
+    // one open lexicon serves any number of threads.
     bool find(std::string_view word, std::vector<Entry>& out) const;
 
   private:
@@ -46,7 +49,7 @@ class FestivalLexicon {
     void findTail();
     void sample();
     struct Region {
-        bool built = false;
+        std::once_flag built;
         std::vector<uint32_t> starts;  // line starts
         std::vector<uint64_t> keys;    // the first eight bytes of each line's word
     };
@@ -61,8 +64,8 @@ class FestivalLexicon {
     // in memory that stays cached, rather than on a page of its own per halving.
     std::vector<std::size_t> sampleStarts_;
     std::vector<std::string> sampleWords_;
-    std::vector<uint64_t> sampleKeys_;  // their first eight bytes
-    mutable std::vector<Region> regions_;
+    std::vector<uint64_t> sampleKeys_;         // their first eight bytes
+    std::unique_ptr<Region[]> regions_;        // built lazily (once_flag: neither movable nor copyable)
     std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;

@@ -146,21 +146,32 @@ std::size_t chooseEntry(std::string_view word, const std::vector<FestivalLexicon
     return chooseEntryByOrder(entries);
 }
 
-Pronouncer::Pronouncer(const Settings& settings) : settings_(settings) {
-    if (!settings_.systemLexicon) {
-        note_ = "system lexicon not used (--no-system-lexicon)";
-        return;
-    }
-    const std::string path =
-        settings_.systemLexiconPath.empty() ? FestivalLexicon::kStandardPath : settings_.systemLexiconPath;
-    if (lexicon_.open(path)) {
-        note_ = "system lexicon " + path;
-        if (!lexicon_.problem().empty()) note_ += " (" + lexicon_.problem() + ")";
+SystemLexicon openSystemLexicon(const Settings& settings) {
+    auto lexicon = std::make_shared<FestivalLexicon>();
+    SystemLexicon opened;
+    if (!settings.systemLexicon) {
+        opened.note = "system lexicon not used (--no-system-lexicon)";
     } else {
-        note_ = "no system lexicon: " + path + ": " + lexicon_.problem() +
-                (settings_.systemLexiconPath.empty() ? " (install festlex-ifd)" : "") +
-                "; words outside the corrections come from the rules";
+        const std::string path =
+            settings.systemLexiconPath.empty() ? FestivalLexicon::kStandardPath : settings.systemLexiconPath;
+        if (lexicon->open(path)) {
+            opened.note = "system lexicon " + path;
+            if (!lexicon->problem().empty()) opened.note += " (" + lexicon->problem() + ")";
+        } else {
+            opened.note = "no system lexicon: " + path + ": " + lexicon->problem() +
+                          (settings.systemLexiconPath.empty() ? " (install festlex-ifd)" : "") +
+                          "; words outside the corrections come from the rules";
+        }
     }
+    opened.lexicon = std::move(lexicon);
+    return opened;
+}
+
+Pronouncer::Pronouncer(const Settings& settings) : Pronouncer(settings, openSystemLexicon(settings)) {}
+
+Pronouncer::Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon)
+    : settings_(settings), lexicon_(systemLexicon.lexicon), note_(systemLexicon.note) {
+    if (!lexicon_) lexicon_ = std::make_shared<FestivalLexicon>();
 }
 
 bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
@@ -176,7 +187,7 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
     }
     if (accentAt == std::string_view::npos) return false;
     entries_.clear();
-    if (!lexicon_.find(plain_, entries_)) return false;
+    if (!lexicon_->find(plain_, entries_)) return false;
     int after = 0;
     for (std::size_t k = accentAt + 1; k < plain_.size(); ++k)
         if (isVowelLetter(plain_[k]) &&
@@ -203,9 +214,9 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
 }
 
 bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
-    if (!lexicon_.isOpen() || !toLatin1(word, key_)) return false;
+    if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
-    if (lexicon_.find(key_, entries_)) {
+    if (lexicon_->find(key_, entries_)) {
         if (festivalToLookup(entries_[chooseEntry(key_, entries_)].syllables, out)) return true;
         for (const auto& e : entries_)
             if (festivalToLookup(e.syllables, out)) return true;
@@ -314,9 +325,9 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
 // The reading of a verb form that clitics join (an infinitive, gerund, imperative or present), not of a
 // participle or of another part of speech.
 bool Pronouncer::verbForm(std::u16string_view word, std::string& out) {
-    if (!lexicon_.isOpen() || !toLatin1(word, key_)) return false;
+    if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
-    if (!lexicon_.find(key_, entries_)) return false;
+    if (!lexicon_->find(key_, entries_)) return false;
     for (const auto& e : entries_) {
         const std::string_view pos = e.partOfSpeech;
         if (pos.starts_with("V") && !pos.ends_with("_PR") && !pos.ends_with("_PP") &&

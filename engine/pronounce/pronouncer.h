@@ -24,13 +24,23 @@ struct Settings {
     bool rules = true;              // the letter-to-sound rules, for words no lexicon has
 };
 
+// The system lexicon as the settings ask for it, opened once: read-only, so the pronouncers of any number of
+// threads share it (one mapping and one index rather than one per thread).
+struct SystemLexicon {
+    std::shared_ptr<const FestivalLexicon> lexicon;  // never null; closed when there is none
+    std::string note;                                // the file used, or why there is none, for -v
+};
+SystemLexicon openSystemLexicon(const Settings& settings);
+
+// One per thread: it keeps scratch space from word to word.
 class Pronouncer {
   public:
     explicit Pronouncer(const Settings& settings);
+    Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon);
 
     // What became of the system lexicon (the file used, or why there is none), for -v.
     const std::string& note() const { return note_; }
-    bool hasSystemLexicon() const { return lexicon_.isOpen(); }
+    bool hasSystemLexicon() const { return lexicon_->isOpen(); }
 
     // `word` case-folded. The transcription is in the lookup format, under the one convention.
     Source transcribe(std::u16string_view word, std::string& out);
@@ -44,7 +54,7 @@ class Pronouncer {
     bool finalAccent(std::u16string_view word, std::string& out, Source& source);
 
     Settings settings_;
-    FestivalLexicon lexicon_;
+    std::shared_ptr<const FestivalLexicon> lexicon_;
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_;
