@@ -10,6 +10,8 @@ TEST(Fraction, UpToTenths) {
         {"1/10", "[un decimo]"},
         {"1/3 di", "[un terzo] di"},
         {"ne ho letto 3/4.", "ne ho letto [tre quarti] ."},
+        // A day and month without a year is read as a fraction.
+        {"il 1/4", "il [un quarto]"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
         {"3/16", "[tre] [barra] [sedici]"},
     };
