@@ -24,7 +24,7 @@ std::optional<Span> readAbbreviation(const Context& c) {
     const std::size_t apostrophe = t[i].text.rfind(u'\'');
     const std::size_t from = apostrophe == std::u16string_view::npos ? 0 : apostrophe + 1;
     // Most words before a full stop end a sentence and are longer than any abbreviation's first part: they
-    // are passed over before any look-up (about a sixth of the stage's work on fortunes-it, callgrind
+    // are passed over before any look-up (about a tenth of the stage's work on fortunes-it, callgrind
     // instruction counts of the pipeline benchmark).
     if (t[i].text.size() - from > c.data.longestAbbreviationWord) return std::nullopt;
     const std::string elided = utf8(t[i].text.substr(0, from));
