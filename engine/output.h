@@ -19,7 +19,13 @@ class Writer {
     // Appends the sentence below `root` to `out`.
     virtual void sentence(Item* root, std::string& out) = 0;
     virtual void end(std::string&) {}
+    // A format that records what made it (the version and the data hash) says so, and is told before begin().
+    virtual bool recordsOrigin() const { return false; }
+    virtual void setOrigin(std::string_view /*version*/, std::string_view /*data*/) {}
 };
+
+// The JSON document's first line, up to its sentences: {"version":"...","data":"...","sentences":[
+std::string jsonDocumentHead(std::string_view version, std::string_view data);
 
 // An output format of nlp-it. A new format is a writer and one entry in the table of output.cpp.
 struct OutputFormat {

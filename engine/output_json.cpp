@@ -1,6 +1,6 @@
 // The whole tree, every item with every feature in the order it was set, as one JSON document:
-// {"sentences": [ {"features": {...}, "daughters": [...]}, ... ]}. Written as it is walked, so that a
-// sentence costs no more memory than its text.
+// {"version": "...", "data": "...", "sentences": [ {"features": {...}, "daughters": [...]}, ... ]}. Written
+// as it is walked, so that a sentence costs no more memory than its text.
 #include "output.h"
 #include "safe_text.h"
 #include "tree_walk.h"
@@ -54,9 +54,27 @@ void appendFeatures(std::string& out, Item* item) {
     out += "},\"daughters\":[";
 }
 
+}  // namespace
+
+std::string jsonDocumentHead(std::string_view version, std::string_view data) {
+    std::string head = "{\"version\":";
+    appendJsonString(head, std::u16string(version.begin(), version.end()));
+    head += ",\"data\":";
+    appendJsonString(head, std::u16string(data.begin(), data.end()));
+    head += ",\"sentences\":[";
+    return head;
+}
+
+namespace {
+
 class JsonWriter : public Writer {
   public:
-    void begin(std::string& out) override { out += "{\"sentences\":["; }
+    void begin(std::string& out) override { out += jsonDocumentHead(version_, data_); }
+    bool recordsOrigin() const override { return true; }
+    void setOrigin(std::string_view version, std::string_view data) override {
+        version_ = version;
+        data_ = data;
+    }
 
     void sentence(Item* root, std::string& out) override {
         if (count_++) out += ',';
@@ -77,6 +95,7 @@ class JsonWriter : public Writer {
 
   private:
     int count_ = 0;
+    std::string version_, data_;
 };
 
 }  // namespace

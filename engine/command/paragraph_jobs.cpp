@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "output.h"
 #include "ssml.h"
 
 namespace engine {
@@ -36,7 +37,11 @@ struct Job {
 class ParagraphJobs {
   public:
     ParagraphJobs(nlp_it_frontend* fe, const nlp_it_format& format, InputReader& input, StandardOutput& out)
-        : fe_(fe), format_(format), input_(input), out_(out), output_(format.output_name ? format.output_name : "") {}
+        : fe_(fe),
+          format_(format),
+          input_(input),
+          out_(out),
+          output_(format.output_name ? format.output_name : "") {}
 
     void run(std::size_t jobs) {
         std::mutex mutex;
@@ -162,7 +167,7 @@ class ParagraphJobs {
     }
 
     void begin() {
-        if (output_ == "json") out_.write("{\"sentences\":[");
+        if (output_ == "json") out_.write(jsonDocumentHead(nlp_it_version(), nlp_it_data_hash(fe_)));
     }
     void end() {
         if (output_ == "json") out_.write("\n]}\n");
@@ -183,9 +188,11 @@ class ParagraphJobs {
         if (output_ == "tree") {
             renumber(text);
         } else if (output_ == "json") {
-            // {"sentences":[ BODY \n]}\n, the bodies joined by commas.
-            constexpr std::string_view head = "{\"sentences\":[", tail = "\n]}\n";
-            if (text.starts_with(head) && text.ends_with(tail)) text = text.substr(head.size(), text.size() - head.size() - tail.size());
+            // {"version":...,"sentences":[ BODY \n]}\n, the bodies joined by commas.
+            constexpr std::string_view head = "\"sentences\":[", tail = "\n]}\n";
+            const std::size_t at = text.find(head);
+            if (at != std::string_view::npos && text.ends_with(tail))
+                text = text.substr(at + head.size(), text.size() - at - head.size() - tail.size());
             if (!text.empty()) {
                 if (sentences_ > 0) out_.write(",");
                 out_.write(text);
@@ -196,7 +203,8 @@ class ParagraphJobs {
         sentences_ += nlp_it_result_sentence_count(j.result);
     }
 
-    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs before.
+    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs
+    // before.
     void renumber(std::string_view text) {
         constexpr std::string_view mark = "sentence ";
         std::size_t start = 0;
@@ -208,7 +216,8 @@ class ParagraphJobs {
             if (l.starts_with(mark)) {
                 std::size_t k = mark.size();
                 std::size_t number = 0;
-                while (k < l.size() && l[k] >= '0' && l[k] <= '9') number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
+                while (k < l.size() && l[k] >= '0' && l[k] <= '9')
+                    number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
                 line = std::string(mark) + std::to_string(number + sentences_);
                 line.append(l.substr(k));
                 out_.write(line);
@@ -226,11 +235,13 @@ class ParagraphJobs {
         const std::size_t l = error.rfind("(line ");
         if (a == std::string::npos || l == std::string::npos) return;
         std::size_t k = a + at.size(), byte = 0;
-        while (k < error.size() && error[k] >= '0' && error[k] <= '9') byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
+        while (k < error.size() && error[k] >= '0' && error[k] <= '9')
+            byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
         std::size_t m = l + 6, line = 0;
-        while (m < error.size() && error[m] >= '0' && error[m] <= '9') line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
-        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) + error.substr(k, l + 6 - k) +
-                std::to_string(line + j.firstLine - 1) + error.substr(m);
+        while (m < error.size() && error[m] >= '0' && error[m] <= '9')
+            line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
+        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) +
+                error.substr(k, l + 6 - k) + std::to_string(line + j.firstLine - 1) + error.substr(m);
     }
 
     nlp_it_frontend* fe_;
@@ -263,7 +274,8 @@ std::size_t paragraphCut(std::string_view text, std::size_t from) {
 
 void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, InputReader& input,
                       StandardOutput& out) {
-    const std::size_t n = jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t n =
+        jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     ParagraphJobs(frontend, format, input, out).run(n);
 }
 

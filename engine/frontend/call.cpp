@@ -22,8 +22,10 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
         if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);
         writer_ = table->make(worker.host);
         wordsOnly_ = table->wordsOnly;
+        if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), nlp_it_data_hash(frontend));
     }
-    if (!wordsOnly_) renderer_ = std::make_unique<SentenceRenderer>(renderOptions(format), spans, &worker.host);
+    if (!wordsOnly_)
+        renderer_ = std::make_unique<SentenceRenderer>(renderOptions(format), spans, &worker.host);
 }
 
 void SentenceRunner::sentence(Item* root) {
@@ -31,8 +33,8 @@ void SentenceRunner::sentence(Item* root) {
     // A negative result says the stage lost work to a failed allocation: a cut sentence is no result.
     auto stage = [](int32_t rc, const char* name) {
         if (rc < 0)
-            throw engine::EngineError(engine::kExitFailure, std::string("out of memory in the module's ") + name +
-                                                                " stage");
+            throw engine::EngineError(engine::kExitFailure,
+                                      std::string("out of memory in the module's ") + name + " stage");
     };
     stage(processor_->token2Word(processor_, root), "token to word");
     if (!wordsOnly_) {
@@ -57,7 +59,8 @@ void SentenceRunner::sentence(Item* root) {
 std::string utf8Message(const std::string& source, std::string_view input, std::size_t offset,
                         const std::string& reason, std::size_t lineBase, std::size_t byteBase) {
     const std::size_t upto = std::min(offset, input.size());
-    const std::size_t line = lineBase + static_cast<std::size_t>(std::count(input.begin(), input.begin() + upto, '\n'));
+    const std::size_t line =
+        lineBase + static_cast<std::size_t>(std::count(input.begin(), input.begin() + upto, '\n'));
     return "malformed UTF-8 in " + source + " at byte " + std::to_string(byteBase + offset) + ": " + reason +
            " (line " + std::to_string(line) + ")";
 }

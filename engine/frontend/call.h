@@ -20,7 +20,8 @@ namespace frontend {
 // Runs the stages on each sentence the builder finishes and writes it.
 class SentenceRunner : public engine::SentenceSink {
   public:
-    SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker, SourceSpans* spans);
+    SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker,
+                   SourceSpans* spans);
     void sentence(Item* root) override;
     void begin() {
         if (writer_) writer_->begin(output);
@@ -29,7 +30,7 @@ class SentenceRunner : public engine::SentenceSink {
         if (writer_) writer_->end(output);
     }
 
-    std::string output;             // the format's output
+    std::string output;  // the format's output
     // Called after a sentence once `output` holds 64K, so that the output of a long piece goes out as it
     // is made instead of piling up until the piece ends; unset, the output waits for the caller.
     std::function<void()> drain;

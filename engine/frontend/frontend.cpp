@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 #include "errors.h"
@@ -66,26 +65,6 @@ std::string findModule() {
         if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
     }
     return {};
-}
-
-void hashBytes(uint64_t& h, const void* data, std::size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3u;
-}
-
-void hashString(uint64_t& h, const std::string& s) {
-    hashBytes(h, s.data(), s.size());
-    hashBytes(h, "", 1);
-}
-
-void hashFile(uint64_t& h, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char buffer[1 << 16];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        hashBytes(h, buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    hashString(h, in.bad() ? "unreadable" : "");
 }
 
 }  // namespace
@@ -325,30 +304,7 @@ const char* nlp_it_module_path(const nlp_it_frontend* frontend) {
 
 const char* nlp_it_data_hash(nlp_it_frontend* frontend) {
     if (!frontend) return "";
-    std::call_once(frontend->hashOnce, [frontend] {
-        uint64_t h = 0xCBF29CE484222325u;
-        frontend::hashString(h, NLP_IT_VERSION);
-        if (frontend->module) frontend::hashFile(h, frontend->module->path());
-        Dl_info info{};
-        if (dladdr(reinterpret_cast<void*>(&nlp_it_open), &info) != 0 && info.dli_fname)
-            frontend::hashFile(h, info.dli_fname);
-        frontend::hashString(
-            h, frontend->config.rules && engine::HostServices::rulesAvailable() ? "rules" : "no rules");
-        frontend::hashString(h, frontend->config.raw ? "raw" : "typography");
-        frontend::hashString(h, frontend->config.normalize ? "normalize" : "no normalizer");
-#if NLP_IT_HAVE_PRONOUNCE
-        if (frontend->config.systemLexicon) {
-            const std::string path = frontend->config.systemLexiconPath.empty()
-                                         ? pronounce::FestivalLexicon::kStandardPath
-                                         : frontend->config.systemLexiconPath;
-            frontend::hashFile(h, path);
-        }
-#endif
-        for (const std::string& path : frontend->config.lexicons) frontend::hashFile(h, path);
-        char text[32];
-        std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
-        frontend->hash = text;
-    });
+    std::call_once(frontend->hashOnce, [frontend] { frontend->hash = frontend::dataHash(*frontend); });
     return frontend->hash.c_str();
 }
 

@@ -77,6 +77,8 @@ class ThreadBinding {
 uint64_t newSerial();
 
 RenderOptions renderOptions(const nlp_it_format& format);
+// "fnv1a64:" and 16 hex digits: the hash of the data and options the front end runs on (data_hash.cpp).
+std::string dataHash(const nlp_it_frontend& frontend);
 nlp_it_status statusOf(int exitCode);
 
 }  // namespace frontend

@@ -19,7 +19,8 @@ bool opens(std::u16string_view mark) {
 
 }  // namespace
 
-SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* spans, engine::HostServices* host)
+SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* spans,
+                                   engine::HostServices* host)
     : options_(options),
       spans_(spans),
       host_(host),
@@ -70,7 +71,8 @@ void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* wo
         if (any) {
             // IPA writes the stress mark in place of the syllable boundary: kafˈfɛ.
             if (!(stressed && options_.syllableSeparator == "."))
-                ipa += options_.syllableSeparator.empty() ? options_.phoneSeparator : options_.syllableSeparator;
+                ipa +=
+                    options_.syllableSeparator.empty() ? options_.phoneSeparator : options_.syllableSeparator;
         }
         if (stressed) ipa += "\u02C8";
         bool firstPhone = true;

@@ -42,7 +42,8 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         const std::string source = format.source ? format.source : "the input";
         std::u16string text;
         if (auto err = engine::decodeUtf8(input, text))
-            throw engine::EngineError(engine::kExitInput, utf8Message(source, input, err->offset, err->reason));
+            throw engine::EngineError(engine::kExitInput,
+                                      utf8Message(source, input, err->offset, err->reason));
         const bool ssml = format.ssml == 1 || (format.ssml < 0 && engine::looksLikeSsml(input));
         engine::SsmlDocument doc;
         if (ssml) {
@@ -130,16 +131,17 @@ nlp_it_status nlp_it_phonemize(nlp_it_frontend* frontend, const char* text, size
     return (*result)->status;
 }
 
-nlp_it_status nlp_it_phonemize_many(nlp_it_frontend* frontend, const char* const* texts, const size_t* lengths,
-                                    size_t count, const nlp_it_format* format, int jobs,
-                                    nlp_it_result** results) {
+nlp_it_status nlp_it_phonemize_many(nlp_it_frontend* frontend, const char* const* texts,
+                                    const size_t* lengths, size_t count, const nlp_it_format* format,
+                                    int jobs, nlp_it_result** results) {
     if (!results || (count > 0 && (!texts || !lengths))) return NLP_IT_ERROR_ARGUMENT;
     for (size_t i = 0; i < count; ++i) results[i] = nullptr;
     nlp_it_format fallback;
     const nlp_it_format& f = frontend::formatOr(format, fallback);
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < count; i = next++) nlp_it_phonemize(frontend, texts[i], lengths[i], &f, &results[i]);
+        for (size_t i = next++; i < count; i = next++)
+            nlp_it_phonemize(frontend, texts[i], lengths[i], &f, &results[i]);
     };
     size_t threads = jobs > 0 ? static_cast<size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     threads = std::min(threads, count);

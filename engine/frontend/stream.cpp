@@ -40,10 +40,10 @@ struct nlp_it_stream {
     bool decided = false;
     bool ssml = false;
     bool atStart = true;
-    std::string pending;          // bytes not built yet
-    std::size_t consumed = 0;     // bytes before `pending`
-    std::size_t line = 1;         // the line `pending` starts on
-    std::size_t units = 0;        // code units built so far, for the builder's messages
+    std::string pending;       // bytes not built yet
+    std::size_t consumed = 0;  // bytes before `pending`
+    std::size_t line = 1;      // the line `pending` starts on
+    std::size_t units = 0;     // code units built so far, for the builder's messages
 
     void deliver() {
         if (messages && message) {
@@ -153,8 +153,8 @@ struct nlp_it_stream {
 
 extern "C" {
 
-nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format* format, nlp_it_write_fn write,
-                                  nlp_it_message_fn message, void* context) {
+nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format* format,
+                                  nlp_it_write_fn write, nlp_it_message_fn message, void* context) {
     auto* s = new (std::nothrow) nlp_it_stream();
     if (!s) return nullptr;
     if (!frontend) {
@@ -182,7 +182,8 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
         s->lease = std::make_unique<frontend::WorkerLease>(frontend);
         s->messages = &s->lease->worker().messages;
         s->reporter = &s->lease->worker().reporter;
-        s->runner = std::make_unique<frontend::SentenceRunner>(frontend, s->format, s->lease->worker(), nullptr);
+        s->runner =
+            std::make_unique<frontend::SentenceRunner>(frontend, s->format, s->lease->worker(), nullptr);
         s->runner->drain = [s] { s->deliver(); };
         s->builder = std::make_unique<engine::TreeBuilder>(frontend->module->processor(),
                                                            frontend->module->converter(), *s->reporter,

@@ -35,6 +35,11 @@ uint64_t prefixKey(std::string_view w) {
     return k;
 }
 
+void hashLine(uint64_t& h, std::string_view line) {
+    for (unsigned char c : line) h = (h ^ c) * 0x100000001B3u;
+    h = (h ^ '\n') * 0x100000001B3u;
+}
+
 }  // namespace
 
 std::string_view festivalLineWord(std::string_view line) {
@@ -141,6 +146,11 @@ void FestivalLexicon::sample() {
         sampleKeys_.push_back(prefixKey(sampleWords_.back()));
     }
     regions_ = std::make_unique<Region[]>(sampleStarts_.size() + 1);
+    fingerprint_ = 0xCBF29CE484222325u;
+    hashLine(fingerprint_, std::to_string(size_));
+    hashLine(fingerprint_, line(0));
+    for (std::size_t start : sampleStarts_) hashLine(fingerprint_, line(start));
+    for (std::size_t start : tailStarts_) hashLine(fingerprint_, line(start));
 }
 
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {

@@ -32,6 +32,12 @@ class FestivalLexicon {
     // Why the file could not be used, or what is wrong with it while it is used (a cut last line).
     const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }
+    // The file's size in bytes and a hash of its header, of the first whole line of every 32 KB and of its
+    // unsorted last lines (FNV-1a, 64 bits): taken at open from lines it reads anyway, so that what a run
+    // used can be named without reading 32 MB. A change that keeps the size and all of those lines is not
+    // seen.
+    std::size_t size() const { return size_; }
+    uint64_t fingerprint() const { return fingerprint_; }
 
     struct Entry {
         std::string_view partOfSpeech;
@@ -70,6 +76,7 @@ class FestivalLexicon {
     std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;
     std::string problem_;
+    uint64_t fingerprint_ = 0;
 };
 
 // The word of an entry line: the bytes between ("  and the next ", empty for a line of another shape.

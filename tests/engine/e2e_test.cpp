@@ -31,15 +31,24 @@ CommandResult bare(std::vector<std::string> args, const std::string& input = "",
     return runCommand(args, input, stdoutPath);
 }
 
+// The goldens keep the data hash's place, not its value, which changes with every data file (the front
+// end's tests recompute it).
+std::string maskDataHash(std::string s) {
+    const std::string key = "\"data\":\"fnv1a64:";
+    for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1))
+        s.replace(at + key.size(), 16, std::string(16, 'x'));
+    return s;
+}
+
 void expectGolden(const std::string& name, const CommandResult& r) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string path = kGolden + "/" + name;
     if (std::getenv("NLP_IT_UPDATE_GOLDEN")) {
-        writeFile(path, r.out);
+        writeFile(path, maskDataHash(r.out));
         return;
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << "no golden file " << path;
-    EXPECT_EQ(r.out, readFile(path)) << "differs from " << path;
+    EXPECT_EQ(maskDataHash(r.out), readFile(path)) << "differs from " << path;
 }
 
 std::string tempFile(const std::string& name, const std::string& data) {

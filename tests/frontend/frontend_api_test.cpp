@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,14 +28,25 @@ std::string tempFile(const std::string& name, const std::string& data) {
     return path;
 }
 
+// The goldens keep the data hash's place, not its value, which changes with every data file (its own
+// test recomputes it).
+std::string maskDataHash(std::string s) {
+    const std::string key = "\"data\":\"fnv1a64:";
+    for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + 1))
+        s.replace(at + key.size(), 16, std::string(16, 'x'));
+    return s;
+}
+
 // The golden runs' front end: the test lexicon, no rules.
 struct Frontend {
     using Settings = std::vector<std::pair<std::string, std::string>>;
     Frontend()
-        : Frontend(Settings{{"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}}) {}
+        : Frontend(
+              Settings{{"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}}) {}
     explicit Frontend(const Settings& settings) {
         nlp_it_config* config = nlp_it_config_new();
-        for (auto& [k, v] : settings) EXPECT_EQ(nlp_it_config_set(config, k.c_str(), v.c_str()), NLP_IT_OK) << k;
+        for (auto& [k, v] : settings)
+            EXPECT_EQ(nlp_it_config_set(config, k.c_str(), v.c_str()), NLP_IT_OK) << k;
         handle = nlp_it_open(config);
         nlp_it_config_free(config);
     }
@@ -71,7 +85,8 @@ TEST(FrontendApi, OutputsAreNlpItsGoldens) {
     ASSERT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
     EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
     EXPECT_EQ(run(fe.handle, kRoad, format(NLP_IT_OUTPUT_TREE)).output(), readFile(kGolden + "/road.tree"));
-    EXPECT_EQ(run(fe.handle, kRoad, format(NLP_IT_OUTPUT_JSON)).output(), readFile(kGolden + "/road.json"));
+    EXPECT_EQ(maskDataHash(run(fe.handle, kRoad, format(NLP_IT_OUTPUT_JSON)).output()),
+              readFile(kGolden + "/road.json"));
     EXPECT_EQ(run(fe.handle, std::string(kRoad) + " Xyz", format(NLP_IT_OUTPUT_TRANSCRIBE)).output(),
               readFile(kGolden + "/road.transcribe"));
     const char* typography = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
@@ -96,7 +111,8 @@ TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
         {"", ".", " ", 1, 0, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
         {"", ".", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚.ʦo o.re djɛ.ʧi"},
         {"", "", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚ʦo ore djɛʧi"},
-        {" ", "", ";eword ", 0, 0, 0, 1, kRoad, "i l̚;eword t r e;eword m a r̚ ʦ o;eword o r e;eword d j ɛ ʧ i"},
+        {" ", "", ";eword ", 0, 0, 0, 1, kRoad,
+         "i l̚;eword t r e;eword m a r̚ ʦ o;eword o r e;eword d j ɛ ʧ i"},
         {" ", "", ";eword ", 0, 0, 0, 0, kRoad,
          "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "},
         {"", ".", " ", 1, 0, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
@@ -191,7 +207,8 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
 
     Frontend missing(Frontend::Settings{{"module", "/nonexistent/libNLP_IT.so"}});
     EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_MODULE);
-    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("cannot load the module"), std::string::npos);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("cannot load the module"),
+              std::string::npos);
     Result none = run(missing.handle, kRoad, format());
     EXPECT_EQ(nlp_it_result_status(none.r), NLP_IT_ERROR_MODULE);
 
@@ -213,10 +230,69 @@ TEST(FrontendApi, VersionAndDataHash) {
     EXPECT_NE(hash, nlp_it_data_hash(other.handle));
 }
 
+// The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
+// the data, not the build, and every table counts.
+uint64_t fnvPieces(const std::vector<std::string>& pieces) {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (const std::string& p : pieces) {
+        for (unsigned char c : p) h = (h ^ c) * 0x100000001B3u;
+        h = h * 0x100000001B3u;
+    }
+    return h;
+}
+
+std::string hashText(uint64_t h) {
+    char text[32];
+    std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
+    const std::string source = NLP_IT_SOURCE_DIR;
+    const std::string lexicon = tempFile("hashed.tsv", "casa\tk-a1|z-a\n");
+    std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer"};
+    std::vector<std::filesystem::path> tables;
+    for (const auto& e : std::filesystem::directory_iterator(source + "/engine/normalize/data"))
+        if (e.path().extension() == ".tsv") tables.push_back(e.path());
+    std::sort(tables.begin(), tables.end());
+    ASSERT_FALSE(tables.empty());
+    for (const auto& t : tables) {
+        pieces.push_back(t.stem().string());
+        pieces.push_back(readFile(t.string()));
+    }
+    pieces.push_back("rules");
+    for (const char* name :
+         {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords", "stress_exceptions"}) {
+        pieces.push_back(name);
+        pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
+    }
+    pieces.push_back("system lexicon off");
+    pieces.push_back(readFile(lexicon));
+    Frontend fe(Frontend::Settings{{"system-lexicon", "off"}, {"lexicon", lexicon}});
+    EXPECT_EQ(nlp_it_data_hash(fe.handle), hashText(fnvPieces(pieces)));
+}
+
+// The system lexicon counts by its content, not by its path; a longer file is another lexicon.
+TEST(FrontendApi, DataHashFollowsTheSystemLexiconsContent) {
+    const std::string standard = "/usr/share/festival/dicts/ifd/lex.out";
+    if (!std::filesystem::exists(standard)) GTEST_SKIP() << "no festlex-ifd";
+    const std::string text = readFile(standard);
+    const std::string copy = tempFile("lex-copy.out", text);
+    const std::string longer = tempFile("lex-longer.out", text + "(\"zzzzz\" S-ms (((z a1) 1)))\n");
+    Frontend installed(Frontend::Settings{{"system-lexicon", standard}}),
+        copied(Frontend::Settings{{"system-lexicon", copy}}),
+        grown(Frontend::Settings{{"system-lexicon", longer}});
+    EXPECT_EQ(std::string(nlp_it_data_hash(installed.handle)), nlp_it_data_hash(copied.handle));
+    EXPECT_NE(std::string(nlp_it_data_hash(installed.handle)), nlp_it_data_hash(grown.handle));
+}
+
 std::string corpus() {
     std::string text;
-    const char* lines[] = {"Il 3 marzo, ore 10.", "Ciao! Come stai? \"Bene.\" Disse: grazie.",
-                           "Oggi piove\ndavvero.", "", "Il 1\u00B0 maggio 2024 costa 1.234,50 euro.",
+    const char* lines[] = {"Il 3 marzo, ore 10.",
+                           "Ciao! Come stai? \"Bene.\" Disse: grazie.",
+                           "Oggi piove\ndavvero.",
+                           "",
+                           "Il 1\u00B0 maggio 2024 costa 1.234,50 euro.",
                            "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC."};
     for (int i = 0; i < 8000; ++i) {
         text += lines[i % std::size(lines)];
@@ -241,7 +317,8 @@ TEST(FrontendApi, StreamsGiveTheWholeTextsOutputInAnyPieces) {
             nlp_it_format f = format(output);
             nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &out);
             for (size_t at = 0; at < text.size(); at += piece)
-                ASSERT_EQ(nlp_it_stream_feed(s, text.data() + at, std::min(piece, text.size() - at)), NLP_IT_OK);
+                ASSERT_EQ(nlp_it_stream_feed(s, text.data() + at, std::min(piece, text.size() - at)),
+                          NLP_IT_OK);
             EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_OK) << nlp_it_stream_error(s);
             nlp_it_stream_close(s);
             EXPECT_EQ(out, whole) << "output " << output << ", pieces of " << piece;
@@ -274,7 +351,8 @@ TEST(FrontendApi, AStreamStopsAtMalformedUtf8AndKeepsWhatCameBefore) {
 }
 
 TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {
-    Frontend fe(Frontend::Settings{{"lexicon", kGolden + "/lexicon.tsv"}});  // with the rules: their cache is per call
+    Frontend fe(Frontend::Settings{
+        {"lexicon", kGolden + "/lexicon.tsv"}});  // with the rules: their cache is per call
     std::vector<std::string> texts;
     const std::string text = corpus();
     // Pieces cut at line ends, so that none splits a character.

@@ -95,8 +95,9 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     const std::string input = "ore\nIl 3 marzo.\ncaf\xC3\x28\nore\n";
     const CommandResult failed = nlpIt({"--lines", "--format", "ipa"}, input);
     EXPECT_EQ(failed.exitCode, 2);
-    EXPECT_EQ(failed.err, "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
-                          "missing continuation byte\n");
+    EXPECT_EQ(failed.err,
+              "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
+              "missing continuation byte\n");
     // The records before it are printed, whole.
     EXPECT_EQ(failed.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
@@ -113,10 +114,12 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     ASSERT_EQ(tsv.exitCode, 0) << tsv.err;
     EXPECT_EQ(tsv.out, "a1\tˈo.re ‖\nb 2\t\nc3\t\n");
     const CommandResult pipe =
-        nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"}, "x|Il 3 marzo\ny|ore|tre\n");
+        nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"},
+              "x|Il 3 marzo\ny|ore|tre\n");
     EXPECT_EQ(pipe.out, "x|ˈil̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
 
-    const CommandResult json = nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");
+    const CommandResult json =
+        nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");
     ASSERT_EQ(json.exitCode, 0) << json.err;
     const std::vector<std::string> lines = splitLines(json.out);
     ASSERT_EQ(lines.size(), 2u);
@@ -138,10 +141,36 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     EXPECT_EQ("data " + first.at("data").get<std::string>(), version[1]);
 }
 
+// The JSON document carries them too, on one stream and from paragraph jobs alike, and the hash names the
+// data: the same with another lexicon file of the same text, another with another text.
+TEST(LineRecords, JsonDocumentCarriesTheVersionAndTheDataHash) {
+    const std::vector<std::string> version = splitLines(nlpIt({"--version"}).out);
+    ASSERT_EQ(version.size(), 2u);
+    for (const char* jobs : {"1", "3"}) {
+        const CommandResult r = nlpIt({"--format", "json", "--jobs", jobs}, "Ciao.\n\nCasa.\n\nOre 10.\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const nlohmann::json doc = nlohmann::json::parse(r.out);
+        EXPECT_EQ("nlp-it " + doc.at("version").get<std::string>(), version[0]) << jobs;
+        EXPECT_EQ("data " + doc.at("data").get<std::string>(), version[1]) << jobs;
+        EXPECT_EQ(doc.at("sentences").size(), 3u) << jobs;
+    }
+    const std::string a = uniqueTempPath("a.tsv"), b = uniqueTempPath("b.tsv"), c = uniqueTempPath("c.tsv");
+    writeFile(a, "casa\tk-a1|z-a\n");
+    writeFile(b, "casa\tk-a1|z-a\n");
+    writeFile(c, "casa\tk-a1|s-a\n");
+    auto hash = [](const std::string& lexicon) {
+        return splitLines(nlpIt({"--lexicon", lexicon, "--version"}).out).at(1);
+    };
+    EXPECT_EQ(hash(a), hash(b));
+    EXPECT_NE(hash(a), hash(c));
+    EXPECT_NE(hash(a), version[1]);
+}
+
 TEST(LineRecords, SeparatorOptionsReachTheOutput) {
-    const CommandResult r = nlpIt({"--lines", "--format", "ipa", "--phone-separator", " ", "--syllable-separator", "",
-                                   "--word-separator", " _ ", "--no-stress", "--no-pauses", "--preserve-punctuation"},
-                                  "Il 3 marzo, ore 10.\n");
+    const CommandResult r =
+        nlpIt({"--lines", "--format", "ipa", "--phone-separator", " ", "--syllable-separator", "",
+               "--word-separator", " _ ", "--no-stress", "--no-pauses", "--preserve-punctuation"},
+              "Il 3 marzo, ore 10.\n");
     EXPECT_EQ(r.out, "i l̚ _ t r e _ m a r̚ ʦ o, _ o r e _ d j ɛ ʧ i.\n");
     // In plain-text mode too, a line per sentence.
     EXPECT_EQ(nlpIt({"--format", "ipa", "--no-pauses", "Ore tre. Ore."}).out, "ˈo.re ˈtre\nˈo.re\n");
@@ -171,7 +200,8 @@ TEST(LineRecords, GnuParallelGivesTheSameOutputAsOneProcess) {
     const std::string command = kCommand + " --lexicon " + kLexicon + " --lines --format ipa";
     // The README's recipe, with small blocks so that many processes share the corpus.
     const CommandResult parallel = runCommand(
-        {"/bin/sh", "-c", "parallel --will-cite --pipe --keep-order --block 64k " + command + " < " + path}, "");
+        {"/bin/sh", "-c", "parallel --will-cite --pipe --keep-order --block 64k " + command + " < " + path},
+        "");
     const CommandResult single = runCommand({"/bin/sh", "-c", command + " < " + path}, "");
     ASSERT_EQ(single.exitCode, 0) << single.err;
     ASSERT_EQ(parallel.exitCode, 0) << parallel.err;
@@ -186,8 +216,9 @@ TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
     const CommandResult r = nlpIt({"--format", "ipa"}, input);
     EXPECT_EQ(r.exitCode, 2);
     const long line = std::count(good.begin(), good.end(), '\n') + 1;
-    EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte " + std::to_string(good.size() + 7) +
-                         ": missing continuation byte (line " + std::to_string(line) + ")\n");
+    EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte " +
+                         std::to_string(good.size() + 7) + ": missing continuation byte (line " +
+                         std::to_string(line) + ")\n");
     const std::string whole = nlpIt({"--format", "ipa"}, good).out;
     ASSERT_FALSE(r.out.empty()) << "the stream printed nothing before the error";
     EXPECT_EQ(whole.compare(0, r.out.size(), r.out), 0) << "what was printed is not the start of the output";

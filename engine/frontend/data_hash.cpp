@@ -1,0 +1,106 @@
+// The hash of the data a front end runs on, for --version and the JSON outputs: the same data and options
+// give the same hash whatever the build. FNV-1a over 64 bits of a sequence of pieces, each its bytes and a
+// zero byte:
+//   "nlp-it <version>", "typography" or "raw",
+//   "normalizer" and each embedded normalizer table (its name, then its text) in name order, or "no
+//   normalizer", "rules" or "no rules", with the pronunciation tier built in, each embedded pronunciation
+//   table (its name, then its text), then "system lexicon <size> <fingerprint>", "no system lexicon" or
+//   "system lexicon off", each user lexicon's text ("unreadable" for one that cannot be read), in the order
+//   given.
+// The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
+// read whole, so that asking costs no more than opening it.
+#include <cstdio>
+#include <fstream>
+
+#include "frontend_internal.h"
+#include "tables.h"
+#if NLP_IT_HAVE_PRONOUNCE
+#include "embedded_data.h"
+#include "stress_exceptions_data.h"
+#endif
+
+#ifndef NLP_IT_VERSION
+#define NLP_IT_VERSION "0.0.0"
+#endif
+
+namespace frontend {
+
+namespace {
+
+class Fnv {
+  public:
+    void piece(std::string_view bytes) {
+        for (unsigned char c : bytes) h_ = (h_ ^ c) * 0x100000001B3u;
+        h_ = h_ * 0x100000001B3u;  // the zero byte
+    }
+    void piece(const unsigned char* bytes, std::size_t size) {
+        piece(std::string_view(reinterpret_cast<const char*>(bytes), size));
+    }
+    uint64_t value() const { return h_; }
+
+  private:
+    uint64_t h_ = 0xCBF29CE484222325u;
+};
+
+}  // namespace
+
+std::string dataHash(const nlp_it_frontend& fe) {
+    const nlp_it_config& c = fe.config;
+    Fnv h;
+    h.piece(std::string("nlp-it ") + NLP_IT_VERSION);
+    h.piece(c.raw ? "raw" : "typography");
+    if (c.normalize) {
+        h.piece("normalizer");
+        for (std::size_t k = 0; k < engine::normalize::kEmbeddedTableCount; ++k) {
+            const engine::normalize::EmbeddedTable& t = engine::normalize::kEmbeddedTables[k];
+            h.piece(t.name);
+            h.piece(std::string_view(t.text, t.size));
+        }
+    } else {
+        h.piece("no normalizer");
+    }
+    h.piece(c.rules && engine::HostServices::rulesAvailable() ? "rules" : "no rules");
+#if NLP_IT_HAVE_PRONOUNCE
+    using namespace pronounce::detail;
+    const struct {
+        const char* name;
+        const unsigned char* text;
+        std::size_t size;
+    } tables[] = {
+        {"corrections", kCorrectionsText, kCorrectionsSize},
+        {"homographs", kHomographsText, kHomographsSize},
+        {"learned_rules", kLearnedRulesText, kLearnedRulesSize},
+        {"derived_forms", kDerivedFormsText, kDerivedFormsSize},
+        {"loanwords", kLoanwordsText, kLoanwordsSize},
+        {"stress_exceptions", kStressExceptionsText, kStressExceptionsSize},
+    };
+    for (const auto& t : tables) {
+        h.piece(t.name);
+        h.piece(t.text, t.size);
+    }
+    const pronounce::FestivalLexicon* lexicon = fe.systemLexicon.lexicon.get();
+    if (!c.systemLexicon) {
+        h.piece("system lexicon off");
+    } else if (!lexicon || !lexicon->isOpen()) {
+        h.piece("no system lexicon");
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "system lexicon %zu %016llx", lexicon->size(),
+                      static_cast<unsigned long long>(lexicon->fingerprint()));
+        h.piece(text);
+    }
+#endif
+    for (const std::string& path : c.lexicons) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text;
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        h.piece(!in.eof() || in.bad() ? std::string_view("unreadable") : std::string_view(text));
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h.value()));
+    return text;
+}
+
+}  // namespace frontend
