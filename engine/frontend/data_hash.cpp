@@ -12,12 +12,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "frontend_internal.h"
-#include "tables.h"
-#if NLP_IT_HAVE_PRONOUNCE
 #include "embedded_data.h"
+#include "frontend_internal.h"
 #include "stress_exceptions_data.h"
-#endif
+#include "tables.h"
 
 #ifndef NLP_IT_VERSION
 #define NLP_IT_VERSION "0.0.0"
@@ -59,8 +57,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
     } else {
         h.piece("no normalizer");
     }
-    h.piece(c.rules && engine::HostServices::rulesAvailable() ? "rules" : "no rules");
-#if NLP_IT_HAVE_PRONOUNCE
+    h.piece(c.rules ? "rules" : "no rules");
     using namespace pronounce::detail;
     const struct {
         const char* name;
@@ -89,7 +86,6 @@ std::string dataHash(const nlp_it_frontend& fe) {
                       static_cast<unsigned long long>(lexicon->fingerprint()));
         h.piece(text);
     }
-#endif
     for (const std::string& path : c.lexicons) {
         std::ifstream in(path, std::ios::binary);
         std::string text;

@@ -69,7 +69,6 @@ std::string findModule() {
 
 }  // namespace
 
-#if NLP_IT_HAVE_PRONOUNCE
 pronounce::Settings pronunciation(const nlp_it_config& c) {
     pronounce::Settings s;
     s.systemLexicon = c.systemLexicon;
@@ -77,16 +76,11 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
     s.rules = c.rules;
     return s;
 }
-#endif
 
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
-#if NLP_IT_HAVE_PRONOUNCE
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
       host(&frontend->lexicon, &pronouncer),
-#else
-      host(&frontend->lexicon, frontend->config.rules),
-#endif
       normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
                                                    frontend->module->converter(), reporter)) {
     if (frontend->config.verbose)
@@ -246,20 +240,13 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         std::string path = self->config.module;
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
-#if NLP_IT_HAVE_PRONOUNCE
         self->systemLexicon = pronounce::openSystemLexicon(frontend::pronunciation(self->config));
-#endif
         // The first worker made now, so that what became of the pronunciation sources is known before the
         // first call.
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
-#if NLP_IT_HAVE_PRONOUNCE
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
-#endif
-            if (self->config.rules && !engine::HostServices::rulesAvailable())
-                self->notes +=
-                    "no built-in pronunciation rules; words outside the lexicons get no transcription\n";
         }
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {

@@ -16,10 +16,8 @@
 #include "module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalizer.h"
-#include "report.h"
-#if NLP_IT_HAVE_PRONOUNCE
 #include "pronouncer.h"
-#endif
+#include "report.h"
 
 struct nlp_it_config {
     std::string module;
@@ -40,9 +38,7 @@ struct Worker {
     explicit Worker(nlp_it_frontend* frontend);
     MessageBuffer messages;
     engine::Reporter reporter;
-#if NLP_IT_HAVE_PRONOUNCE
     pronounce::Pronouncer pronouncer;
-#endif
     engine::HostServices host;
     std::unique_ptr<engine::normalize::Normalizer> normalizer;
     std::atomic<bool> busy{false};  // leased to a call
@@ -93,9 +89,7 @@ struct nlp_it_frontend {
     int32_t lexiconId = -1;
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
-#if NLP_IT_HAVE_PRONOUNCE
     pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
-#endif
 
     uint64_t serial = 0;   // tells this front end from one opened later at the same address
     std::mutex poolMutex;  // guards the growth of `workers`
