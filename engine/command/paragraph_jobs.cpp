@@ -1,14 +1,12 @@
 #include "paragraph_jobs.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "errors.h"
+#include "ordered_jobs.h"
 #include "output.h"
 #include "ssml.h"
 
@@ -37,86 +35,18 @@ struct Job {
 class ParagraphJobs {
   public:
     ParagraphJobs(nlp_it_frontend* fe, const nlp_it_format& format, InputReader& input, StandardOutput& out)
-        : fe_(fe),
-          format_(format),
-          input_(input),
-          out_(out),
-          output_(format.output_name ? format.output_name : "") {}
+        : fe_(fe), format_(format), input_(input), out_(out), output_(format.output_name ? format.output_name : "") {}
 
     void run(std::size_t jobs) {
-        std::mutex mutex;
-        std::condition_variable work, finished;
-        std::deque<Job*> queue;
-        std::deque<std::unique_ptr<Job>> inFlight;
-        bool stop = false;
-        std::vector<std::thread> threads;
-        struct Joiner {
-            std::mutex& m;
-            std::condition_variable& cv;
-            bool& stop;
-            std::vector<std::thread>& threads;
-            ~Joiner() {
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    stop = true;
-                }
-                cv.notify_all();
-                for (std::thread& t : threads) t.join();
-            }
-        } joiner{mutex, work, stop, threads};
-        for (std::size_t t = 0; t < jobs; ++t)
-            threads.emplace_back([&] {
-                for (;;) {
-                    Job* j;
-                    {
-                        std::unique_lock<std::mutex> lock(mutex);
-                        work.wait(lock, [&] { return stop || !queue.empty(); });
-                        if (queue.empty()) return;
-                        j = queue.front();
-                        queue.pop_front();
-                    }
-                    nlp_it_format f = format_;
-                    f.ssml = j->ssml ? 1 : 0;
-                    j->status = nlp_it_phonemize(fe_, j->text.data(), j->text.size(), &f, &j->result);
-                    {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        j->done = true;
-                    }
-                    finished.notify_all();
-                }
-            });
-
         begin();
-        const std::size_t window = 4 * jobs;
-        bool more = true;
-        while (more || !inFlight.empty()) {
-            while (more && inFlight.size() < window) {
-                std::unique_ptr<Job> j = next();
-                if (!j) {
-                    more = false;
-                    break;
-                }
-                Job* raw = j.get();
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    inFlight.push_back(std::move(j));
-                    queue.push_back(raw);
-                }
-                work.notify_one();
-            }
-            if (inFlight.empty()) break;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                finished.wait(lock, [&] { return inFlight.front()->done; });
-            }
-            std::unique_ptr<Job> oldest;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                oldest = std::move(inFlight.front());
-                inFlight.pop_front();
-            }
-            emit(*oldest);
-        }
+        runInOrder<Job>(
+            jobs, [&] { return next(); },
+            [&](Job& j) {
+                nlp_it_format f = format_;
+                f.ssml = j.ssml ? 1 : 0;
+                j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
+            },
+            [&](Job& j) { emit(j); });
         end();
     }
 
@@ -203,8 +133,7 @@ class ParagraphJobs {
         sentences_ += nlp_it_result_sentence_count(j.result);
     }
 
-    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs
-    // before.
+    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs before.
     void renumber(std::string_view text) {
         constexpr std::string_view mark = "sentence ";
         std::size_t start = 0;
@@ -216,8 +145,7 @@ class ParagraphJobs {
             if (l.starts_with(mark)) {
                 std::size_t k = mark.size();
                 std::size_t number = 0;
-                while (k < l.size() && l[k] >= '0' && l[k] <= '9')
-                    number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
+                while (k < l.size() && l[k] >= '0' && l[k] <= '9') number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
                 line = std::string(mark) + std::to_string(number + sentences_);
                 line.append(l.substr(k));
                 out_.write(line);
@@ -235,13 +163,11 @@ class ParagraphJobs {
         const std::size_t l = error.rfind("(line ");
         if (a == std::string::npos || l == std::string::npos) return;
         std::size_t k = a + at.size(), byte = 0;
-        while (k < error.size() && error[k] >= '0' && error[k] <= '9')
-            byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
+        while (k < error.size() && error[k] >= '0' && error[k] <= '9') byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
         std::size_t m = l + 6, line = 0;
-        while (m < error.size() && error[m] >= '0' && error[m] <= '9')
-            line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
-        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) +
-                error.substr(k, l + 6 - k) + std::to_string(line + j.firstLine - 1) + error.substr(m);
+        while (m < error.size() && error[m] >= '0' && error[m] <= '9') line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
+        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) + error.substr(k, l + 6 - k) +
+                std::to_string(line + j.firstLine - 1) + error.substr(m);
     }
 
     nlp_it_frontend* fe_;
@@ -274,8 +200,7 @@ std::size_t paragraphCut(std::string_view text, std::size_t from) {
 
 void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, InputReader& input,
                       StandardOutput& out) {
-    const std::size_t n =
-        jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t n = jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     ParagraphJobs(frontend, format, input, out).run(n);
 }
 
