@@ -311,16 +311,15 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
     return fromLexicons(accented_, out, source);
 }
 
-// The reading of a verb form that clitics join (an infinitive, gerund, imperative or present), not of a
-// participle or of another part of speech.
-bool Pronouncer::verbForm(std::u16string_view word, std::string& out) {
+// The reading of `word` as a base of that kind (a verb form that clitics join, or that a truncated form
+// shortens).
+bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_.isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
     if (!lexicon_.find(key_, entries_)) return false;
     for (const auto& e : entries_) {
         const std::string_view pos = e.partOfSpeech;
-        if (pos.starts_with("V") && !pos.ends_with("_PR") && !pos.ends_with("_PP") &&
-            festivalToLookup(e.syllables, out))
+        if (servesAsBase(kind, key_, pos) && festivalToLookup(e.syllables, out))
             return true;
     }
     return false;
@@ -345,9 +344,9 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     if (settings_.systemLexicon && settings_.rules &&
         transcribeDerived(
             word, builtinDerivedForms(),
-            [this](std::u16string_view base, bool verb, std::string& t) {
+            [this](std::u16string_view base, BaseKind kind, std::string& t) {
                 Source s;
-                return verb ? verbForm(base, t) : fromLexicons(base, t, s);
+                return kind != BaseKind::kAny ? verbForm(base, kind, t) : fromLexicons(base, t, s);
             },
             out))
         return Source::kDerived;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "derived_forms.h"
 #include "festival_lexicon.h"
 
 namespace pronounce {
@@ -40,7 +41,7 @@ class Pronouncer {
     bool fromSystemLexicon(std::u16string_view word, std::string& out);
     bool withWrittenAccent(std::string_view word, std::string& out);
     bool elided(std::u16string_view word, std::string& out, Source& source);
-    bool verbForm(std::u16string_view word, std::string& out);
+    bool verbForm(std::u16string_view word, BaseKind kind, std::string& out);
     bool finalAccent(std::u16string_view word, std::string& out, Source& source);
 
     Settings settings_;
