@@ -325,12 +325,37 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
     return false;
 }
 
+namespace {
+
+// A letter written three times or more is one letter said long (nooo, mooolto, allegriaaa): the word
+// without the repeats, or empty when it has none.
+void collapseRepeats(std::u16string_view word, std::u16string& out) {
+    out.clear();
+    bool repeated = false;
+    for (std::size_t k = 0; k < word.size();) {
+        std::size_t run = 1;
+        while (k + run < word.size() && word[k + run] == word[k]) ++run;
+        repeated = repeated || run >= 3;
+        out.append(run >= 3 ? 1 : run, word[k]);
+        k += run;
+    }
+    // Without a vowel (mmm, brrr) it is no word to look up: "m" is the letter's name.
+    if (!repeated || out.find_first_of(u"aeiou\u00E0\u00E8\u00E9\u00EC\u00F2\u00F3\u00F9") == std::u16string::npos) out.clear();
+}
+
+}  // namespace
+
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     out.clear();
     if (word.empty()) return Source::kNone;
     Source source = Source::kNone;
+    if (settings_.systemLexicon && fromLexicons(word, out, source)) return source;
+    collapseRepeats(word, collapsed_);
+    if (!collapsed_.empty()) {
+        const std::u16string shorter = collapsed_;
+        return transcribe(shorter, out);
+    }
     if (settings_.systemLexicon) {
-        if (fromLexicons(word, out, source)) return source;
         // A final vowel and an apostrophe stand for the accented vowel (citta', perche'); after a vowel
         // already accented (così') the apostrophe is a slip.
         const char16_t last = word.size() >= 2 ? word[word.size() - 2] : 0;

@@ -49,7 +49,7 @@ class Pronouncer {
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_;
-    std::u16string accented_, wordKey_;
+    std::u16string accented_, wordKey_, collapsed_;
 };
 
 // Picks the reading of a word with several entries: the homograph table's part of speech for the word, else
