@@ -197,7 +197,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
             nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        found = tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size()));
+        found =
+            tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size()));
     }
     if (!found && !apostrophe) {
         for (const auto& c : forms.entries) {
@@ -225,7 +226,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
                 // -iamo or a past participle (svolto-si); a base in -o is none of those but a gerund, -iamo
                 // or a participle (bacone is no baco-ne).
                 const bool inO = b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo");
-                const BaseKind kind = inO             ? BaseKind::kParticiple
+                const BaseKind kind = inO              ? BaseKind::kParticiple
                                       : c.text == "si" ? BaseKind::kImpersonal
                                                        : BaseKind::kCliticHost;
                 const std::size_t keep = std::min(b.size(), rest.size());

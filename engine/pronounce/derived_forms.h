@@ -30,8 +30,8 @@ bool stressedLetter(std::string_view word, std::string_view transcription, std::
 // What a base must be in the lexicon: any word; a finite verb form, infinitive or gerund (what a truncated
 // form shortens: aver, vuol, son); a form that clitics follow (infinitive, gerund, imperative, first and
 // second person plural: guarda-mi, prendi-lo, mangiare-li, guardate-la), not a subjunctive or past
-// (mentali is no menta-li, ricorsivi no ricorsi-vi); such a form or a third person present or imperfect before
-// si (vende-si, voleva-si); a past participle in -o (seduto-si, detto-gli).
+// (mentali is no menta-li, ricorsivi no ricorsi-vi); such a form or a third person present or imperfect
+// before si (vende-si, voleva-si); a past participle in -o (seduto-si, detto-gli).
 enum class BaseKind { kAny, kVerb, kCliticHost, kImpersonal, kParticiple };
 // True when a lexicon entry's part of speech (S-FS, V-S3_IP ...) of `base` makes it a base of that kind.
 bool servesAsBase(BaseKind kind, std::string_view base, std::string_view partOfSpeech);

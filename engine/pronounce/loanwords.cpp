@@ -36,8 +36,8 @@ Loanwords parseLoanwords(std::string_view text) {
             if (r.beforeVowel) r.from.pop_back();
             r.atEnd = !r.from.empty() && r.from.back() == '#';
             if (r.atEnd) r.from.pop_back();
-            if (const std::size_t mark = r.to.find('\''); r.atEnd && mark != std::string::npos && mark > 0 &&
-                                                           isVowel(r.to[mark - 1])) {
+            if (const std::size_t mark = r.to.find('\'');
+                r.atEnd && mark != std::string::npos && mark > 0 && isVowel(r.to[mark - 1])) {
                 r.to.erase(mark, 1);
                 r.stressed = mark;
             }

@@ -13,8 +13,8 @@ struct Loanwords {
     struct Respelling {
         std::string from, to, example;
         bool beforeVowel = false;
-        bool atEnd = false;          // only as the word's ending, which marks the word foreign
-        std::size_t stressed = 0;    // 1 + the index in `to` of the vowel a final piece stresses, or 0
+        bool atEnd = false;        // only as the word's ending, which marks the word foreign
+        std::size_t stressed = 0;  // 1 + the index in `to` of the vowel a final piece stresses, or 0
     };
     std::vector<Respelling> respellings;  // longest first
     std::vector<uint32_t> rejectedLines;

@@ -319,8 +319,7 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
     if (!lexicon_.find(key_, entries_)) return false;
     for (const auto& e : entries_) {
         const std::string_view pos = e.partOfSpeech;
-        if (servesAsBase(kind, key_, pos) && festivalToLookup(e.syllables, out))
-            return true;
+        if (servesAsBase(kind, key_, pos) && festivalToLookup(e.syllables, out)) return true;
     }
     return false;
 }
@@ -328,9 +327,11 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
 namespace {
 
 // A letter written three times or more is one letter said long (nooo, mooolto, allegriaaa): the word
-// without the repeats, or empty when it has none.
+// without the repeats, or empty when it has none. A longer string of letters is no word drawn out; it
+// is read as written.
 void collapseRepeats(std::u16string_view word, std::u16string& out) {
     out.clear();
+    if (word.size() > 40) return;
     bool repeated = false;
     for (std::size_t k = 0; k < word.size();) {
         std::size_t run = 1;
@@ -340,7 +341,9 @@ void collapseRepeats(std::u16string_view word, std::u16string& out) {
         k += run;
     }
     // Without a vowel (mmm, brrr) it is no word to look up: "m" is the letter's name.
-    if (!repeated || out.find_first_of(u"aeiou\u00E0\u00E8\u00E9\u00EC\u00F2\u00F3\u00F9") == std::u16string::npos) out.clear();
+    if (!repeated ||
+        out.find_first_of(u"aeiou\u00E0\u00E8\u00E9\u00EC\u00F2\u00F3\u00F9") == std::u16string::npos)
+        out.clear();
 }
 
 }  // namespace
