@@ -22,8 +22,12 @@ std::optional<Span> readAbbreviation(const Context& c) {
     if (!wordAt(t, i) || !punctAt(t, i + 1, u'.') || !joined(t, i + 1) || !startAt(t, i)) return std::nullopt;
     // An elided article or preposition stays with it: "l'art. 3" -> "l'articolo 3".
     const std::size_t apostrophe = t[i].text.rfind(u'\'');
-    const std::string elided =
-        apostrophe == std::u16string_view::npos ? "" : utf8(t[i].text.substr(0, apostrophe + 1));
+    const std::size_t from = apostrophe == std::u16string_view::npos ? 0 : apostrophe + 1;
+    // Most words before a full stop end a sentence and are longer than any abbreviation's first part: they
+    // are passed over before any look-up (about a tenth of the stage's work on fortunes-it, callgrind
+    // instruction counts of the pipeline benchmark).
+    if (t[i].text.size() - from > c.data.longestAbbreviationWord) return std::nullopt;
+    const std::string elided = utf8(t[i].text.substr(0, from));
     const std::size_t longest = std::min(c.data.longestAbbreviation, t.size() - i);
     for (std::size_t len = longest; len >= 2; --len) {
         const std::size_t last = i + len - 1;
@@ -35,7 +39,7 @@ std::optional<Span> readAbbreviation(const Context& c) {
         if (last + 1 < t.size() && joined(t, last + 1) &&
             (t[last + 1].kind == RawKind::Word || t[last + 1].kind == RawKind::Digits))
             continue;
-        std::string written = utf8(textOf(t, i, last)).substr(elided.size());
+        std::string written = utf8(textOf(t, i, last).substr(from));
         if (written.size() < 2) continue;
         const Row* row = c.data.abbreviations.first(written);
         // "Pag. 4" at a sentence start, "il prof. Neri" in lower case.

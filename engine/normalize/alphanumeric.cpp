@@ -29,10 +29,14 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     const std::size_t apostrophe = first.rfind(u'\'');
     const std::u16string_view elided =
         apostrophe == first.npos ? std::u16string_view() : first.substr(0, apostrophe + 1);
-    // Digits first only as in "3D", "4K".
-    const bool digitsFirst = digitsAt(t, i);
-    if (digitsFirst && (t[i].text.size() > 2 || !wordAt(t, i + 1) || t[i + 1].text.size() > 2))
-        return std::nullopt;
+    // Digits first only as in "3D", "4K"; letters first before digits, at once or after a hyphen.
+    if (digitsAt(t, i)) {
+        if (t[i].text.size() > 2 || !wordAt(t, i + 1) || t[i + 1].text.size() > 2 || !joined(t, i + 1))
+            return std::nullopt;
+    } else {
+        const std::size_t d = punctAt(t, i + 1, u'-') ? i + 2 : i + 1;
+        if (!digitsAt(t, d) || !joined(t, d) || !joined(t, i + 1)) return std::nullopt;
+    }
     Span span;
     span.words = utf8(elided);
     bool someLetters = false, someDigits = false;

@@ -1,6 +1,6 @@
 // Cardinals in agreement: "1 cugina" -> "una cugina", "1 libro" -> "un libro", "1 studente" -> "uno
 // studente", "1 amica" -> "un'amica", "1 milione" -> "un milione". Other numbers read as the converter
-// says them ("ventuno anni").
+// says them ("ventuno anni"); "+3" -> "più tre".
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -20,6 +20,18 @@ bool lowercaseWord(std::u16string_view w) {
 
 std::optional<Span> readCardinal(const Context& c) {
     const RawTokens& t = c.t;
+    // "+73": the plus said as a word; before more digits it is the start of a phone number the telephone
+    // class did not take, and stays as it is.
+    if (punctAt(t, c.i, u'+')) {
+        const auto n = readNumber(t, c.i);
+        Span span;
+        if (!n || n->sign != "+" || !boundaryAt(t, c.i + n->count) ||
+            (blankAt(t, c.i + n->count) && kindAt(t, c.i + n->count + 1, RawKind::Digits)) ||
+            !speakNumber(*n, c.speak, span.words))
+            return std::nullopt;
+        span.count = n->count;
+        return span;
+    }
     if (!digitsAt(t, c.i, 1, 1) || t[c.i].text[0] != u'1' || !startAt(t, c.i) || !blankAt(t, c.i + 1) ||
         !wordAt(t, c.i + 2) || !boundaryAt(t, c.i + 3))
         return std::nullopt;

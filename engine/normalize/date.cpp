@@ -55,8 +55,7 @@ std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     if (!(startAt(t, c.i) || afterElision(t, c.i))) return std::nullopt;
     if (auto span = numericDate(c)) return span;
-    if (!digitsAt(t, c.i, 1, 2) || t[c.i].text[0] == u'0' || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2))
-        return std::nullopt;
+    if (!digitsAt(t, c.i, 1, 2) || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2)) return std::nullopt;
     const int day = digitsValue(t[c.i].text);
     if (day < 1 || day > 31) return std::nullopt;
     const std::string month = lower(utf8(t[c.i + 2]));

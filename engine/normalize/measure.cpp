@@ -44,6 +44,13 @@ std::optional<Span> readMeasure(const Context& c) {
         }
     }
     if (!unit) return std::nullopt;
+    if (Table::field(*unit, 4) == "word") {
+        const std::size_t next = afterSpace(t, last);
+        const bool markOrEnd = last + 1 >= t.size() || !spaceAt(t, last + 1) ||
+                               (next != std::string::npos && t[next].kind == RawKind::Punct);
+        if (!markOrEnd && !(next != std::string::npos && wordAt(t, next) && t[next].text == u"di"))
+            return std::nullopt;
+    }
     Span span;
     span.count = last + 1 - c.i;
     const std::string& singular = unit->at(1);

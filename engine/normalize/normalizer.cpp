@@ -32,7 +32,7 @@ constexpr NamedReader kReaders[] = {
     {"range", readRange, kDigits},
     {"measure", readMeasure, kDigits | kPunct},
     {"ordinal", readOrdinal, kDigits},
-    {"cardinal", readCardinal, kDigits},
+    {"cardinal", readCardinal, kDigits | kPunct},
     {"year", readYear, kPunct},
     {"abbreviation", readAbbreviation, kWord},
     {"initial", readInitial, kWord},

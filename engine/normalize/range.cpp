@@ -1,5 +1,5 @@
 // Ranges of whole numbers: "8-12 anni" -> "da otto a dodici anni", "1915-1918", "pp. 3-9", and of
-// percentages: "10-15%" -> "da dieci a quindici per cento".
+// percentages: "10-15%" -> "da dieci a quindici per cento"; scores: "3-1" -> "tre a uno".
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -21,6 +21,12 @@ std::optional<Span> readRange(const Context& c) {
     std::string from, to;
     if (!c.speak.run("xn", ascii(t[i].text), from) || !c.speak.run("xn", ascii(t[i + 2].text), to))
         return std::nullopt;
+    // A range goes up; "3-1" or "2-2" is a score, "tre a uno"; "1915-18" is left as it is.
+    if (digitsValue(t[i].text) >= digitsValue(t[i + 2].text)) {
+        if (percent || t[i].text.size() > 2 || t[i + 2].text.size() > 2) return std::nullopt;
+        span.words = from + " " + c.data.word("range.to") + " " + to;
+        return span;
+    }
     span.words = c.data.word("range.from") + " " + from + " " + c.data.word("range.to") + " " + to;
     if (percent) appendWords(span.words, c.data.word("percent"));
     return span;

@@ -91,8 +91,12 @@ Tables build() {
     t.triggers = load("triggers");
     t.onsets = load("onsets");
     t.phonePrefixes = load("phone_prefixes");
-    for (const Row& row : t.abbreviations.rows())
+    for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
+        const std::size_t dot = row[0].find('.');
+        t.longestAbbreviationWord =
+            std::max(t.longestAbbreviationWord, dot == row[0].npos ? row[0].size() : dot);
+    }
     return t;
 }
 

@@ -46,7 +46,8 @@ class Table {
 struct Tables {
     Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
         romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets, phonePrefixes;
-    std::size_t longestAbbreviation = 0;  // in tokens (words and full stops)
+    std::size_t longestAbbreviation = 0;      // in tokens (words and full stops)
+    std::size_t longestAbbreviationWord = 0;  // the letters before the first full stop (ASCII)
     // A fixed word by role (words.tsv); "" when missing.
     const std::string& word(std::string_view role) const;
 };

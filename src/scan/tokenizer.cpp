@@ -130,7 +130,7 @@ extern "C" NLP_IT_API int32_t IT_GetToken(LangProcessor* processor, const char16
         return 0;
     }
     // The built-in sets have the table paths below; with them and those of the legal-length scan the
-    // pipeline benchmark over fortunes-it runs 16% fewer instructions (callgrind).
+    // pipeline benchmark over fortunes-it runs 14% fewer instructions (callgrind).
     if (NLP_IT_PLAIN_PATHS || !tokenSetsAreBuiltIn(processor))
         return nextToken<RecordSets>(processor, text, type);
     const uint32_t first = text[0];

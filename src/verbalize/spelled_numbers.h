@@ -6,7 +6,6 @@
 #define NLP_IT_SPELLED_NUMBERS_H
 
 #include <array>
-#include <cstddef>
 
 #include "verbalize/word_lists.h"
 

@@ -8,6 +8,7 @@ TEST(Cardinal, OneInAgreement) {
         {"1 studente", "[uno] studente"},
         {"1 zaino", "[uno] zaino"},
         {"1 amica", "[un'amica]"},
+
         {"1 problema", "[un] problema"},
         {"1 stazione", "[una] stazione"},
         {"1 città", "[una] città"},

@@ -30,8 +30,15 @@ TEST(DataEntries, UnitsSingularAndPlural) {
     for (const Row& row : tables().units.rows()) {
         SCOPED_TRACE(row[0]);
         const std::string text = row[0] == "°" ? "di 5°" : "5 " + row[0];
-        EXPECT_TRUE(contains(hear(text + " y").words, "[cinque " + row[2] + "]"));
-        const std::string one = hear((row[0] == "°" ? "di 1°" : "1 " + row[0]) + " y").words;
+        // A unit that is also a word is one only before "di", a mark or the end.
+        const bool word = Table::field(row, 4) == "word";
+        const std::string after = word ? " di y" : " y";
+        EXPECT_TRUE(contains(hear(text + after).words, "[cinque " + row[2] + "]"));
+        if (word) {
+            EXPECT_EQ(hear(text + " bisogno").words, "[cinque] " + row[0] + " bisogno");
+            EXPECT_EQ(hear(text + ".").words, "[cinque " + row[2] + "] .");
+        }
+        const std::string one = hear((row[0] == "°" ? "di 1°" : "1 " + row[0]) + after).words;
         EXPECT_TRUE(contains(one, row[1] + "]")) << one;
         if (row[3] == "f") {
             EXPECT_TRUE(contains(one, "[una ") || contains(one, "[un'")) << one;

@@ -5,6 +5,7 @@ TEST(Date, DayBeforeAMonth) {
     const ReadingCase cases[] = {
         {"il 1 aprile", "il [primo] aprile"},
         {"il 2 aprile", "il [due] aprile"},
+        {"al 03 dicembre", "al [tre] dicembre"},
         {"l'8 marzo", "l' [otto] marzo"},
         {"dal 31 dicembre", "dal [trentuno] dicembre"},
         {"il 1 Maggio", "il [primo] Maggio"},

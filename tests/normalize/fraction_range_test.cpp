@@ -10,6 +10,8 @@ TEST(Fraction, UpToTenths) {
         {"1/10", "[un decimo]"},
         {"1/3 di", "[un terzo] di"},
         {"ne ho letto 3/4.", "ne ho letto [tre quarti] ."},
+        // A day and month without a year is read as a fraction.
+        {"il 1/4", "il [un quarto]"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
         {"3/16", "[tre] [barra] [sedici]"},
     };
@@ -22,6 +24,10 @@ TEST(Range, BothNumbers) {
         {"il periodo 1939-1945.",
          "il periodo [da mille nove cento trentanove a mille nove cento quarantacinque] ."},
         {"il 10-15% dei casi", "il [da dieci a quindici per cento] dei casi"},
+        // Going down or level, a score; a year cut short is left alone.
+        {"ha vinto 3-1.", "ha vinto [tre a uno] ."},
+        {"finita 2-2", "finita [due a due]"},
+        {"1915-18", "[mille nove cento quindici] - [diciotto]"},
         {"3-4,5", "[tre] - [quattro virgola cinque]"},
         {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
         {"25-12-2023", "[venticinque dicembre due mila ventitre]"},

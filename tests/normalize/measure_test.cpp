@@ -21,6 +21,9 @@ TEST(Measure, UnitsOfEachKind) {
         {"150 CV", "[cento cinquanta cavalli]"},
         {"200 gr di", "[due cento grammi] di"},
         {"4 mln di abitanti", "[quattro milioni] di abitanti"},
+        // "ha" is a unit only where no verb can be meant.
+        {"10 ha di vigneto", "[dieci ettari] di vigneto"},
+        {"Windows 95 ha bisogno", "Windows [novantacinque] ha bisogno"},
         {"fa -3° stanotte", "fa [meno tre gradi] stanotte"},
         {"200 mg.", "[due cento milligrammi] ."},
     };

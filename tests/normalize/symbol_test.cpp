@@ -6,6 +6,8 @@ TEST(Symbol, BetweenWordsOrNumbers) {
         {"Rossi & Figli", "Rossi [e] Figli"},
         {"3 + 4 = 7", "[tre] [più] [quattro] [uguale] [sette]"},
         {"4x4", "[quattro per quattro]"},
+        {"1920 x 1080 pixel", "[mille nove cento venti per mille ottanta] pixel"},
+        {"3 x", "[tre] x"},
         {"3 * 4", "[tre] [per] [quattro]"},
         {"3 < 4", "[tre] [minore di] [quattro]"},
         {"5 > 2", "[cinque] [maggiore di] [due]"},
@@ -16,6 +18,8 @@ TEST(Symbol, BetweenWordsOrNumbers) {
         {"vedi* sotto", "vedi * sotto"},
         {"x && e ==", "x & & e = ="},
         {"voto +sei", "voto + sei"},
+        // A plus before a number is a sign, said with its accent.
+        {"66 +73", "[sessantasei] [più settantatre]"},
     };
     expectHeard(cases);
 }
