@@ -7,15 +7,6 @@
 
 namespace engine::normalize {
 
-namespace {
-
-std::size_t nextContent(const RawTokens& t, std::size_t k) {
-    while (k < t.size() && t[k].kind == RawKind::Space) ++k;
-    return k;
-}
-
-}  // namespace
-
 std::optional<Span> readAbbreviation(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;

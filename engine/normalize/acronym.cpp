@@ -1,5 +1,6 @@
 // Acronyms: spelled with the Italian names of their letters ("la BBC" -> "la bi bi ci", "l'SMS" ->
-// "l'esse emme esse"), except those of acronyms.tsv, which Italians read as words ("la NATO").
+// "l'esse emme esse"), except those of acronyms.tsv, which Italians read as words ("la NATO"); also with
+// full stops ("U.S.A.").
 #include "reader.h"
 #include "token_scan.h"
 
@@ -11,6 +12,26 @@ constexpr std::size_t kMaxAcronym = 6;
 
 bool shouted(const RawTokens& t, std::size_t k) {
     return k != std::string::npos && wordAt(t, k) && t[k].text.size() > 1 && isAsciiUpperWord(t[k].text);
+}
+
+// "U.S.A.", "F.I.A.T.": single capitals, each with its full stop, read as the acronym without them.
+std::optional<Span> readDotted(const Context& c) {
+    const RawTokens& t = c.t;
+    std::u16string letters;
+    std::size_t k = c.i;
+    while (wordAt(t, k) && t[k].text.size() == 1 && isAsciiUpperWord(t[k].text) && punctAt(t, k + 1, u'.') &&
+           joined(t, k + 1) && (k == c.i || joined(t, k)) && letters.size() < kMaxAcronym) {
+        letters += t[k].text[0];
+        k += 2;
+    }
+    if (letters.size() < 2 || (joined(t, k) && (wordAt(t, k) || digitsAt(t, k)))) return std::nullopt;
+    const std::string written = utf8(letters);
+    Span span;
+    span.words = c.data.acronyms.contains(written) ? lower(written) : spelled(c.data, letters);
+    if (span.words.empty()) return std::nullopt;
+    span.count = k - c.i;
+    if (stopEndsSentence(t, k)) --span.count;
+    return span;
 }
 
 }  // namespace
@@ -29,7 +50,9 @@ std::string spelled(const Tables& data, std::u16string_view w) {
 std::optional<Span> readAcronym(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (!wordAt(t, i) || !startAt(t, i) || !boundaryAt(t, i + 1)) return std::nullopt;
+    if (!wordAt(t, i) || !startAt(t, i)) return std::nullopt;
+    if (punctAt(t, i + 1, u'.') && t[i].text.size() == 1) return readDotted(c);
+    if (!boundaryAt(t, i + 1)) return std::nullopt;
     std::u16string_view w = t[i].text;
     // An elided article or preposition before it: "l'SMS", "dell'IVA".
     const std::size_t apostrophe = w.rfind(u'\'');

@@ -1,6 +1,7 @@
 // Dates: a day before a month name ("il 1 aprile" -> "il primo aprile", "l'8 marzo" -> "l'otto marzo") and
 // the numeric forms d/m/yyyy, dd.mm.yyyy, dd-mm-yyyy ("01/02/1970" -> "primo febbraio mille nove cento
-// settanta"). Month names are the converter's own.
+// settanta"), and d/m after an article where it is no fraction ("il 31/12"). Month names are the
+// converter's own.
 #include <algorithm>
 
 #include "reader.h"
@@ -49,12 +50,31 @@ std::optional<Span> numericDate(const Context& c) {
     return span;
 }
 
+// "il 31/12", "dal 25/4": a day and a month after an article or a preposition, where no fraction is meant
+// (a denominator above ten, or a numerator not below it); "il 1/4" stays a fraction.
+std::optional<Span> dayAndMonth(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
+    const int day = digitsValue(t[i].text);
+    const int month = digitsValue(t[i + 2].text);
+    if (day < 1 || day > 31 || month < 1 || month > 12 || (month <= 10 && day < month)) return std::nullopt;
+    const std::size_t before = wordBefore(t, i);
+    const Row* row = before == std::string::npos ? nullptr : c.data.triggers.first(lower(utf8(t[before])));
+    if (!row || Table::field(*row, 1) != "ordinal") return std::nullopt;
+    Span span;
+    span.count = 3;
+    if (!speakDate(c, day, month, {}, span.words)) return std::nullopt;
+    return span;
+}
+
 }  // namespace
 
 std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     if (!(startAt(t, c.i) || afterElision(t, c.i))) return std::nullopt;
     if (auto span = numericDate(c)) return span;
+    if (auto span = dayAndMonth(c)) return span;
     if (!digitsAt(t, c.i, 1, 2) || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2)) return std::nullopt;
     const int day = digitsValue(t[c.i].text);
     if (day < 1 || day > 31) return std::nullopt;

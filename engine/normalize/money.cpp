@@ -71,9 +71,13 @@ bool speakAmount(const Context& c, const WrittenNumber& n, const std::string* sc
         const std::string& centSingular = Table::field(cur, 4);
         const std::string& centPlural = Table::field(cur, 5);
         std::string centWords;
-        if (noUnits && cents == "1") {
+        // "un centesimo", "un euro e un centesimo": a lone "e uno" would be heard as a unit.
+        if (cents == "1") {
             if (!speakOne(c.speak, 'm', centSingular, c.data, centWords)) return false;
-            out = numberAndNoun(centWords, centSingular);
+            if (noUnits)
+                out = numberAndNoun(centWords, centSingular);
+            else
+                out += " " + c.data.word("money.and") + " " + numberAndNoun(centWords, centSingular);
         } else {
             if (!c.speak.run("xn", cents, centWords)) return false;
             if (noUnits)

@@ -1,6 +1,7 @@
 // Roman numerals where Italian writes them, read as ordinals: after a name ("Leone XIII" -> "Leone
 // tredicesimo"), and next to the words of roman_contexts.tsv ("il XVIII secolo", "atto III", "parte II" ->
-// "parte seconda"). Never the words of roman_excluded.tsv ("I", "DC", "MI"), nor mixed case ("Vi", "Mi").
+// "parte seconda", "Vol. III"). The words of roman_excluded.tsv ("I", "DC", "MI") only before a word that
+// takes a numeral ("il I secolo"); never mixed case ("Vi", "Mi").
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -67,27 +68,54 @@ int romanValue(std::u16string_view w) {
     return total > 0 && total < 4000 && toRoman(total) == w ? total : 0;
 }
 
+namespace {
+
+// The word of t[k] as a context: without an elided article ("L'atto"), or the reading of an abbreviation
+// ("Vol." -> "volume") when t[k] is its full stop.
+std::string contextWord(const Context& c, std::size_t k) {
+    const RawTokens& t = c.t;
+    if (punctAt(t, k, u'.') && k >= 1 && wordAt(t, k - 1) && joined(t, k)) {
+        std::string written = utf8(t[k - 1]) + ".";
+        written[0] = static_cast<char>(written[0] | 0x20);
+        const Row* row = c.data.abbreviations.first(written);
+        return row ? row->at(1) : std::string();
+    }
+    if (!wordAt(t, k)) return std::string();
+    std::u16string_view w = t[k].text;
+    const std::size_t apostrophe = w.rfind(u'\'');
+    if (apostrophe != w.npos) w.remove_prefix(apostrophe + 1);
+    return utf8(w);
+}
+
+}  // namespace
+
 std::optional<Span> readRoman(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!wordAt(t, i) || !startAt(t, i) || !boundaryAt(t, i + 1)) return std::nullopt;
     const int value = romanValue(t[i].text);
     if (value == 0) return std::nullopt;
-    const std::string written = utf8(t[i]);
-    if (c.data.romanExcluded.contains(written)) return std::nullopt;
     char gender = 0;
     auto contextOf = [&](std::size_t k, const char* where) {
-        if (k == std::string::npos || !wordAt(t, k)) return;
-        if (const auto* rows = c.data.romanContexts.find(utf8(t[k])))
+        if (k == std::string::npos) return;
+        if (const auto* rows = c.data.romanContexts.find(contextWord(c, k)))
             for (const Row* row : *rows)
                 if (Table::field(*row, 1) == where) gender = Table::field(*row, 2)[0];
     };
-    const std::size_t before = wordBefore(t, i);
-    contextOf(before, "after");
-    if (!gender) contextOf(afterSpace(t, i), "before");
-    // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
-    constexpr int kMaxRegnal = 40;
-    if (!gender && value <= kMaxRegnal && before != std::string::npos && isName(t[before].text)) gender = 'm';
+    const std::size_t before = i >= 2 && spaceAt(t, i - 1) ? i - 2 : std::string::npos;
+    const std::size_t after = afterSpace(t, i);
+    // A look-alike ("I", "DC", "MI") is a numeral only before a word that takes one: "il I secolo".
+    if (c.data.romanExcluded.contains(utf8(t[i]))) {
+        contextOf(after, "before");
+    } else {
+        contextOf(before, "after");
+        if (!gender) contextOf(after, "before");
+        // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
+        constexpr int kMaxRegnal = 40;
+        if (!gender && value <= kMaxRegnal && before != std::string::npos && wordAt(t, before) &&
+            isName(t[before].text))
+            gender = 'm';
+    }
     if (!gender) return std::nullopt;
     Span span;
     span.count = 1;

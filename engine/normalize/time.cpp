@@ -1,6 +1,6 @@
 // Times: "9:15" -> "nove e quindici", "16:00" -> "sedici", "00:00" -> "mezzanotte"; "7.40" only after a
-// word of time ("alle", "ore" ...), since otherwise it is two numbers around a full stop; "9:00-13:00" ->
-// "dalle nove alle tredici".
+// word of time ("alle", "ore" ...) or in a range, since otherwise it is two numbers around a full stop;
+// "9:00-13:00", "9.00-18.00" -> "dalle nove alle tredici".
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -74,11 +74,14 @@ std::optional<Span> readTime(const Context& c) {
         return span;
     }
     const auto clock = clockAt(t, i, true);
-    if (!clock || (!punctAt(t, i + 1, u':') && !c.asked && !timeWordBefore(c))) return std::nullopt;
+    if (!clock) return std::nullopt;
+    const bool colon = punctAt(t, i + 1, u':');
+    // "9.00-18.00": two of them make a time without a word of time before.
+    const auto until = markThenDigits(t, i + 3, u'-') ? clockAt(t, i + 4, !colon) : std::nullopt;
+    if (!colon && !c.asked && !timeWordBefore(c) && !until) return std::nullopt;
     if (!speakClock(c, *clock, span.words)) return std::nullopt;
     span.count = 3;
     if (markThenDigits(t, i + 3, u'-')) {
-        const auto until = clockAt(t, i + 4, false);
         std::string words;
         if (!until || !boundaryAt(t, i + 7) || !speakClock(c, *until, words)) return std::nullopt;
         span.words =

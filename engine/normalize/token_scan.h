@@ -136,6 +136,20 @@ inline bool digitPair(const RawTokens& t, std::size_t k, char16_t mark, std::siz
            !markThenDigits(t, k + 3, u'.') && !markThenDigits(t, k + 3, u',');
 }
 
+// The first token from t[k] on that is not a space.
+inline std::size_t nextContent(const RawTokens& t, std::size_t k) {
+    while (k < t.size() && t[k].kind == RawKind::Space) ++k;
+    return k;
+}
+
+// A full stop that ends a span closing sentences (ecc., U.S.A.) ends one when the text ends there or a
+// capitalised word follows it.
+inline bool stopEndsSentence(const RawTokens& t, std::size_t afterStop) {
+    const std::size_t next = nextContent(t, afterStop);
+    return next >= t.size() ||
+           (next > afterStop && kindAt(t, next, RawKind::Word) && isUpper(t[next].text[0]));
+}
+
 inline std::string lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

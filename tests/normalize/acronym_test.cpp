@@ -10,6 +10,14 @@ TEST(Acronym, SpelledOrReadAsWords) {
         {"la NATO", "la NATO"},
         {"dell'ONU", "dell'ONU"},
         {"la RAI", "la RAI"},
+        // With full stops: the last one ends a sentence only at the end or before a capital; more than six
+        // letters are left as they are.
+        {"la F.I.A.T. di Torino", "la [fiat] di Torino"},
+        {"negli U.S.A. di oggi", "negli [u esse a] di oggi"},
+        {"negli U.S.A. Domani", "negli [u esse a] . | Domani"},
+        {"gli U.S.A.", "gli [u esse a] ."},
+        {"il C.T. Mancini", "il [ci ti] . | Mancini"},
+        {"A.B.C.D.E.F.G.", "A . B . C . D . E . F . G ."},
         // Capitals all around are shouting; long words are no acronyms.
         {"ATTENZIONE AL CANE", "ATTENZIONE AL CANE"},
         {"la FIORENTINA", "la FIORENTINA"},

@@ -18,6 +18,10 @@ TEST(Date, DayBeforeAMonth) {
         {"il 3.5.1980", "il [tre maggio mille nove cento ottanta]"},
         {"il 25-12-2020", "il [venticinque dicembre due mila venti]"},
         {"il 3/5/80", "il [tre maggio ottanta]"},
+        // A day and a month without a year, after an article, where no fraction is meant.
+        {"il 31/12", "il [trentuno dicembre]"},
+        {"dal 25/4", "dal [venticinque aprile]"},
+        {"vedi 31/12", "vedi [trentuno] [barra] [dodici]"},
         {"il 13/13/2020", "il [tredici] [barra] [tredici] [barra] [due mila venti]"},
         {"3-5-80", "[tre] - [cinque] - [ottanta]"},
     };

@@ -25,6 +25,7 @@ TEST(Money, OneCentsAndMillions) {
         {"€ 1", "[un euro]"},
         {"€ 0,40", "[quaranta centesimi]"},
         {"€ 0,01", "[un centesimo]"},
+        {"€ 1,01", "[un euro e un centesimo]"},
         {"€ 4 milioni", "[quattro milioni di euro]"},
         {"€ 4.000.000", "[quattro milioni di euro]"},
         {"€ 1 miliardo", "[un miliardo di euro]"},

@@ -7,6 +7,8 @@ TEST(Ordinal, IndicatorsAndAgreement) {
         {"la 3ª", "la [terza]"},
         {"il 3º", "il [terzo]"},
         {"il 2° piano", "il [secondo] piano"},
+        // After a verb of arriving, a place in a race.
+        {"è arrivato 1°.", "è arrivato [primo] ."},
         {"al 3° posto", "al [terzo] posto"},
         {"1° maggio", "[primo] maggio"},
     };

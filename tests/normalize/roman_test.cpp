@@ -16,6 +16,12 @@ TEST(Roman, InTheirContexts) {
         {"parte II", "parte [seconda]"},
         {"scena III", "scena [terza]"},
         {"papa Pio XII", "papa Pio [dodicesimo]"},
+        // After an elided article, and after an abbreviation of a word that takes one.
+        {"L'atto II", "L'atto [secondo]"},
+        {"Vol. III", "[volume] [terzo]"},
+        {"cap. IV", "[capitolo] [quarto]"},
+        // A look-alike before a word that takes a numeral.
+        {"il I secolo", "il [primo] secolo"},
     };
     expectHeard(cases);
 }

@@ -26,6 +26,8 @@ TEST(Time, HoursAndMinutes) {
         {"orario 9:00-13:00.", "orario [dalle nove alle tredici] ."},
         {"1:00-2:30", "[dall'una alle due e trenta]"},
         {"22:00-24:00", "[dalle ventidue a mezzanotte]"},
+        // Two times with full stops in a range are times without a word of time.
+        {"lun-ven 9.00-18.00", "lun - ven [dalle nove alle diciotto]"},
         {"9:00-13", "[nove] : 00 - [tredici]"},
     };
     expectHeard(cases);
