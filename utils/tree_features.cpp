@@ -307,10 +307,12 @@ void item_set_wstring(Item* item, const char* name, const char16_t* value) {
     utils::tree::setTerminated(item, name, value);
 }
 
+#ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
 int item_set_wstring_checked(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return UTILS_BAD_ARGUMENT;
     return utils::tree::setTerminated(item, name, value) ? 0 : UTILS_NO_MEMORY;
 }
+#endif
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
     if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;

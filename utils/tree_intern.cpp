@@ -75,12 +75,8 @@ Name resolveByText(const char* name) {
     return Name{held, g_nameMarks[at / kNameCell].load(std::memory_order_relaxed)};
 }
 
-}  // namespace utils::tree
-
-extern "C" {
-
-const char* item_intern_name(const char* name) {
-    using namespace utils::tree;
+// The body of item_intern_name, which the library's own callers use too.
+const char* internName(const char* name) {
     if (name == nullptr) return nullptr;
     const Name resolved = resolveName(name);
     if (resolved.bit != kCustomNameBit) return resolved.text;
@@ -100,6 +96,14 @@ const char* item_intern_name(const char* name) {
     slot.store(copy, std::memory_order_release);
     return copy;
 }
+
+}  // namespace utils::tree
+
+extern "C" {
+
+#ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
+const char* item_intern_name(const char* name) { return utils::tree::internName(name); }
+#endif
 
 const char16_t* item_intern_text(const char16_t* text) {
     using namespace utils::tree;

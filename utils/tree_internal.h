@@ -240,7 +240,9 @@ extern std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell] __attribute__((v
 // resolveName for a name that is not an interned copy: found by its text, or a custom name.
 Name resolveByText(const char* name);
 
-// The interned copy of a name, found by address or by text, or the name itself as a custom one.
+// item_intern_name: the interned copy of a name, or the name itself once the store is full.
+const char* internName(const char* name);
+
 // The filter bit of an interned copy, found by its address alone; 0 for any other pointer.
 inline uint8_t internedBit(const char* name) {
     if (name == kTagName) return kTagBit;

@@ -62,11 +62,11 @@ int keyOf(const char16_t* phone, size_t length) {
 
 // The names of the features made here, interned once for the process.
 const char* toneName() {
-    static const char* const name = item_intern_name("tone");
+    static const char* const name = internName("tone");
     return name;
 }
 const char* phoneName() {
-    static const char* const name = item_intern_name("name");
+    static const char* const name = internName("name");
     return name;
 }
 

@@ -30,8 +30,8 @@ CreatePhonemeWord'
 # Optional host functions: imported weak, so that a host library without them still loads the module.
 optional='item_intern_name item_set_wstring_checked'
 for sym in $optional; do
-    if nm -D --undefined-only "$lib" | grep -q -E " [A-Z] $sym(@|$)"; then
-        echo "optional host function imported strong: $sym"
+    if ! nm -D --undefined-only "$lib" | grep -q -E "^ *w $sym(@|$)"; then
+        echo "optional host function not imported weak: $sym"
         status=1
     fi
 done
