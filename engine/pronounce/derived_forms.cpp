@@ -62,7 +62,7 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
         const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
-                           e.kind == "noun" || e.kind == "prefix";
+                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host";
         if (!known || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
@@ -200,7 +200,23 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         found =
             tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size()));
     }
-    if (!found && !apostrophe) {
+    // A clitic's base from the lexicons; failing that, a base whose ending makes it a verb form (trovando-si,
+    // svegliate-vi) from the rules, or a word that takes clitics though no verb (ecco-mi).
+    auto byRules = [&](std::string_view base, std::size_t keep) {
+        bool verbal = false;
+        for (const auto& e : forms.entries)
+            verbal =
+                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+        std::u16string b(base.begin(), base.end());
+        if (!verbal || !transcribeItalianLearned(b, t) || t.empty()) return false;
+        applyConvention(t);
+        return stressedLetter(base, t, letter, open) && letter < keep;
+    };
+    auto host = [&](std::string_view base) {
+        return std::any_of(forms.entries.begin(), forms.entries.end(),
+                           [&](const auto& e) { return e.kind == "host" && e.text == base; });
+    };
+    for (int pass = 0; pass < 2 && !found && !apostrophe; ++pass) {
         for (const auto& c : forms.entries) {
             if (found) break;
             if (c.kind != "clitic" || word.size() <= c.text.size() + 1 || !word.ends_with(c.text)) continue;
@@ -230,6 +246,14 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
                                       : c.text == "si" ? BaseKind::kImpersonal
                                                        : BaseKind::kCliticHost;
                 const std::size_t keep = std::min(b.size(), rest.size());
+                if (pass == 1) {
+                    found = byRules(b, keep);
+                    continue;
+                }
+                if (host(b)) {
+                    found = tryBase(b, 0, keep);
+                    continue;
+                }
                 // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
                 if (b.size() >= 3 && b.size() <= 4 && b.back() == removedFirst &&
                     b[b.size() - 2] != removedFirst &&

@@ -380,7 +380,8 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
     if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out)) return Source::kRules;
-    if (settings_.rules && transcribeItalianLearned(word, out) && !out.empty()) {
+    // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
+    if (settings_.rules && transcribeItalianLearned(word, out, lexicon_.isOpen()) && !out.empty()) {
         applyConvention(out);
         return Source::kRules;
     }

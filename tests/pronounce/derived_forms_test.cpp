@@ -136,6 +136,9 @@ TEST(DerivedForms, TheIssuesExamples) {
         {u"sbarazzarmene", "z-b-a|r-a-t|ts-a1-r|m-e|n-e"},
         {u"sedutosi", "s-e|d-u1|t-o|s-i"},
         {u"vendesi", "v-e1-n|d-e|s-i"},
+        // A verb form no lexicon holds, by its ending; ecco, no verb, takes clitics too.
+        {u"trovandosi", "t-r-o|v-a1-n|d-o|s-i"},
+        {u"eccomi", "E1-k|k-o|m-i"},
     };
     for (auto [word, expected] : cases) {
         std::string out;
