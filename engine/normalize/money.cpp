@@ -95,33 +95,26 @@ std::optional<Span> readMoney(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!startAt(t, i)) return std::nullopt;
-    // The currency first: "€ 7,20", "EUR 7,20", "$5".
-    if (const Row* cur = currencyAt(c, i, true)) {
-        std::size_t j = blankAt(t, i + 1) ? i + 2 : i + 1;
-        if (j == i + 1 && !joined(t, j)) return std::nullopt;
-        auto n = readNumber(t, j, false);
-        if (!n) return std::nullopt;
-        std::size_t end = j + n->count;
-        const std::string scale = blankAt(t, end) ? scaleAt(c, end + 1) : std::string();
-        if (!scale.empty()) end += 2;
-        if (!boundaryAt(t, end)) return std::nullopt;
-        Span span;
-        span.count = end - i;
-        if (!speakAmount(c, *n, scale.empty() ? nullptr : &scale, *cur, span.words)) return std::nullopt;
-        return span;
-    }
-    // The amount first: "7,20 €", "40$", "7,20 euro", "4 milioni €".
-    auto n = readNumber(t, i, false);
+    // The currency first ("€ 7,20", "EUR 7,20", "$5") or after the amount ("7,20 €", "40$", "7,20 euro",
+    // "4 milioni €").
+    const Row* cur = currencyAt(c, i, true);
+    const std::size_t from = !cur ? i : blankAt(t, i + 1) ? i + 2 : i + 1;
+    if (cur && from == i + 1 && !joined(t, from)) return std::nullopt;
+    auto n = readNumber(t, from, false);
     if (!n) return std::nullopt;
-    std::size_t k = i + n->count;
-    const std::string scale = blankAt(t, k) ? scaleAt(c, k + 1) : std::string();
-    if (!scale.empty()) k += 2;
-    if (blankAt(t, k)) ++k;
-    const Row* cur = currencyAt(c, k, false);
-    if (!cur || !boundaryAt(t, k + 1)) return std::nullopt;
-    if (t[k].kind == RawKind::Word && !blankAt(t, k - 1)) return std::nullopt;
+    std::size_t end = from + n->count;
+    const std::string scale = blankAt(t, end) ? scaleAt(c, end + 1) : std::string();
+    if (!scale.empty()) end += 2;
+    if (!cur) {
+        if (blankAt(t, end)) ++end;
+        // A name such as "euro" stands apart from the amount.
+        cur = currencyAt(c, end, false);
+        if (!cur || (t[end].kind == RawKind::Word && !blankAt(t, end - 1))) return std::nullopt;
+        ++end;
+    }
+    if (!boundaryAt(t, end)) return std::nullopt;
     Span span;
-    span.count = k + 1 - i;
+    span.count = end - i;
     if (!speakAmount(c, *n, scale.empty() ? nullptr : &scale, *cur, span.words)) return std::nullopt;
     return span;
 }

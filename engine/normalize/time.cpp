@@ -84,8 +84,11 @@ std::optional<Span> readTime(const Context& c) {
     if (markThenDigits(t, i + 3, u'-')) {
         std::string words;
         if (!until || !boundaryAt(t, i + 7) || !speakClock(c, *until, words)) return std::nullopt;
-        span.words =
-            fromOrTo(c, *clock, "time.from", span.words) + " " + fromOrTo(c, *until, "time.to", words);
+        // "dalle 9:00-13:00" has its preposition already.
+        const std::size_t w = wordBefore(t, i);
+        const bool from = w != std::string::npos && lower(utf8(t[w])) == c.data.word("time.from");
+        span.words = (from ? span.words : fromOrTo(c, *clock, "time.from", span.words)) + " " +
+                     fromOrTo(c, *until, "time.to", words);
         span.count = 7;
     }
     if (!boundaryAt(t, i + span.count)) return std::nullopt;
