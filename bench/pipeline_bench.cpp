@@ -175,8 +175,6 @@ int main(int argc, char** argv) {
     context.doubled = context.text + u"\n\n" + context.text;
 
     size_t level = bench::heapFigures().current;
-    if (!engine::HostServices::rulesAvailable())
-        std::fprintf(stderr, "pipeline_bench: nlp-it built without pronunciation rules; words get none\n");
     auto setUp = [](Ours& ours, bool systemLexicon) {
         pronounce::Settings settings;
         settings.systemLexicon = systemLexicon;

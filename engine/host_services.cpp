@@ -3,9 +3,7 @@
 #include <cstring>
 #include <new>
 
-#if NLP_IT_HAVE_PRONOUNCE
 #include "pronounce/pronouncer.h"
-#endif
 
 namespace engine {
 
@@ -27,16 +25,12 @@ bool sameUnits(const char16_t* kept, std::u16string_view word) {
 }  // namespace
 
 HostServices::HostServices(const Lexicon* lexicon, bool useRules) : HostServices(lexicon, nullptr) {
-#if NLP_IT_HAVE_PRONOUNCE
     if (useRules) {
         pronounce::Settings rulesAlone;
         rulesAlone.systemLexicon = false;
         ownPronouncer_ = std::make_unique<pronounce::Pronouncer>(rulesAlone);
         pronouncer_ = ownPronouncer_.get();
     }
-#else
-    (void)useRules;
-#endif
 }
 
 HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer)
@@ -45,14 +39,6 @@ HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronou
     record_.lookupPronunciation = &HostServices::lookupPronunciation;
     record_.reserved = nullptr;
     record_.registerLanguage = &HostServices::registerLanguage;
-}
-
-bool HostServices::rulesAvailable() {
-#if NLP_IT_HAVE_PRONOUNCE
-    return true;
-#else
-    return false;
-#endif
 }
 
 HostServices::~HostServices() = default;
@@ -71,14 +57,12 @@ bool HostServices::compute(std::u16string_view word, std::string& out) {
             return true;
         }
     }
-#if NLP_IT_HAVE_PRONOUNCE
     if (pronouncer_) {
         foldCase(word, folded_);
         const pronounce::Source source = pronouncer_->transcribe(folded_, out);
         if (listener_) listener_(word, pronounce::sourceName(source));
         return source != pronounce::Source::kNone;
     }
-#endif
     if (listener_) listener_(word, "none");
     return false;
 }

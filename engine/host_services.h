@@ -48,8 +48,6 @@ class HostServices {
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
 
-    static bool rulesAvailable();
-
     // The id handed out by the last registration; -1 before any.
     int32_t lexiconId() const { return registeredId_; }
 

@@ -88,7 +88,6 @@ void hashFile(uint64_t& h, const std::string& path) {
 
 }  // namespace
 
-#if NLP_IT_HAVE_PRONOUNCE
 pronounce::Settings pronunciation(const nlp_it_config& c) {
     pronounce::Settings s;
     s.systemLexicon = c.systemLexicon;
@@ -96,16 +95,11 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
     s.rules = c.rules;
     return s;
 }
-#endif
 
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
-#if NLP_IT_HAVE_PRONOUNCE
       pronouncer(pronunciation(frontend->config)),
       host(&frontend->lexicon, &pronouncer),
-#else
-      host(&frontend->lexicon, frontend->config.rules),
-#endif
       normalizer(engine::normalize::makeNormalizer({frontend->config.normalize}, frontend->module->converter(),
                                                    reporter)) {
     if (frontend->config.verbose)
@@ -235,11 +229,7 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
-#if NLP_IT_HAVE_PRONOUNCE
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
-#endif
-            if (self->config.rules && !engine::HostServices::rulesAvailable())
-                self->notes += "no built-in pronunciation rules; words outside the lexicons get no transcription\n";
         }
         self->idle.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
@@ -291,18 +281,15 @@ const char* nlp_it_data_hash(nlp_it_frontend* frontend) {
         Dl_info info{};
         if (dladdr(reinterpret_cast<void*>(&nlp_it_open), &info) != 0 && info.dli_fname)
             frontend::hashFile(h, info.dli_fname);
-        frontend::hashString(h, frontend->config.rules && engine::HostServices::rulesAvailable() ? "rules"
-                                                                                                : "no rules");
+        frontend::hashString(h, frontend->config.rules ? "rules" : "no rules");
         frontend::hashString(h, frontend->config.raw ? "raw" : "typography");
         frontend::hashString(h, frontend->config.normalize ? "normalize" : "no normalizer");
-#if NLP_IT_HAVE_PRONOUNCE
         if (frontend->config.systemLexicon) {
             const std::string path = frontend->config.systemLexiconPath.empty()
                                          ? pronounce::FestivalLexicon::kStandardPath
                                          : frontend->config.systemLexiconPath;
             frontend::hashFile(h, path);
         }
-#endif
         for (const std::string& path : frontend->config.lexicons) frontend::hashFile(h, path);
         char text[32];
         std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h));

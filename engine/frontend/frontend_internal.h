@@ -15,9 +15,7 @@
 #include "nlp_it/frontend.h"
 #include "normalizer.h"
 #include "report.h"
-#if NLP_IT_HAVE_PRONOUNCE
 #include "pronouncer.h"
-#endif
 
 struct nlp_it_config {
     std::string module;
@@ -38,9 +36,7 @@ struct Worker {
     explicit Worker(nlp_it_frontend* frontend);
     MessageBuffer messages;
     engine::Reporter reporter;
-#if NLP_IT_HAVE_PRONOUNCE
     pronounce::Pronouncer pronouncer;
-#endif
     engine::HostServices host;
     std::unique_ptr<engine::normalize::Normalizer> normalizer;
 };

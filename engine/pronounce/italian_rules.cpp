@@ -147,8 +147,10 @@ bool readLetters(std::u16string_view word, Letters& out) {
 // ---- Phones
 // -------------------------------------------------------------------------------------------------
 
+// The rules' names for the phones they write: each is the phone's index in the host's inventory
+// (host/phones.h), which gives its key.
 enum Phone : uint8_t {
-    kA,
+    kA = 1,
     kE,
     kI,
     kO,
@@ -178,24 +180,16 @@ enum Phone : uint8_t {
     kTsh,
     kDzh,
     kDz,
-    kPhoneCount
 };
-constexpr std::string_view kKeys[kPhoneCount] = {"a", "e", "i", "o", "u", "O", "E",  "j",  "J",  "L",
-                                                 "S", "w", "z", "p", "b", "t", "d",  "k",  "g",  "f",
-                                                 "v", "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-
-// The rules write only keys of the host's phone inventory.
-constexpr bool inInventory(std::string_view key) {
-    for (const HostPhone& p : kHostPhones)
-        if (key == p.key) return true;
-    return false;
+constexpr bool hasKey(Phone phone, std::string_view key) {
+    return kHostPhones[phone].key == key;
 }
-constexpr bool allInInventory() {
-    for (std::string_view k : kKeys)
-        if (!inInventory(k)) return false;
-    return true;
-}
-static_assert(allInInventory());
+// The names run in the inventory's order to its end; a name added, dropped or moved shifts the ones after it.
+static_assert(kDz + 1 == HOST_PHONE_COUNT);
+static_assert(hasKey(kA, "a") && hasKey(kOpenE, "E") && hasKey(kJ, "j") && hasKey(kGn, "J") &&
+              hasKey(kGl, "L") && hasKey(kSh, "S") && hasKey(kZ, "z") && hasKey(kG, "g") && hasKey(kS, "s") &&
+              hasKey(kL, "l") && hasKey(kTs, "ts") && hasKey(kTsh, "tS") && hasKey(kDzh, "dZ") &&
+              hasKey(kDz, "dz"));
 
 enum Kind : uint8_t {
     kCons,
@@ -774,7 +768,7 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
             if (phone == kE) phone = kOpenE;
             if (phone == kO) phone = kOpenO;
         }
-        out += kKeys[phone];
+        out += kHostPhones[phone].key;
         if (isStressed) out += '1';
     }
     return true;

@@ -7,10 +7,6 @@ namespace pronounce {
 
 namespace {
 
-constexpr std::string_view kPhoneKeys[] = {"a", "e", "i", "o", "u", "O",  "E",  "j",  "J", "L", "S",
-                                           "w", "z", "p", "b", "t", "d",  "k",  "g",  "f", "v", "s",
-                                           "m", "n", "r", "l", "#", "ts", "tS", "dZ", "dz"};
-
 // Syllables cut by "|", phones by "-", each a phone key with an optional stress digit 1.
 bool wellFormed(std::string_view t) {
     if (t.empty()) return false;

@@ -110,7 +110,6 @@ TEST(EndToEnd, Ssml) {
     EXPECT_NE(asText.out.find("\u27E8speak\u27E9"), std::string::npos) << asText.out;
 }
 
-#if NLP_IT_HAVE_PRONOUNCE
 // The built-in rules with no lexicon: the module and the rules together, whether or not the system lexicon
 // is installed.
 CommandResult withRules(std::vector<std::string> args, const std::string& input = "") {
@@ -146,7 +145,6 @@ TEST(EndToEnd, BuiltInRules) {
         expectGolden(std::string(r.golden) + ".tree", withRules({}, r.input));
     }
 }
-#endif
 
 TEST(EndToEnd, LanguageContainersOutliveASentenceEnd) {
     // The English stretch spans two sentences: each root gets its own container, and the Italian text
@@ -228,15 +226,10 @@ TEST(EndToEnd, PronunciationLookupOrder) {
     EXPECT_EQ(bare({"--no-rules", "--no-system-lexicon", "--transcribe", "casa"}).out, "casa\t\n");
     CommandResult fromRules = bare({"--no-system-lexicon", "--transcribe", "casa"});
     ASSERT_EQ(fromRules.exitCode, 0) << fromRules.err;
-#if NLP_IT_HAVE_PRONOUNCE
     EXPECT_EQ(fromRules.out.rfind("casa\t", 0), 0u);
     EXPECT_GT(fromRules.out.size(), std::string("casa\t\n").size()) << "the rules gave nothing";
-#else
-    EXPECT_EQ(fromRules.out, "casa\t\n");
-#endif
 }
 
-#if NLP_IT_HAVE_PRONOUNCE
 TEST(EndToEnd, SystemLexiconOptions) {
     // A small lexicon in the Festival layout stands in for the installed one.
     const std::string festival = tempFile(
@@ -261,7 +254,6 @@ TEST(EndToEnd, SystemLexiconOptions) {
     EXPECT_NE(missing.err.find("\"casa\" from rules"), std::string::npos) << missing.err;
     EXPECT_EQ(bare({"--system-lexicon", "/nonexistent/lex.out", "--transcribe", "casa"}).err, "");
 }
-#endif
 
 TEST(EndToEnd, WarningsDoNotStopTheRun) {
     CommandResult r =

@@ -1,19 +1,23 @@
-// Structural check of a transcription: syllables cut by "|", phones by "-", every phone a key of the phone
-// table, one vowel per syllable, exactly one stress digit "1" on a vowel.
+// Structural check of a transcription: syllables cut by "|", phones by "-", every phone a key of the host's
+// phone inventory but the pause "#", one vowel per syllable, exactly one stress digit "1" on a vowel.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "phones.h"
+
 inline ::testing::AssertionResult isWellFormed(std::string_view t) {
-    static constexpr std::array<std::string_view, 30> kKeys = {
-        "a", "e", "i", "o", "u", "O", "E", "j", "J", "L", "S", "w",  "z",  "p",  "b",
-        "t", "d", "k", "g", "f", "v", "s", "m", "n", "r", "l", "ts", "tS", "dZ", "dz"};
-    auto isVowel = [](std::string_view p) {
-        return p == "a" || p == "e" || p == "i" || p == "o" || p == "u" || p == "O" || p == "E";
+    auto inventoryEntry = [](std::string_view p) -> const HostPhone* {
+        for (const HostPhone& h : kHostPhones)
+            if (p == h.key && p != "#") return &h;
+        return nullptr;
+    };
+    auto isVowel = [&](std::string_view p) {
+        const HostPhone* h = inventoryEntry(p);
+        return h != nullptr && h->vowel;
     };
     if (t.empty()) return ::testing::AssertionFailure() << "empty transcription";
     int stresses = 0;
@@ -34,9 +38,8 @@ inline ::testing::AssertionResult isWellFormed(std::string_view t) {
                 ++stresses;
                 if (!isVowel(phone)) return ::testing::AssertionFailure() << "stress on a non-vowel in " << t;
             }
-            bool known = false;
-            for (std::string_view k : kKeys) known = known || k == phone;
-            if (!known) return ::testing::AssertionFailure() << "unknown phone '" << phone << "' in " << t;
+            if (inventoryEntry(phone) == nullptr)
+                return ::testing::AssertionFailure() << "unknown phone '" << phone << "' in " << t;
             if (isVowel(phone)) ++vowels;
             phoneStart = phoneEnd + 1;
         }
