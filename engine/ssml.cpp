@@ -250,6 +250,24 @@ void checkBounds(std::string_view s) {
         while (i < n && !s.substr(i).starts_with(end)) step();
         i = std::min(n, i + end.size());
     };
+    // Steps through a declaration or a tag: quoted text is passed over whole, and `unquoted` sees every
+    // other character, may move past a construct of its own, and returns true at the end.
+    auto scanUnquoted = [&](auto unquoted) {
+        char quote = 0;
+        while (i < n) {
+            const char c = s[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else {
+                const std::size_t at = i;
+                if (unquoted(c)) return;
+                if (i != at) continue;
+            }
+            step();
+        }
+    };
     while (i < n) {
         if (s[i] != '<') {
             step();
@@ -267,27 +285,20 @@ void checkBounds(std::string_view s) {
             // <!DOCTYPE ... [ <!ENTITY e "..."> ... ]>
             i += 2;
             int depth = 0;
-            char quote = 0;
-            while (i < n) {
-                const char c = s[i];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (s.substr(i).starts_with("<!--")) {
+            scanUnquoted([&](char c) {
+                if (s.substr(i).starts_with("<!--")) {
                     i += 4;
                     skipPast("-->");
-                    continue;
                 } else if (c == '[') {
                     ++depth;
                 } else if (c == ']') {
                     --depth;
                 } else if (c == '>' && depth <= 0) {
                     ++i;
-                    break;
+                    return true;
                 }
-                step();
-            }
+                return false;
+            });
         } else {
             const long tagLine = line;
             const bool endTag = rest.starts_with("</");
@@ -298,25 +309,19 @@ void checkBounds(std::string_view s) {
                                                   std::to_string(kMaxSsmlDepth) + " levels)");
             if (endTag && depth > 0) --depth;
             std::size_t count = 0;
-            char quote = 0;
             ++i;
-            while (i < n) {
-                const char c = s[i];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=' && ++count > kMaxSsmlAttributes) {
+            scanUnquoted([&](char c) {
+                if (c == '=' && ++count > kMaxSsmlAttributes) {
                     throw EngineError(kExitInput, "SSML line " + std::to_string(tagLine) + ": more than " +
                                                       std::to_string(kMaxSsmlAttributes) +
                                                       " attributes on one element");
                 } else if (c == '>') {
                     if (!endTag && s[i - 1] == '/' && depth > 0) --depth;  // <break/>
                     ++i;
-                    break;
+                    return true;
                 }
-                step();
-            }
+                return false;
+            });
         }
     }
 }

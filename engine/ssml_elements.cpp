@@ -19,14 +19,19 @@ SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
     return SsmlRead::Event;
 }
 
-SsmlRead readSub(const SsmlElementView& element, SsmlEvent& e) {
-    std::string alias;
-    if (!element.attribute("alias", alias)) {
-        element.warn("<sub> without alias");
+// The attribute an element needs as the event's value; without it the element's text is spoken as it is.
+SsmlRead readNeeded(const SsmlElementView& element, SsmlEvent& e, const char* name, const char* warning) {
+    std::string value;
+    if (!element.attribute(name, value)) {
+        element.warn(warning);
         return SsmlRead::Spoken;
     }
-    e.value = wide(alias);
+    e.value = wide(value);
     return SsmlRead::Event;
+}
+
+SsmlRead readSub(const SsmlElementView& element, SsmlEvent& e) {
+    return readNeeded(element, e, "alias", "<sub> without alias");
 }
 
 SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
@@ -41,13 +46,7 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
 }
 
 SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
-    std::string ph;
-    if (!element.attribute("ph", ph)) {
-        element.warn("<phoneme> without ph");
-        return SsmlRead::Spoken;
-    }
-    e.value = wide(ph);
-    return SsmlRead::Event;
+    return readNeeded(element, e, "ph", "<phoneme> without ph");
 }
 
 SsmlRead readLexicon(const SsmlElementView& element, SsmlEvent&) {

@@ -1,13 +1,11 @@
 #include "line_records.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "ordered_jobs.h"
 #include "utf8.h"
 
 namespace engine {
@@ -258,81 +256,9 @@ class LineRecords {
     // Batches go to `jobs` threads; the oldest is printed as soon as it is done, and no more than a few
     // per thread wait, so memory stays bounded when the output is slower than the work.
     void runThreaded(std::size_t jobs) {
-        std::mutex mutex;
-        std::condition_variable work, finished;
-        std::deque<Batch*> queue;    // not yet taken
-        std::deque<std::unique_ptr<Batch>> inFlight;  // in input order
-        bool stop = false;
-        std::vector<std::thread> threads;
-        auto worker = [&] {
-            for (;;) {
-                Batch* b;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    work.wait(lock, [&] { return stop || !queue.empty(); });
-                    if (queue.empty()) return;
-                    b = queue.front();
-                    queue.pop_front();
-                }
-                process(*b);
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    b->done = true;
-                }
-                finished.notify_all();
-            }
-        };
-        struct Joiner {
-            std::mutex& m;
-            std::condition_variable& cv;
-            bool& stop;
-            std::vector<std::thread>& threads;
-            ~Joiner() {
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    stop = true;
-                }
-                cv.notify_all();
-                for (std::thread& t : threads) t.join();
-            }
-        } joiner{mutex, work, stop, threads};
-        for (std::size_t t = 0; t < jobs; ++t) threads.emplace_back(worker);
-
-        const std::size_t window = 4 * jobs;
-        bool more = true;
-        while (more || !inFlight.empty()) {
-            while (more && inFlight.size() < window) {
-                std::unique_ptr<Batch> b = nextBatch();
-                if (!b) {
-                    more = false;
-                    break;
-                }
-                Batch* raw = b.get();
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    inFlight.push_back(std::move(b));
-                    queue.push_back(raw);
-                }
-                work.notify_one();
-            }
-            if (inFlight.empty()) break;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                finished.wait(lock, [&] { return inFlight.front()->done; });
-            }
-            std::unique_ptr<Batch> oldest;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                oldest = std::move(inFlight.front());
-                inFlight.pop_front();
-            }
-            // On an error the batches after it are dropped: the joiner stops the threads.
-            if (oldest->failed) {
-                std::lock_guard<std::mutex> lock(mutex);
-                queue.clear();
-            }
-            emit(*oldest);
-        }
+        // On an error emit throws, and the batches after the failed one are dropped.
+        runInOrder<Batch>(
+            jobs, [&] { return nextBatch(); }, [&](Batch& b) { process(b); }, [&](Batch& b) { emit(b); });
     }
 
     nlp_it_frontend* frontend_;

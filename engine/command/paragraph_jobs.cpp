@@ -1,14 +1,12 @@
 #include "paragraph_jobs.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "errors.h"
+#include "ordered_jobs.h"
 #include "ssml.h"
 
 namespace engine {
@@ -39,79 +37,15 @@ class ParagraphJobs {
         : fe_(fe), format_(format), input_(input), out_(out), output_(format.output_name ? format.output_name : "") {}
 
     void run(std::size_t jobs) {
-        std::mutex mutex;
-        std::condition_variable work, finished;
-        std::deque<Job*> queue;
-        std::deque<std::unique_ptr<Job>> inFlight;
-        bool stop = false;
-        std::vector<std::thread> threads;
-        struct Joiner {
-            std::mutex& m;
-            std::condition_variable& cv;
-            bool& stop;
-            std::vector<std::thread>& threads;
-            ~Joiner() {
-                {
-                    std::lock_guard<std::mutex> lock(m);
-                    stop = true;
-                }
-                cv.notify_all();
-                for (std::thread& t : threads) t.join();
-            }
-        } joiner{mutex, work, stop, threads};
-        for (std::size_t t = 0; t < jobs; ++t)
-            threads.emplace_back([&] {
-                for (;;) {
-                    Job* j;
-                    {
-                        std::unique_lock<std::mutex> lock(mutex);
-                        work.wait(lock, [&] { return stop || !queue.empty(); });
-                        if (queue.empty()) return;
-                        j = queue.front();
-                        queue.pop_front();
-                    }
-                    nlp_it_format f = format_;
-                    f.ssml = j->ssml ? 1 : 0;
-                    j->status = nlp_it_phonemize(fe_, j->text.data(), j->text.size(), &f, &j->result);
-                    {
-                        std::lock_guard<std::mutex> lock(mutex);
-                        j->done = true;
-                    }
-                    finished.notify_all();
-                }
-            });
-
         begin();
-        const std::size_t window = 4 * jobs;
-        bool more = true;
-        while (more || !inFlight.empty()) {
-            while (more && inFlight.size() < window) {
-                std::unique_ptr<Job> j = next();
-                if (!j) {
-                    more = false;
-                    break;
-                }
-                Job* raw = j.get();
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    inFlight.push_back(std::move(j));
-                    queue.push_back(raw);
-                }
-                work.notify_one();
-            }
-            if (inFlight.empty()) break;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                finished.wait(lock, [&] { return inFlight.front()->done; });
-            }
-            std::unique_ptr<Job> oldest;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                oldest = std::move(inFlight.front());
-                inFlight.pop_front();
-            }
-            emit(*oldest);
-        }
+        runInOrder<Job>(
+            jobs, [&] { return next(); },
+            [&](Job& j) {
+                nlp_it_format f = format_;
+                f.ssml = j.ssml ? 1 : 0;
+                j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
+            },
+            [&](Job& j) { emit(j); });
         end();
     }
 

@@ -45,12 +45,9 @@ std::u16string withAccent(std::string_view word, std::size_t letter, bool open) 
 
 DerivedForms parseDerivedForms(std::string_view text) {
     DerivedForms f;
-    uint32_t lineNo = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
+    DataLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const uint32_t lineNo = lines.number();
         if (line.empty() || line.front() == '#') continue;
         DerivedForms::Entry e;
         std::size_t a = line.find('\t'), b = a == std::string_view::npos ? a : line.find('\t', a + 1);

@@ -41,12 +41,9 @@ char contextLookup(const std::unordered_map<std::string, char>& table, std::stri
 
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     LearnedRules r;
-    uint32_t lineNo = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
+    DataLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const uint32_t lineNo = lines.number();
         if (line.empty() || line.front() == '#') continue;
         const std::string_view kind = field(line);
         const std::string_view key = field(line);

@@ -18,12 +18,9 @@ bool isVowel(char c) {
 
 Loanwords parseLoanwords(std::string_view text) {
     Loanwords t;
-    uint32_t lineNo = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
+    DataLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const uint32_t lineNo = lines.number();
         if (line.empty() || line.front() == '#') continue;
         const std::size_t a = line.find('\t');
         const std::size_t b = a == std::string_view::npos ? a : line.find('\t', a + 1);

@@ -33,12 +33,9 @@ std::string_view trim(std::string_view s) {
 // Calls f(lineNo, word, value) for each line "word<TAB>value", a "#" starting a comment.
 template <typename F>
 void forEachLine(std::string_view text, F f) {
-    uint32_t lineNo = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        ++lineNo;
+    DataLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const uint32_t lineNo = lines.number();
         if (line.empty()) continue;
         // "#" opens a comment at the start of a line or after a space; inside a transcription it is a phone.
         std::size_t hash = line.front() == '#' ? 0 : line.find(" #");

@@ -296,6 +296,12 @@ TEST_P(ErrorPaths, ExitCodeAndMessage) {
     EXPECT_EQ(r.out, "") << "nothing is printed before an input or module error";
 }
 
+// A --lexicon path that cannot be read, and the reason the message gives.
+ErrorCase unreadableLexicon(const char* name, const std::string& path, const std::string& reason) {
+    return ErrorCase{
+        name, {"--lexicon", path, "x"}, "", 2, "error: cannot read lexicon " + path + ": " + reason};
+}
+
 std::string deepSsml() {
     std::string s = "<speak>";
     for (int i = 0; i < 100000; ++i) s += "<s>";
@@ -347,27 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "SsmlRootNotSpeak", {"--ssml"}, "<p>ciao</p>", 2, "the root element must be <speak>, not <p>"},
         ErrorCase{"DeepSsml", {}, deepSsml(), 2, "elements nested too deeply"},
-        ErrorCase{"MissingLexicon",
-                  {"--lexicon", "/nonexistent/l.tsv", "x"},
-                  "",
-                  2,
-                  "error: cannot read lexicon /nonexistent/l.tsv: No such file or directory"},
-        ErrorCase{"LexiconIsADirectory",
-                  {"--lexicon", "/", "x"},
-                  "",
-                  2,
-                  "error: cannot read lexicon /: is a directory"},
-        ErrorCase{"LexiconIsADevice",
-                  {"--lexicon", "/dev/zero", "x"},
-                  "",
-                  2,
-                  "error: cannot read lexicon /dev/zero: is not a regular file"},
+        unreadableLexicon("MissingLexicon", "/nonexistent/l.tsv", "No such file or directory"),
+        unreadableLexicon("LexiconIsADirectory", "/", "is a directory"),
+        unreadableLexicon("LexiconIsADevice", "/dev/zero", "is not a regular file"),
         // A regular file by its kind whose read fails.
-        ErrorCase{"LexiconUnreadable",
-                  {"--lexicon", "/proc/self/mem", "x"},
-                  "",
-                  2,
-                  "error: cannot read lexicon /proc/self/mem: Input/output error"},
+        unreadableLexicon("LexiconUnreadable", "/proc/self/mem", "Input/output error"),
         ErrorCase{"LexiconWithoutFile", {"x", "--lexicon"}, "", 1, "--lexicon"},
         ErrorCase{
             "MissingModule",

@@ -10,21 +10,11 @@
 #include <vector>
 
 #include "pronouncer.h"
+#include "temp_lexicon.h"
 
 namespace {
 
 using pronounce::FestivalLexicon;
-
-// Named for this process: other builds of these tests may run at the same time.
-std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "pronounce_" + std::to_string(getpid()) + "_" + name;
-}
-
-std::string writeLexicon(const std::string& name, const std::string& bytes) {
-    const std::string path = tempPath(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
 
 std::vector<std::string> partsOfSpeech(const FestivalLexicon& lex, std::string_view word) {
     std::vector<FestivalLexicon::Entry> entries;

@@ -10,6 +10,7 @@
 #include "convention.h"
 #include "festival_lexicon.h"
 #include "pronouncer.h"
+#include "temp_lexicon.h"
 #include "transcription_check.h"
 
 namespace {
@@ -21,17 +22,6 @@ using pronounce::Source;
 bool systemLexiconInstalled() {
     pronounce::FestivalLexicon lex;
     return lex.open(pronounce::FestivalLexicon::kStandardPath);
-}
-
-// Named for this process: other builds of these tests may run at the same time.
-std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "pronounce_" + std::to_string(getpid()) + "_" + name;
-}
-
-std::string writeLexicon(const std::string& name, const std::string& bytes) {
-    const std::string path = tempPath(name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }
 
 TEST(Corrections, EveryLineIsWellFormedAndIsTheAnswer) {
