@@ -2,8 +2,10 @@
 """Pronunciation evaluation: nlp-it's built-in rules, its default configuration (lexicons + rules) and espeak-ng,
 side by side, against the Italian Festival lexicon (festlex-ifd).
 
-Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N]   (N held-out forms, drawn with a fixed seed;
-0, the default, takes them all)
+Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N] [--disagreements FILE]
+  N held-out forms, drawn with a fixed seed (0, the default, takes them all); FILE: the (c) words where the default
+  configuration stresses another vowel than espeak-ng, one a line: word, espeak-ng's and our (vowels after the
+  stressed one, stressed vowel), our transcription.
 Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learned from), (b) fortunes-it word
 types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
 vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
@@ -196,6 +198,7 @@ def main():
         nlp_it = args[args.index("--nlp-it") + 1]
     if "--sample" in args:
         sample = int(args[args.index("--sample") + 1])
+    dump = args[args.index("--disagreements") + 1] if "--disagreements" in args else None
     lex = read_lexicon()
     rng = random.Random(14)
     held = sorted(w for w in lex if re.fullmatch(r"[a-zàèéìòù]+", w) and zlib.crc32(w.encode()) % 10 == 0)
@@ -232,6 +235,12 @@ def main():
                 else:
                     sc.add(ref, got[w])
             rows.append((name, side, len(words), sc))
+            if dump and not ref_is_lex and side == "default":
+                with open(dump, "w", encoding="utf-8") as f:
+                    for w in words:
+                        (es, en, _, _), gs = features(esp[w]), features(got[w])[0]
+                        if es and en > 1 and not (gs and gs[0] == es[0] and gs[1].lower() == es[1].lower()):
+                            f.write(f"{w}\t{es}\t{gs}\t{'-'.join(got[w])}\n")
             if ref_is_lex and side == "default":
                 # Only where espeak-ng stresses the same vowel as the lexicon, with the same quality.
                 agreed = [w for w in words if features(esp[w])[0] == features(lex[w])[0]]

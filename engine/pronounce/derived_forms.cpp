@@ -59,7 +59,7 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
         const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
-                           e.kind == "noun" || e.kind == "prefix";
+                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host";
         if (!known || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
@@ -75,6 +75,26 @@ const DerivedForms& builtinDerivedForms() {
     static const DerivedForms f = parseDerivedForms(
         {reinterpret_cast<const char*>(detail::kDerivedFormsText), detail::kDerivedFormsSize});
     return f;
+}
+
+bool servesAsBase(BaseKind kind, std::string_view base, std::string_view pos) {
+    const bool verb = pos.starts_with("V");
+    const bool participle = pos.ends_with("_PR") || pos.ends_with("_PP");
+    switch (kind) {
+        case BaseKind::kAny:
+            return true;
+        case BaseKind::kVerb:
+            return verb && !participle;
+        case BaseKind::kCliticHost:
+            // The imperative of tu is the present's second person (prendi), or its third in -a (guarda).
+            return pos == "V-F" || pos == "V-G" || pos == "V-S2_IP" || pos == "V-P1_IP" || pos == "V-P2_IP" ||
+                   (pos == "V-S3_IP" && base.ends_with('a'));
+        case BaseKind::kImpersonal:
+            return servesAsBase(BaseKind::kCliticHost, base, pos) || pos == "V-S3_IP" || pos == "V-S3_II";
+        case BaseKind::kParticiple:
+            return pos == "V-MS_PR" && base.ends_with('o');
+    }
+    return false;
 }
 
 bool stressedLetter(std::string_view word, std::string_view t, std::size_t& letter, bool& open) {
@@ -152,9 +172,10 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     std::size_t letter = 0;
     bool open = false;
     // The stress of `base`, found in the lexicons, at a letter that `word` keeps (offset by `shift`).
-    auto tryBase = [&](std::string_view base, std::size_t shift, std::size_t keep, bool verb = false) {
+    auto tryBase = [&](std::string_view base, std::size_t shift, std::size_t keep,
+                       BaseKind kind = BaseKind::kAny) {
         const std::u16string b(base.begin(), base.end());
-        if (!lookup(b, verb, t) || !stressedLetter(base, t, letter, open)) return false;
+        if (!lookup(b, kind, t) || !stressedLetter(base, t, letter, open)) return false;
         letter += shift;
         return letter < keep;
     };
@@ -173,41 +194,72 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
             nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        found = tryBase(base, 0, word.size(), true) || (nounEnding && tryBase(base, 0, word.size()));
+        found =
+            tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size()));
     }
-    if (!found && !apostrophe) {
+    // A clitic's base from the lexicons; failing that, a base whose ending makes it a verb form (trovando-si,
+    // svegliate-vi) from the rules, or a word that takes clitics though no verb (ecco-mi).
+    auto byRules = [&](std::string_view base, std::size_t keep) {
+        bool verbal = false;
+        for (const auto& e : forms.entries)
+            verbal =
+                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+        std::u16string b(base.begin(), base.end());
+        if (!verbal || !transcribeItalianLearned(b, t) || t.empty()) return false;
+        applyConvention(t);
+        return stressedLetter(base, t, letter, open) && letter < keep;
+    };
+    auto host = [&](std::string_view base) {
+        return std::any_of(forms.entries.begin(), forms.entries.end(),
+                           [&](const auto& e) { return e.kind == "host" && e.text == base; });
+    };
+    for (int pass = 0; pass < 2 && !found && !apostrophe; ++pass) {
         for (const auto& c : forms.entries) {
             if (found) break;
             if (c.kind != "clitic" || word.size() <= c.text.size() + 1 || !word.ends_with(c.text)) continue;
             const std::string rest = word.substr(0, word.size() - c.text.size());
             // The verb itself first (mandate-lo), then its infinitive without the final e (pensar-lo), then
-            // without a clitic before this one (portandoglie-lo: portando), which only lo, la, li, le, ne
-            // follow.
+            // without a clitic before this one (portandoglie-lo: portando; sbarazzarme-ne: sbarazzare), which
+            // only lo, la, li, le, ne follow.
             std::vector<std::pair<std::string, char>> bases = {{rest, c.text[0]}, {rest + "e", c.text[0]}};
             const bool second =
                 c.text == "lo" || c.text == "la" || c.text == "li" || c.text == "le" || c.text == "ne";
             for (const auto& i : forms.entries) {
                 if (second && i.kind == "inner" && rest.size() > i.text.size() + 1 &&
                     rest.ends_with(i.text)) {
-                    bases.emplace_back(rest.substr(0, rest.size() - i.text.size()), i.text[0]);
+                    const std::string inner = rest.substr(0, rest.size() - i.text.size());
+                    bases.emplace_back(inner, i.text[0]);
+                    if (inner.back() == 'r') bases.emplace_back(inner + "e", i.text[0]);
                     break;
                 }
             }
             for (const auto& [b, removedFirst] : bases) {
                 if (found || b.size() < 2) continue;
-                // Clitics follow an infinitive (pensar-), gerund (-ndo), imperative (-a, -i, -e, -ate) or
-                // -iamo; a base in -o is none of those but a gerund or -iamo (bacone is no baco-ne).
-                if (b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo")) continue;
+                // Clitics follow an infinitive (pensar-), gerund (-ndo), imperative (-a, -i, -e, -ate),
+                // -iamo or a past participle (svolto-si); a base in -o is none of those but a gerund, -iamo
+                // or a participle (bacone is no baco-ne).
+                const bool inO = b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo");
+                const BaseKind kind = inO              ? BaseKind::kParticiple
+                                      : c.text == "si" ? BaseKind::kImpersonal
+                                                       : BaseKind::kCliticHost;
                 const std::size_t keep = std::min(b.size(), rest.size());
+                if (pass == 1) {
+                    found = byRules(b, keep);
+                    continue;
+                }
+                if (host(b)) {
+                    found = tryBase(b, 0, keep);
+                    continue;
+                }
                 // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
                 if (b.size() >= 3 && b.size() <= 4 && b.back() == removedFirst &&
                     b[b.size() - 2] != removedFirst &&
-                    tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, true)) {
+                    tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, BaseKind::kCliticHost)) {
                     found = true;
                     break;
                 }
                 if (!isVowel(b.back()) && b.back() != 'r') continue;
-                found = tryBase(b, 0, keep, true);
+                found = tryBase(b, 0, keep, kind);
             }
         }
     }

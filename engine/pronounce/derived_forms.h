@@ -27,10 +27,18 @@ const DerivedForms& builtinDerivedForms();
 // or o is open; false when vowel letters and phones do not line up.
 bool stressedLetter(std::string_view word, std::string_view transcription, std::size_t& letter, bool& open);
 
-// Looks the base of `word` up through `lookup` (false: not there; `verb`: only a verb form that takes
-// clitics, no participle) and transcribes the word with the base's stress. `word` lower case a-z, optionally
-// ending in an apostrophe (dev').
-using BaseLookup = std::function<bool(std::u16string_view base, bool verb, std::string& transcription)>;
+// What a base must be in the lexicon: any word; a finite verb form, infinitive or gerund (what a truncated
+// form shortens: aver, vuol, son); a form that clitics follow (infinitive, gerund, imperative, first and
+// second person plural: guarda-mi, prendi-lo, mangiare-li, guardate-la), not a subjunctive or past
+// (mentali is no menta-li, ricorsivi no ricorsi-vi); such a form or a third person present or imperfect
+// before si (vende-si, voleva-si); a past participle in -o (seduto-si, detto-gli).
+enum class BaseKind { kAny, kVerb, kCliticHost, kImpersonal, kParticiple };
+// True when a lexicon entry's part of speech (S-FS, V-S3_IP ...) of `base` makes it a base of that kind.
+bool servesAsBase(BaseKind kind, std::string_view base, std::string_view partOfSpeech);
+
+// Looks the base of `word` up through `lookup` (false: not there or not of that kind) and transcribes the
+// word with the base's stress. `word` lower case a-z, optionally ending in an apostrophe (dev').
+using BaseLookup = std::function<bool(std::u16string_view base, BaseKind kind, std::string& transcription)>;
 bool transcribeDerived(std::u16string_view word, const DerivedForms& forms, const BaseLookup& lookup,
                        std::string& out);
 

@@ -11,5 +11,7 @@ namespace pronounce {
 bool transcribeItalian(std::u16string_view word, std::string& out);
 // The same with the tables learned from the Italian Festival lexicon (learned_rules.txt) where no written
 // accent or listed exception decides: stress and stressed e/o, s or z between vowels, ts or dz.
-bool transcribeItalianLearned(std::u16string_view word, std::string& out);
+// `inNoLexicon`: the word is known to be in no lexicon, which seldom holds a verb form (the system lexicon
+// has its verbs whole), and the stress comes from the table learned for such words.
+bool transcribeItalianLearned(std::u16string_view word, std::string& out, bool inNoLexicon = false);
 }  // namespace pronounce

@@ -6,9 +6,12 @@ Usage: engine/pronounce/learn_rules.py [LEX] [--out FILE] [--all]
   --all  learn from every word form; by default a form is held out for evaluation when
          zlib.crc32(form.encode('utf-8')) % 10 == 0, and the committed tables are built that way.
 
-Three tables, each a back-off over letter contexts (the most specific context listed wins; an entry is kept only
+Four tables, each a back-off over letter contexts (the most specific context listed wins; an entry is kept only
 where it says something else than the context it backs off to):
   stress  the word's last letters -> which letter from the end carries the stress, and for e and o open or closed
+  unknown the same for words no lexicon holds: the lexicon holds the whole paradigm of its verbs, so a word it
+          lacks is seldom a verb form (parlino, vedono), and the forms that are only a verb's count 1/20 here;
+          otherwise the -ino of diminutives (ombrellino) and the -ano of names (carignano) would follow pàrlino
   s       the letters around a single s between vowels -> s or z
   z       the letters around a z or zz -> ts or dz
 """
@@ -20,6 +23,7 @@ from collections import Counter, defaultdict
 VOWELS = set("aeiou")
 PHONE_BASE = {"a": "a", "e": "e", "E": "e", "i": "i", "j": "i", "o": "o", "O": "o", "u": "u", "w": "u"}
 MAX_SUFFIX = 9
+VERB_WEIGHT = 0.05  # measured on fortunes-it words the lexicon lacks: 0, 0.1, 0.2, 0.35 agree less with espeak-ng
 CONTEXT = 3
 
 
@@ -27,9 +31,22 @@ def held_out(word):
     return zlib.crc32(word.encode("utf-8")) % 10 == 0
 
 
+def verb_only_forms(path):
+    """The forms every entry of which is a verb's (V-...)."""
+    kinds = defaultdict(set)
+    pat = re.compile(r'^\("([^"]*)" (\S+) ')
+    with open(path, "rb") as f:
+        for raw in f:
+            m = pat.match(raw.decode("latin-1"))
+            if m:
+                kinds[m.group(1)].add(m.group(2).startswith("V"))
+    return {w for w, k in kinds.items() if k == {True}}
+
+
 def read_lexicon(path):
-    """Yields (word, phones) for each word's first stressed entry (the part-of-speech order is not needed
-    here: the tables count every form once)."""
+    """Yields (word, phones, whether it is only a verb form) for each word's first stressed entry (the
+    part-of-speech order is not needed here: the tables count every form once)."""
+    verbs = verb_only_forms(path)
     seen = set()
     pat = re.compile(r'^\("([^"]*)" (\S+) \((.*)\)\)$')
     with open(path, "rb") as f:
@@ -44,7 +61,7 @@ def read_lexicon(path):
             if not any(p.endswith("1") for p in phones):
                 continue
             seen.add(word)
-            yield word, phones
+            yield word, phones, word in verbs
 
 
 def stress_label(word, phones):
@@ -101,13 +118,13 @@ def z_labels(word, phones):
 
 
 def backoff_table(samples, keys_of, min_count):
-    """samples: (keys most specific first, label). Keeps the general level whole and every more specific
+    """samples: (keys most specific first, label, weight). Keeps the general level whole and every more specific
     context seen at least min_count times whose majority differs from what the kept contexts it backs off to
     give. (For the stress, contexts seen once are kept: on the held-out forms that is 0.4 points better.)"""
     counts = defaultdict(Counter)
-    for keys, label in samples:
+    for keys, label, weight in samples:
         for key in keys:
-            counts[key][label] += 1
+            counts[key][label] += weight
     kept = {}
 
     def effective(key):
@@ -128,7 +145,7 @@ def backoff_table(samples, keys_of, min_count):
         c = counts[key]
         label, n = c.most_common(1)[0]
         if keys_of(key) is None or (label != effective(keys_of(key)) and n >= min_count):
-            kept[key] = (label, n, sum(c.values()))
+            kept[key] = (label, round(n), round(sum(c.values())))
     return kept
 
 
@@ -156,21 +173,23 @@ def main():
     if args:
         path = args[0]
 
-    stress, s_samples, z_samples = [], [], []
-    for word, phones in read_lexicon(path):
+    stress, unknown, s_samples, z_samples = [], [], [], []
+    for word, phones, verb in read_lexicon(path):
         if not use_all and held_out(word):
             continue
         label = stress_label(word, phones)
         if label is not None and sum(c in VOWELS for c in word) > 1:
             keys = [word[-n:] for n in range(min(MAX_SUFFIX, len(word)), 0, -1)] + [""]
-            stress.append((keys, f"{label[0]}{label[1]}"))
+            stress.append((keys, f"{label[0]}{label[1]}", 1))
+            unknown.append((keys, f"{label[0]}{label[1]}", VERB_WEIGHT if verb else 1))
         for k, p in s_labels(word, phones):
-            s_samples.append((list(contexts(word, k)), p))
+            s_samples.append((list(contexts(word, k)), p, 1))
         for k, p in z_labels(word, phones):
-            z_samples.append((list(contexts(word, k)), p))
+            z_samples.append((list(contexts(word, k)), p, 1))
 
     tables = {
         "stress": backoff_table(stress, suffix_parent, 1),
+        "unknown": backoff_table(unknown, suffix_parent, 1),
         "s": backoff_table(s_samples, context_parent, 2),
         "z": backoff_table(z_samples, context_parent, 2),
     }
@@ -183,11 +202,12 @@ def main():
         "#",
         "# stress <TAB> the word's last letters (empty: any word) <TAB> letters from the end to the stressed vowel,",
         "#   then e/E or o/O for a closed or open e or o, - for another vowel <TAB> words agreeing / words counted",
+        "# unknown: the same for words no lexicon holds, verb-only forms counted 1/20 (rounded counts)",
         "# s <TAB> left_right letters around an s between vowels (# for the word's edge) <TAB> s or z <TAB> counts",
         "# z <TAB> left_right letters around a z or zz <TAB> ts or dz <TAB> counts",
         "# The longest listed context wins.",
     ]
-    for kind in ("stress", "s", "z"):
+    for kind in ("stress", "unknown", "s", "z"):
         for key in sorted(tables[kind]):
             label, n, total = tables[kind][key]
             lines.append(f"{kind}\t{key}\t{label}\t{n}/{total}")

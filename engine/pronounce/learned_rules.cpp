@@ -39,7 +39,7 @@ char contextLookup(const std::unordered_map<std::string, char>& table, std::stri
 
 }  // namespace
 
-LearnedRules parseLearnedRules(std::string_view text) {
+LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     LearnedRules r;
     DataLines lines(text);
     for (std::string_view line; lines.next(line);) {
@@ -49,12 +49,12 @@ LearnedRules parseLearnedRules(std::string_view text) {
         const std::string_view key = field(line);
         const std::string_view label = field(line);
         bool ok = !label.empty();
-        if (kind == "stress" && ok) {
+        if ((kind == "stress" || kind == "unknown") && ok) {
             unsigned fromEnd = 0;
             auto [p, ec] = std::from_chars(label.data(), label.data() + label.size(), fromEnd);
             const bool one = ec == std::errc() && p + 1 == label.data() + label.size() && fromEnd < 64;
             ok = one && std::string_view("eEoO-").find(*p) != std::string_view::npos;
-            if (ok) {
+            if (ok && (kind == "unknown") == unknownWords) {
                 r.stress[std::string(key)] = {static_cast<uint8_t>(fromEnd), *p};
                 if (key.size() > r.longestSuffix) r.longestSuffix = key.size();
             }
@@ -73,6 +73,12 @@ LearnedRules parseLearnedRules(std::string_view text) {
 const LearnedRules& builtinLearnedRules() {
     static const LearnedRules r =
         parseLearnedRules({reinterpret_cast<const char*>(kLearnedRulesText), kLearnedRulesSize});
+    return r;
+}
+
+const LearnedRules& builtinUnknownWordRules() {
+    static const LearnedRules r =
+        parseLearnedRules({reinterpret_cast<const char*>(kLearnedRulesText), kLearnedRulesSize}, true);
     return r;
 }
 

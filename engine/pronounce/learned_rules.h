@@ -24,8 +24,11 @@ struct LearnedRules {
     std::vector<uint32_t> rejectedLines;
 };
 
-LearnedRules parseLearnedRules(std::string_view text);
+// `unknownWords`: the stress from the table for words no lexicon holds ("unknown" lines) in place of the
+// one for any word ("stress" lines).
+LearnedRules parseLearnedRules(std::string_view text, bool unknownWords = false);
 const LearnedRules& builtinLearnedRules();
+const LearnedRules& builtinUnknownWordRules();
 
 // `word` lower-case a-z. False when no entry applies (or the stressed letter would be no vowel).
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality);

@@ -31,6 +31,13 @@ Loanwords parseLoanwords(std::string_view text) {
             r.example = line.substr(b + 1);
             r.beforeVowel = !r.from.empty() && r.from.back() == '+';
             if (r.beforeVowel) r.from.pop_back();
+            r.atEnd = !r.from.empty() && r.from.back() == '#';
+            if (r.atEnd) r.from.pop_back();
+            if (const std::size_t mark = r.to.find('\'');
+                r.atEnd && mark != std::string::npos && mark > 0 && isVowel(r.to[mark - 1])) {
+                r.to.erase(mark, 1);
+                r.stressed = mark;
+            }
         }
         auto letters = [](const std::string& s) {
             return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -70,14 +77,21 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
         if (u < u'a' || u > u'z') return false;
         word.push_back(static_cast<char>(u));
     }
-    if (!looksForeign(word)) return false;
+    // A listed ending (rousseau, moquette, gaultier) marks a word foreign and may carry its stress.
+    const Loanwords::Respelling* ending = nullptr;
+    for (const auto& r : table.respellings)
+        if (!ending && r.atEnd && word.size() > r.from.size() && word.ends_with(r.from)) ending = &r;
+    if (!ending && !looksForeign(word)) return false;
     std::string spelled;
+    std::size_t stressedAt = std::string::npos;
     for (std::size_t k = 0; k < word.size();) {
         bool replaced = false;
         for (const auto& r : table.respellings) {
             if (word.compare(k, r.from.size(), r.from) != 0) continue;
             const std::size_t after = k + r.from.size();
             if (r.beforeVowel && (after >= word.size() || !isVowel(word[after]))) continue;
+            if (r.atEnd && after != word.size()) continue;
+            if (r.stressed != 0) stressedAt = spelled.size() + r.stressed - 1;
             spelled += r.to;
             k = after;
             replaced = true;
@@ -92,6 +106,7 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
         if (isVowel(spelled[k]) && (k == 0 || !isVowel(spelled[k - 1]))) groups.push_back(k);
     if (groups.empty()) return false;
     std::size_t at = groups.size() >= 2 ? groups[groups.size() - 2] : groups.back();
+    if (stressedAt != std::string::npos) at = stressedAt;
     if (spelled[at] == 'i' && at > 0 && (spelled[at - 1] == 'c' || spelled[at - 1] == 'g') &&
         at + 1 < spelled.size() && isVowel(spelled[at + 1]))
         ++at;

@@ -13,6 +13,8 @@ struct Loanwords {
     struct Respelling {
         std::string from, to, example;
         bool beforeVowel = false;
+        bool atEnd = false;        // only as the word's ending, which marks the word foreign
+        std::size_t stressed = 0;  // 1 + the index in `to` of the vowel a final piece stresses, or 0
     };
     std::vector<Respelling> respellings;  // longest first
     std::vector<uint32_t> rejectedLines;
@@ -20,7 +22,7 @@ struct Loanwords {
 Loanwords parseLoanwords(std::string_view text);
 const Loanwords& builtinLoanwords();
 
-// Whether a word (lower case a-z) is spelled as no Italian word is.
+// Whether a word (lower case a-z) is spelled as no Italian word is (the table's endings aside).
 bool looksForeign(std::string_view word);
 
 // The approximation of a foreign-looking word; false for a word that looks Italian.

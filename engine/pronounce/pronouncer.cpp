@@ -322,27 +322,54 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
     return fromLexicons(accented_, out, source);
 }
 
-// The reading of a verb form that clitics join (an infinitive, gerund, imperative or present), not of a
-// participle or of another part of speech.
-bool Pronouncer::verbForm(std::u16string_view word, std::string& out) {
+// The reading of `word` as a base of that kind (a verb form that clitics join, or that a truncated form
+// shortens).
+bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
     if (!lexicon_->find(key_, entries_)) return false;
     for (const auto& e : entries_) {
         const std::string_view pos = e.partOfSpeech;
-        if (pos.starts_with("V") && !pos.ends_with("_PR") && !pos.ends_with("_PP") &&
-            festivalToLookup(e.syllables, out))
-            return true;
+        if (servesAsBase(kind, key_, pos) && festivalToLookup(e.syllables, out)) return true;
     }
     return false;
 }
+
+namespace {
+
+// A letter written three times or more is one letter said long (nooo, mooolto, allegriaaa): the word
+// without the repeats, or empty when it has none. A longer string of letters is no word drawn out; it
+// is read as written.
+void collapseRepeats(std::u16string_view word, std::u16string& out) {
+    out.clear();
+    if (word.size() > 40) return;
+    bool repeated = false;
+    for (std::size_t k = 0; k < word.size();) {
+        std::size_t run = 1;
+        while (k + run < word.size() && word[k + run] == word[k]) ++run;
+        repeated = repeated || run >= 3;
+        out.append(run >= 3 ? 1 : run, word[k]);
+        k += run;
+    }
+    // Without a vowel (mmm, brrr) it is no word to look up: "m" is the letter's name.
+    if (!repeated ||
+        out.find_first_of(u"aeiou\u00E0\u00E8\u00E9\u00EC\u00F2\u00F3\u00F9") == std::u16string::npos)
+        out.clear();
+}
+
+}  // namespace
 
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     out.clear();
     if (word.empty()) return Source::kNone;
     Source source = Source::kNone;
+    if (settings_.systemLexicon && fromLexicons(word, out, source)) return source;
+    collapseRepeats(word, collapsed_);
+    if (!collapsed_.empty()) {
+        const std::u16string shorter = collapsed_;
+        return transcribe(shorter, out);
+    }
     if (settings_.systemLexicon) {
-        if (fromLexicons(word, out, source)) return source;
         // A final vowel and an apostrophe stand for the accented vowel (citta', perche'); after a vowel
         // already accented (così') the apostrophe is a slip.
         const char16_t last = word.size() >= 2 ? word[word.size() - 2] : 0;
@@ -356,15 +383,16 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     if (settings_.systemLexicon && settings_.rules &&
         transcribeDerived(
             word, builtinDerivedForms(),
-            [this](std::u16string_view base, bool verb, std::string& t) {
+            [this](std::u16string_view base, BaseKind kind, std::string& t) {
                 Source s;
-                return verb ? verbForm(base, t) : fromLexicons(base, t, s);
+                return kind != BaseKind::kAny ? verbForm(base, kind, t) : fromLexicons(base, t, s);
             },
             out))
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
     if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out)) return Source::kRules;
-    if (settings_.rules && transcribeItalianLearned(word, out) && !out.empty()) {
+    // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
+    if (settings_.rules && transcribeItalianLearned(word, out, lexicon_->isOpen()) && !out.empty()) {
         applyConvention(out);
         return Source::kRules;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "derived_forms.h"
 #include "festival_lexicon.h"
 
 namespace pronounce {
@@ -50,7 +51,7 @@ class Pronouncer {
     bool fromSystemLexicon(std::u16string_view word, std::string& out);
     bool withWrittenAccent(std::string_view word, std::string& out);
     bool elided(std::u16string_view word, std::string& out, Source& source);
-    bool verbForm(std::u16string_view word, std::string& out);
+    bool verbForm(std::u16string_view word, BaseKind kind, std::string& out);
     bool finalAccent(std::u16string_view word, std::string& out, Source& source);
 
     Settings settings_;
@@ -58,7 +59,7 @@ class Pronouncer {
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_;
-    std::u16string accented_, wordKey_;
+    std::u16string accented_, wordKey_, collapsed_;
 };
 
 // Picks the reading of a word with several entries: the homograph table's part of speech for the word, else

@@ -51,14 +51,48 @@ TEST(DerivedForms, StressedLetterOfATranscription) {
     EXPECT_FALSE(pronounce::stressedLetter("casa", "k-o1|s-a", letter, open));
 }
 
+TEST(DerivedForms, WhichVerbFormsAreBases) {
+    using pronounce::BaseKind;
+    struct Case {
+        BaseKind kind;
+        const char* base;
+        const char* partOfSpeech;
+        bool serves;
+    };
+    const Case cases[] = {
+        {BaseKind::kAny, "casa", "S-FS", true},
+        {BaseKind::kVerb, "vuole", "V-S3_IP", true},  // vuol
+        {BaseKind::kVerb, "detto", "V-MS_PR", false},
+        {BaseKind::kCliticHost, "prendere", "V-F", true},    // prenderlo
+        {BaseKind::kCliticHost, "prendendo", "V-G", true},   // prendendolo
+        {BaseKind::kCliticHost, "prendi", "V-S2_IP", true},  // prendilo
+        {BaseKind::kCliticHost, "guarda", "V-S3_IP", true},  // guardami
+        {BaseKind::kCliticHost, "prende", "V-S3_IP", false},
+        {BaseKind::kCliticHost, "guardiamo", "V-P1_IP", true},
+        {BaseKind::kCliticHost, "guardate", "V-P2_IP", true},
+        {BaseKind::kCliticHost, "menta", "V-S1_CP", false},    // mentali
+        {BaseKind::kCliticHost, "ricorsi", "V-S1_IR", false},  // ricorsivi
+        {BaseKind::kCliticHost, "menta", "S-FS", false},
+        {BaseKind::kImpersonal, "vende", "V-S3_IP", true},   // vendesi
+        {BaseKind::kImpersonal, "voleva", "V-S3_II", true},  // volevasi
+        {BaseKind::kImpersonal, "ricorsi", "V-S1_IR", false},
+        {BaseKind::kParticiple, "seduto", "V-MS_PR", true},  // sedutosi
+        {BaseKind::kParticiple, "seduti", "V-MP_PR", false},
+        {BaseKind::kParticiple, "seduto", "A-MS", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pronounce::servesAsBase(c.kind, c.base, c.partOfSpeech), c.serves)
+            << c.base << " " << c.partOfSpeech;
+}
+
 TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
     pronounce::FestivalLexicon probe;
     if (!probe.open(pronounce::FestivalLexicon::kStandardPath))
         GTEST_SKIP() << "festlex-ifd is not installed (scripts/install-deps.sh)";
     pronounce::Pronouncer p{pronounce::Settings{}};
     pronounce::FestivalLexicon& lex = probe;
-    auto lookup = [&p, &lex](std::u16string_view w, bool verb, std::string& t) {
-        if (!verb) {
+    auto lookup = [&p, &lex](std::u16string_view w, pronounce::BaseKind kind, std::string& t) {
+        if (kind == pronounce::BaseKind::kAny) {
             const pronounce::Source s = p.transcribe(w, t);
             return s == pronounce::Source::kCorrections || s == pronounce::Source::kSystemLexicon;
         }
@@ -66,7 +100,7 @@ TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
         std::vector<pronounce::FestivalLexicon::Entry> entries;
         if (!pronounce::toLatin1(w, key) || !lex.find(key, entries)) return false;
         for (const auto& e : entries)
-            if (e.partOfSpeech.starts_with("V") && !e.partOfSpeech.ends_with("_PR") &&
+            if (pronounce::servesAsBase(kind, key, e.partOfSpeech) &&
                 pronounce::festivalToLookup(e.syllables, t))
                 return true;
         return false;
@@ -98,10 +132,26 @@ TEST(DerivedForms, TheIssuesExamples) {
         {u"aver", "a|v-e1-r"},
         {u"dev'", "d-E1-v"},
         {u"vuol", "v-w-O1-l"},
+        // An infinitive before two clitics, a participle, impersonal si.
+        {u"sbarazzarmene", "z-b-a|r-a-t|ts-a1-r|m-e|n-e"},
+        {u"sedutosi", "s-e|d-u1|t-o|s-i"},
+        {u"vendesi", "v-e1-n|d-e|s-i"},
+        // A verb form no lexicon holds, by its ending; ecco, no verb, takes clitics too.
+        {u"trovandosi", "t-r-o|v-a1-n|d-o|s-i"},
+        {u"eccomi", "E1-k|k-o|m-i"},
     };
     for (auto [word, expected] : cases) {
         std::string out;
         EXPECT_EQ(p.transcribe(word, out), pronounce::Source::kDerived);
+        EXPECT_EQ(out, expected);
+    }
+    // No clitic after a subjunctive or a past: the adjectives are no mènta-li, ricòrsi-vi.
+    const std::pair<std::u16string_view, const char*> adjectives[] = {
+        {u"mentali", "m-e-n|t-a1|l-i"}, {u"ricorsivi", "r-i|k-o-r|s-i1|v-i"},  // ri- before corsivi
+    };
+    for (auto [word, expected] : adjectives) {
+        std::string out;
+        p.transcribe(word, out);
         EXPECT_EQ(out, expected);
     }
 }

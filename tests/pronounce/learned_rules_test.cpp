@@ -54,6 +54,33 @@ TEST(LearnedRules, WordsPerRuleClass) {
     }
 }
 
+TEST(LearnedRules, WordsInNoLexiconAreSeldomVerbForms) {
+    // Diminutives and names take the -ìno, -àno the verbs' pàrlino, pàrlano hid; a verb form of a lexicon gap
+    // (sviluppano) and the rest stay as for any word.
+    struct Case {
+        std::u16string_view word;
+        const char* anyWord;
+        const char* inNoLexicon;
+    };
+    const Case cases[] = {
+        {u"ombrellino", "o-m|b-r-E1-l|l-i|n-o", "o-m|b-r-e-l|l-i1|n-o"},
+        {u"carignano", "k-a|r-i1-J|J-a|n-o", "k-a|r-i-J|J-a1|n-o"},
+        {u"sviluppano", "z-v-i|l-u1-p|p-a|n-o", "z-v-i|l-u1-p|p-a|n-o"},
+        {u"metodo", "m-E1|t-o|d-o", "m-E1|t-o|d-o"},
+    };
+    for (const Case& c : cases) {
+        std::string any, unknown;
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, any));
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, unknown, true));
+        EXPECT_EQ(any, c.anyWord);
+        EXPECT_EQ(unknown, c.inNoLexicon);
+    }
+    const auto& r = pronounce::detail::builtinUnknownWordRules();
+    EXPECT_TRUE(r.rejectedLines.empty());
+    EXPECT_GT(r.stress.size(), 1000u);
+    EXPECT_EQ(r.s, pronounce::detail::builtinLearnedRules().s);
+}
+
 TEST(LearnedRules, AWrittenAccentStillDecides) {
     std::string out;
     ASSERT_TRUE(pronounce::transcribeItalianLearned(u"metod\u00F2", out));

@@ -31,6 +31,34 @@ TEST(Loanwords, StressOnTheNextToLastSyllableOpen) {
     EXPECT_FALSE(pronounce::transcribeLoanword(u"casa", table, out));
 }
 
+TEST(Loanwords, AListedEndingMarksAWordForeignAndCarriesTheStress) {
+    const std::pair<std::u16string_view, const char*> cases[] = {
+        {u"rousseau", "r-o-w-s|s-O1"},  // spelled like an Italian word but for its ending
+        {u"voltaire", "v-o-l|t-E1-r"},
+        {u"gautier", "g-a-w|t-j-E1"},
+        {u"bourgeois", "b-o-w-r|dZ-e|w-a1"},
+    };
+    const pronounce::Loanwords& table = pronounce::builtinLoanwords();
+    for (auto [word, expected] : cases) {
+        std::string out;
+        ASSERT_TRUE(pronounce::transcribeLoanword(word, table, out));
+        EXPECT_EQ(out, expected);
+    }
+    // Only at the end: fierezza stays Italian.
+    std::string out;
+    EXPECT_FALSE(pronounce::transcribeLoanword(u"fierezza", table, out));
+    const pronounce::Loanwords marks =
+        pronounce::parseLoanwords("eau#\to'\tx\naire#\ter'\tx\nab\ta'b\tx\nier#\tie'\tx\n");
+    ASSERT_EQ(marks.respellings.size(), 2u);
+    // The mark after a consonant, and on no ending.
+    EXPECT_EQ(marks.rejectedLines, (std::vector<uint32_t>{2, 3}));
+    const auto& ier = marks.respellings[1];
+    EXPECT_EQ(ier.from, "ier");
+    EXPECT_TRUE(ier.atEnd);
+    EXPECT_EQ(ier.to, "ie");
+    EXPECT_EQ(ier.stressed, 2u);
+}
+
 TEST(Loanwords, EachRespellingChangesItsExample) {
     const pronounce::Loanwords& all = pronounce::builtinLoanwords();
     EXPECT_TRUE(all.rejectedLines.empty()) << "first rejected line " << all.rejectedLines.front();

@@ -153,4 +153,24 @@ TEST(SystemLexicon, PartOfSpeechOrderHomographTableAndAWrittenAccent) {
     }
 }
 
+TEST(SystemLexicon, ALetterWrittenThreeTimesIsOneLetter) {
+    pronounce::FestivalLexicon probe;
+    if (!probe.open(pronounce::FestivalLexicon::kStandardPath))
+        GTEST_SKIP() << "festlex-ifd is not installed (scripts/install-deps.sh)";
+    Pronouncer p{Settings{}};
+    const std::pair<std::u16string_view, std::u16string_view> same[] = {
+        {u"mooolto", u"molto"}, {u"allegriaaaa", u"allegria"}, {u"veeeecchio", u"vecchio"}};
+    for (auto [written, word] : same) {
+        std::string got, expected;
+        EXPECT_EQ(p.transcribe(word, expected), pronounce::Source::kSystemLexicon);
+        EXPECT_NE(p.transcribe(written, got), pronounce::Source::kNone);
+        EXPECT_EQ(got, expected);
+    }
+    // Without a vowel it is no word (mmm is not the letter m, emme).
+    std::string out, letter;
+    p.transcribe(u"m", letter);
+    p.transcribe(u"mmm", out);
+    EXPECT_NE(out, letter);
+}
+
 }  // namespace
