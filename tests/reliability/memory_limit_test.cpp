@@ -57,7 +57,9 @@ class MemoryLimit : public ::testing::Test {
     }
 
     // nlp-it --format ipa on the file, with the address space limited to `limit` bytes (0: no limit).
-    static Outcome run(const std::string& input, long limit = 0) {
+    // Without the system lexicon when `systemLexicon` is false: its mapped pages count in the resident figure
+    // by how many of them a run's words touch, which has nothing to do with the input's size.
+    static Outcome run(const std::string& input, long limit = 0, bool systemLexicon = true) {
         const std::string out = dir_ + "/out", err = dir_ + "/err";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -69,7 +71,12 @@ class MemoryLimit : public ::testing::Test {
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(o, 1);
             dup2(e, 2);
-            execl(NLP_IT_COMMAND, NLP_IT_COMMAND, "--format", "ipa", "-f", input.c_str(), static_cast<char*>(nullptr));
+            if (systemLexicon)
+                execl(NLP_IT_COMMAND, NLP_IT_COMMAND, "--format", "ipa", "-f", input.c_str(),
+                      static_cast<char*>(nullptr));
+            else
+                execl(NLP_IT_COMMAND, NLP_IT_COMMAND, "--no-system-lexicon", "--format", "ipa", "-f",
+                      input.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
@@ -97,7 +104,8 @@ std::string repeat(const std::string& unit, std::size_t n) {
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
     return n;
 }
 
@@ -133,14 +141,15 @@ std::string ordinaryText(std::size_t bytes) {
         while (!all.empty() && text.size() < bytes) text += all;
     }
     while (text.size() < bytes)
-        text += "Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura, che la diritta via era "
-                "smarrita. Ahi quanto a dir qual era e cosa dura esta selva selvaggia e aspra e forte.\n";
+        text +=
+            "Nel mezzo del cammin di nostra vita mi ritrovai per una selva oscura, che la diritta via era "
+            "smarrita. Ahi quanto a dir qual era e cosa dura esta selva selvaggia e aspra e forte.\n";
     return text.substr(0, bytes);
 }
 
 // The IPA nlp-it gives one word on its own, without the pause mark after it.
 std::string ipaOf(const std::string& path) {
-    std::string ipa = MemoryLimit::run(path).out;
+    std::string ipa = MemoryLimit::run(path, 0, false).out;
     ipa = ipa.substr(0, ipa.find(' '));
     return ipa.substr(0, ipa.find('\n'));
 }
@@ -160,8 +169,8 @@ std::vector<Hostile> hostileInputs() {
     };
     // Every separator is checked in process (sentence_bounds_test); here one of each length in UTF-8.
     for (const char* separator : {"\u3000", "\u0085", "\u200B"})
-        inputs.push_back({"words joined by a separator", repeat(std::string("casa") + separator, 150000) + "\n",
-                          "casa", 150000});
+        inputs.push_back({"words joined by a separator",
+                          repeat(std::string("casa") + separator, 150000) + "\n", "casa", 150000});
     return inputs;
 }
 
@@ -172,11 +181,11 @@ std::vector<Hostile> hostileInputs() {
 TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
     if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
     constexpr long kLimit = 256L << 20;
-    const long footprint = run(file("tiny", "ciao\n")).peakKb;
+    const long footprint = run(file("tiny", "ciao\n"), 0, false).peakKb;
     std::map<std::size_t, long> ordinaryPeakKb;  // by input size
     for (const Hostile& h : hostileInputs()) {
         SCOPED_TRACE(h.name + std::string(" ") + h.text.substr(4, 3));
-        const Outcome r = run(file("hostile", h.text), kLimit);
+        const Outcome r = run(file("hostile", h.text), kLimit, false);
         EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 300);
         if (r.exitCode != 0) continue;
         if (h.word.empty())
@@ -189,11 +198,12 @@ TEST_F(MemoryLimit, HostileInputsRunCompletelyInBoundedMemory) {
             // hostile one.
             std::string oneLine = ordinaryText(h.text.size());
             std::replace(oneLine.begin(), oneLine.end() - 1, '\n', ' ');
-            const Outcome o = run(file("ordinary", oneLine));
+            const Outcome o = run(file("ordinary", oneLine), 0, false);
             ASSERT_EQ(o.exitCode, 0) << o.err;
             ordinary = o.peakKb;
         }
-        EXPECT_LE(r.peakKb, 10 * ordinary) << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB";
+        EXPECT_LE(r.peakKb, 10 * ordinary)
+            << "peak " << r.peakKb << " KB, ordinary text " << ordinary << " KB";
         EXPECT_LE(r.peakKb - footprint, 16 * static_cast<long>(h.text.size()) / 1024)
             << "peak " << r.peakKb << " KB, footprint " << footprint << " KB";
     }
@@ -266,15 +276,16 @@ TEST_F(MemoryLimit, EveryLimitGivesTheWholeOutputOrOutOfMemory) {
             ++done;
             if (!reportsFailures) continue;
             // Compared without printing megabytes of IPA.
-            ASSERT_TRUE(r.out == whole.out) << "exit 0 with the output cut: " << r.out.size() << " of "
-                                            << whole.out.size() << " bytes";
+            ASSERT_TRUE(r.out == whole.out)
+                << "exit 0 with the output cut: " << r.out.size() << " of " << whole.out.size() << " bytes";
         } else {
             expectOutOfMemory(r);
             ++failed;
         }
     }
     EXPECT_GT(failed, 0) << "no limit was too small: the test shows nothing";
-    if (!reportsFailures) GTEST_SKIP() << "the module does not report failed allocations: outputs not compared";
+    if (!reportsFailures)
+        GTEST_SKIP() << "the module does not report failed allocations: outputs not compared";
 }
 
 }  // namespace
