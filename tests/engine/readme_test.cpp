@@ -109,8 +109,11 @@ TEST(Readme, EveryExampleWorksAsWritten) {
         // The lines shown are among those printed, on standard output or error.
         std::vector<std::string> printed = lines(r.out);
         for (const std::string& l : lines(r.err)) printed.push_back(l);
-        for (const std::string& l : e.output)
-            if (l != "...") EXPECT_NE(std::find(printed.begin(), printed.end(), l), printed.end()) << l;
+        for (const std::string& l : e.output) {
+            if (l != "...") {
+                EXPECT_NE(std::find(printed.begin(), printed.end(), l), printed.end()) << l;
+            }
+        }
     }
     std::filesystem::remove_all(dir);
 }
