@@ -77,6 +77,12 @@ def espeak_phones(ipa):
     for ch in ipa:
         if ch == "ˈ":
             stress_next = True
+        elif ch == "ː":
+            # Length: a long vowel is still one vowel, a long consonant is a double one.
+            if out and out[-1].rstrip("1") not in VOW:
+                out.append(out[-1])
+        elif ch == "ˌ":
+            continue
         elif ch in IPA_VOWELS:
             out.append(IPA_VOWELS[ch] + ("1" if stress_next else ""))
             stress_next = False
