@@ -171,6 +171,8 @@ TEST(DataEntries, TriggersAndFixedWords) {
                         {"phone.plus", "+39 06 12345"},
                         {"fraction.half", "1/2"},
                         {"fraction.halves", "3/2"},
+                        {"fraction.and", "2 1/4"},
+                        {"fraction.of", "3/4 l"},
                         {"time.from", "9:00-13:00"},
                         {"time.from.one", "1:00-2:00"},
                         {"time.from.midnight", "0:00-1:00"},

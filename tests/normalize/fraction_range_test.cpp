@@ -1,4 +1,5 @@
-// Fractions up to tenths, d/m/yyyy staying a date; ranges of whole numbers.
+// Fractions up to tenths, d/m/yyyy staying a date, vulgar fractions and whole numbers before them, units
+// and nouns after them; ranges of whole numbers.
 #include "normalize_fixture.h"
 
 TEST(Fraction, UpToTenths) {
@@ -14,6 +15,50 @@ TEST(Fraction, UpToTenths) {
         {"il 1/4", "il [un quarto]"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
         {"3/16", "[tre] [barra] [sedici]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Fraction, VulgarAndMixed) {
+    const ReadingCase cases[] = {
+        {"ne bevo ¼", "ne bevo [un quarto]"},
+        {"⅓ della torta", "[un terzo] della torta"},
+        {"⅔", "[due terzi]"},
+        {"⅞", "[sette ottavi]"},
+        {"1⁄4", "[un quarto]"},
+        // A whole number before a proper fraction, written apart or stuck to a vulgar one.
+        {"2½", "[due e mezzo]"},
+        {"3¾", "[tre e tre quarti]"},
+        {"2 1/2", "[due e mezzo]"},
+        {"3 1/4 di", "[tre e un quarto] di"},
+        {"1 1/3", "[uno e un terzo]"},
+        // Not proper, or a zero: the pieces are read apart.
+        {"10 3/2", "[dieci] [tre mezzi]"},
+        {"0 1/2", "[zero] [un mezzo]"},
+        {"12 1/12", "[dodici] [uno] [barra] [dodici]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Fraction, BeforeAUnitOrANoun) {
+    const ReadingCase cases[] = {
+        {"½ kg di farina", "[mezzo chilo] di farina"},
+        {"1/2 t", "[mezza tonnellata]"},
+        {"1/2 h", "[mezz'ora]"},
+        {"¾ l", "[tre quarti di litro]"},
+        {"1/4 h", "[un quarto d'ora]"},
+        {"2½ kg", "[due chili e mezzo]"},
+        {"1½ h", "[un'ora e mezza]"},
+        {"2 1/2 h", "[due ore e mezza]"},
+        {"2 3/4 km", "[due chilometri e tre quarti]"},
+        // A half agrees with the noun after it; a word that is no noun leaves it "un mezzo".
+        {"½ litro", "[mezzo] litro"},
+        {"½ cipolla", "[mezza] cipolla"},
+        {"½ ora", "[mezz'ora]"},
+        {"1/2 di", "[un mezzo] di"},
+        {"½ e ½", "[un mezzo] e [un mezzo]"},
+        {"1/2 Roma", "[un mezzo] Roma"},
+        {"1/2 ha bisogno", "[un mezzo] ha bisogno"},
     };
     expectHeard(cases);
 }
