@@ -69,14 +69,31 @@ TEST(Range, BothNumbers) {
         {"il periodo 1939-1945.",
          "il periodo [da mille nove cento trentanove a mille nove cento quarantacinque] ."},
         {"il 10-15% dei casi", "il [da dieci a quindici per cento] dei casi"},
-        // Going down or level, a score; a year cut short is left alone.
+        // Going down or level, a score.
         {"ha vinto 3-1.", "ha vinto [tre a uno] ."},
         {"finita 2-2", "finita [due a due]"},
-        {"1915-18", "[mille nove cento quindici] - [diciotto]"},
+        {"1918-15", "[mille nove cento diciotto] - [quindici]"},
         {"3-4,5", "[tre] - [quattro virgola cinque]"},
         {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
         {"25-12-2023", "[venticinque dicembre due mila ventitre]"},
         {"1-2-3", "[uno] - [due] - [tre]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Range, YearsCutShortAndSeasons) {
+    const ReadingCase cases[] = {
+        // The two years one after the other, the second as written.
+        {"la guerra 1915-18", "la guerra [mille nove cento quindici diciotto]"},
+        {"nel 1989-90.", "nel [mille nove cento ottantanove novanta] ."},
+        {"la stagione 2023/24", "la stagione [due mila ventitre ventiquattro]"},
+        {"2023-24", "[due mila ventitre ventiquattro]"},
+        {"2023/2024", "[due mila ventitre due mila ventiquattro]"},
+        // A slash between years that do not follow each other, or a cut year with a zero, is no season.
+        {"2023/25", "[due mila ventitre] [barra] [venticinque]"},
+        {"1999/00", "[mille nove cento novantanove] [barra] 00"},
+        {"1234/5", "[mille due cento trentaquattro] [barra] [cinque]"},
+        {"1915-18%", "[mille nove cento quindici] - [diciotto per cento]"},
     };
     expectHeard(cases);
 }
