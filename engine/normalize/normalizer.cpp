@@ -23,7 +23,7 @@ struct NamedReader {
 // number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
     {"electronic", readElectronic, kWord},
-    {"date", readDate, kDigits},
+    {"date", readDate, kWord | kDigits},
     {"telephone", readTelephone, kDigits | kPunct},
     {"time", readTime, kDigits},
     {"money", readMoney, kWord | kDigits | kPunct},

@@ -190,6 +190,19 @@ TEST(DataEntries, TriggersAndFixedWords) {
     }
 }
 
+TEST(DataEntries, ShortWeekdaysAndMonths) {
+    const char* months[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    for (const Row& row : tables().calendar.rows()) {
+        SCOPED_TRACE(row[0]);
+        if (row[1] == "day") {
+            EXPECT_EQ(hear(row[0] + "-" + row[0]).words, "[da " + row[2] + " a " + row[2] + "]");
+        } else {
+            EXPECT_EQ(hear("3 " + row[0]).words, std::string("[tre ") + months[std::stoi(row[2]) - 1] + "]");
+        }
+    }
+}
+
 TEST(DataEntries, PhonePrefixes) {
     for (const Row& row : tables().phonePrefixes.rows()) {
         SCOPED_TRACE(row[0]);

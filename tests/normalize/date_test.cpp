@@ -28,6 +28,30 @@ TEST(Date, DayBeforeAMonth) {
     expectHeard(cases);
 }
 
+TEST(Date, ShortWeekdaysAndMonths) {
+    const ReadingCase cases[] = {
+        {"aperto lun-ven, 9-13", "aperto [da lunedì a venerdì] , [da nove a tredici]"},
+        {"Lun-Sab", "[da lunedì a sabato]"},
+        {"LUN-VEN", "[da lunedì a venerdì]"},
+        // "mar" is a weekday next to a weekday, a month next to a month.
+        {"mar-ven", "[da martedì a venerdì]"},
+        {"gen-mar", "[da gennaio a marzo]"},
+        // Full stops after both names are theirs, unless the last ends the sentence.
+        {"lun.-ven. ore 9", "[da lunedì a venerdì] ore [nove]"},
+        {"aperto lun.-ven. Chiuso", "aperto [da lunedì a venerdì] . | Chiuso"},
+        {"aperto lun-ven.", "aperto [da lunedì a venerdì] ."},
+        {"lun.-ven", "[da lunedì a venerdì]"},
+        {"lun-gen", "lun - gen"},
+        {"dal lun. al ven.", "dal [lunedì] al [venerdì] ."},
+        // A month written short after a day; "set" after a number is a set of a match.
+        {"il 1 gen 2024", "il [primo gennaio] [due mila ventiquattro]"},
+        {"3 feb. ore 9", "[tre febbraio] ore [nove]"},
+        {"vinto 3 set a 0", "vinto [tre] set a [zero]"},
+        {"35 gen", "[trentacinque] gen"},
+    };
+    expectHeard(cases);
+}
+
 TEST(Year, CutWithAnApostrophe) {
     const ReadingCase cases[] = {
         {"il '77", "il [settantasette]"},       {"gli anni '60", "gli anni [sessanta]"},
