@@ -111,6 +111,10 @@ TEST(DataEntries, RomanContextsAndExclusions) {
         const std::string ordinal = row[2] == "f" ? "[terza]" : "[terzo]";
         const std::string text = row[1] == "after" ? "il " + row[0] + " III" : "il III " + row[0];
         EXPECT_TRUE(contains(hear(text).words, ordinal)) << hear(text).words;
+        // An article takes no numeral of one letter: "il V" stays.
+        if (Table::field(row, 3) == "article") {
+            EXPECT_EQ(hear("x " + row[0] + " V").words, "x " + row[0] + " V");
+        }
     }
     for (const Row& row : tables().romanExcluded.rows()) {
         SCOPED_TRACE(row[0]);
