@@ -51,15 +51,29 @@ std::optional<Span> numericDate(const Context& c) {
     return span;
 }
 
-// "il 31/12", "dal 25/4": a day and a month after an article or a preposition, where no fraction is meant
-// (a denominator above ten, or a numerator not below it); "il 1/4" stays a fraction.
+// A word of partitives.tsv follows t[k] over one space: "1/4 della", "1/4 dell'anno"; not before a year
+// ("il 1/4 del 2024").
+bool partitiveAfter(const Context& c, std::size_t k) {
+    const std::size_t next = afterSpace(c.t, k);
+    if (next == std::string::npos || !wordAt(c.t, next)) return false;
+    if (const std::size_t year = afterSpace(c.t, next); year != std::string::npos && digitsAt(c.t, year))
+        return false;
+    const std::u16string_view w = c.t[next].text;
+    const std::size_t apostrophe = w.find(u'\'');
+    return c.data.partitives.contains(utf8(apostrophe == w.npos ? w : w.substr(0, apostrophe + 1)));
+}
+
+// "il 31/12", "dal 25/4", "il 1/4": a day and a month after an article or a preposition, unless a fraction
+// is meant, where "di" or "della" follows a proper fraction ("il 1/4 della popolazione").
 std::optional<Span> dayAndMonth(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
     const int day = digitsValue(t[i].text);
     const int month = digitsValue(t[i + 2].text);
-    if (day < 1 || day > 31 || month < 1 || month > 12 || (month <= 10 && day < month)) return std::nullopt;
+    if (day < 1 || day > 31 || month < 1 || month > 12 ||
+        (month <= 10 && day < month && partitiveAfter(c, i + 2)))
+        return std::nullopt;
     const std::size_t before = wordBefore(t, i);
     const Row* row = before == std::string::npos ? nullptr : c.data.triggers.first(lower(utf8(t[before])));
     if (!row || Table::field(*row, 1) != "ordinal") return std::nullopt;

@@ -207,6 +207,14 @@ TEST(DataEntries, ShortWeekdaysAndMonths) {
     }
 }
 
+TEST(DataEntries, Partitives) {
+    for (const Row& row : tables().partitives.rows()) {
+        SCOPED_TRACE(row[0]);
+        const std::string after = row[0].back() == '\'' ? row[0] + "anno" : row[0] + " tutti";
+        EXPECT_EQ(hear("il 1/4 " + after).words, "il [un quarto] " + after);
+    }
+}
+
 TEST(DataEntries, PhonePrefixes) {
     for (const Row& row : tables().phonePrefixes.rows()) {
         SCOPED_TRACE(row[0]);

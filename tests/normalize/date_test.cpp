@@ -21,6 +21,11 @@ TEST(Date, DayBeforeAMonth) {
         // A day and a month without a year, after an article, where no fraction is meant.
         {"il 31/12", "il [trentuno dicembre]"},
         {"dal 25/4", "dal [venticinque aprile]"},
+        // A proper fraction is a date there too, unless "di" or "della" follows it (but not before a year).
+        {"il 1/4", "il [primo aprile]"},
+        {"dal 1/4 al 30/6", "dal [primo aprile] al [trenta giugno]"},
+        {"il 1/4 del 2024", "il [primo aprile] del [due mila ventiquattro]"},
+        {"il 2/3 dell'anno", "il [due terzi] dell'anno"},
         {"vedi 31/12", "vedi [trentuno] [barra] [dodici]"},
         {"il 13/13/2020", "il [tredici] [barra] [tredici] [barra] [due mila venti]"},
         {"3-5-80", "[tre] - [cinque] - [ottanta]"},

@@ -11,8 +11,9 @@ TEST(Fraction, UpToTenths) {
         {"1/10", "[un decimo]"},
         {"1/3 di", "[un terzo] di"},
         {"ne ho letto 3/4.", "ne ho letto [tre quarti] ."},
-        // A day and month without a year is read as a fraction.
-        {"il 1/4", "il [un quarto]"},
+        // After an article a day and month, unless "di" or "della" follows.
+        {"i 3/4 dei voti", "i [tre quarti] dei voti"},
+        {"il 1/4 della popolazione", "il [un quarto] della popolazione"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
         {"3/16", "[tre] [barra] [sedici]"},
     };
