@@ -51,6 +51,7 @@ using Reader = std::optional<Span> (*)(const Context&);
 
 // The classes, in the order they are tried: the first that claims a span reads it.
 std::optional<Span> readElectronic(const Context& c);
+std::optional<Span> readPostcode(const Context& c);
 std::optional<Span> readTelephone(const Context& c);
 std::optional<Span> readTime(const Context& c);
 std::optional<Span> readMoney(const Context& c);

@@ -156,6 +156,8 @@ TEST(DataEntries, TriggersAndFixedWords) {
         SCOPED_TRACE(row[0]);
         if (row[1] == "time") {
             EXPECT_TRUE(contains(hear(row[0] + " 7.40").words, "[sette e quaranta]"));
+        } else if (row[1] == "postcode") {
+            EXPECT_EQ(hear("x " + row[0] + " 20121").words, "x " + row[0] + " [due zero uno due uno]");
         } else {
             EXPECT_TRUE(
                 contains(hear(row[0] + (row[0].back() == '\'' ? "" : " ") + "8° piano").words, "[ottavo]"));
