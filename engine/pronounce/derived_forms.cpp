@@ -194,7 +194,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         applyConvention(t);
         return stressedLetter(base, t, letter, open) && letter < keep;
     };
-    // An infinitive's truncation (trovar, finir): a consonant and one of the "infinitive" endings.
+    // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
     auto infinitive = [&](std::string_view w) {
         return std::any_of(forms.entries.begin(), forms.entries.end(), [&](const auto& e) {
             return e.kind == "infinitive" && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
@@ -214,7 +214,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
             nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        found = tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size())) ||
+        found = tryBase(base, 0, word.size(), BaseKind::kVerb) ||
+                (nounEnding && tryBase(base, 0, word.size())) ||
                 (infinitive(word) && byRules(base, word.size()));
     }
     // Failing the lexicons' base, a word that takes clitics though no verb (ecco-mi).
