@@ -59,7 +59,8 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
         const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
-                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host";
+                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host" ||
+                           e.kind == "infinitive";
         if (!known || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
@@ -181,6 +182,25 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     };
     bool found = false;
     const char last = word.back();
+    // A base no lexicon holds whose ending makes it a verb form (trovando-si, svegliate-vi, trova-r), read by
+    // the rules.
+    auto byRules = [&](std::string_view base, std::size_t keep) {
+        bool verbal = false;
+        for (const auto& e : forms.entries)
+            verbal =
+                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+        std::u16string b(base.begin(), base.end());
+        if (!verbal || !transcribeItalianLearned(b, t) || t.empty()) return false;
+        applyConvention(t);
+        return stressedLetter(base, t, letter, open) && letter < keep;
+    };
+    // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
+    auto infinitive = [&](std::string_view w) {
+        return std::any_of(forms.entries.begin(), forms.entries.end(), [&](const auto& e) {
+            return e.kind == "infinitive" && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
+                   !isVowel(w[w.size() - e.text.size() - 1]);
+        });
+    };
     // A truncated verb form (aver, vuol, dev'), a word of one syllable (buon, qual, gran), or a word whose
     // full form has one of the "noun" endings (nessun, signor): other words ending so are mostly foreign
     // (casual, personal, version).
@@ -194,21 +214,11 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
             nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        found =
-            tryBase(base, 0, word.size(), BaseKind::kVerb) || (nounEnding && tryBase(base, 0, word.size()));
+        found = tryBase(base, 0, word.size(), BaseKind::kVerb) ||
+                (nounEnding && tryBase(base, 0, word.size())) ||
+                (infinitive(word) && byRules(base, word.size()));
     }
-    // A clitic's base from the lexicons; failing that, a base whose ending makes it a verb form (trovando-si,
-    // svegliate-vi) from the rules, or a word that takes clitics though no verb (ecco-mi).
-    auto byRules = [&](std::string_view base, std::size_t keep) {
-        bool verbal = false;
-        for (const auto& e : forms.entries)
-            verbal =
-                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
-        std::u16string b(base.begin(), base.end());
-        if (!verbal || !transcribeItalianLearned(b, t) || t.empty()) return false;
-        applyConvention(t);
-        return stressedLetter(base, t, letter, open) && letter < keep;
-    };
+    // Failing the lexicons' base, a word that takes clitics though no verb (ecco-mi).
     auto host = [&](std::string_view base) {
         return std::any_of(forms.entries.begin(), forms.entries.end(),
                            [&](const auto& e) { return e.kind == "host" && e.text == base; });

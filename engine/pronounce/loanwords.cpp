@@ -107,9 +107,16 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
     if (groups.empty()) return false;
     std::size_t at = groups.size() >= 2 ? groups[groups.size() - 2] : groups.back();
     if (stressedAt != std::string::npos) at = stressedAt;
-    if (spelled[at] == 'i' && at > 0 && (spelled[at - 1] == 'c' || spelled[at - 1] == 'g') &&
-        at + 1 < spelled.size() && isVowel(spelled[at + 1]))
-        ++at;
+    // Read as Italian: an i or u before another vowel is a glide (Nielsen nièlsen, Quentin quèntin, Juan
+    // juàn), as is the silent i of sci, ci, gi.
+    auto glide = [&](std::size_t k) {
+        if (k + 1 >= spelled.size() || !isVowel(spelled[k + 1]) || spelled[k + 1] == spelled[k]) return false;
+        if (spelled[k] == 'i') return true;
+        // u before i is a vowel (lui, Ruy) but after q and g (quit, guinness).
+        const bool afterQG = k > 0 && (spelled[k - 1] == 'q' || spelled[k - 1] == 'g');
+        return spelled[k] == 'u' && (afterQG || (spelled[k + 1] != 'i' && spelled[k + 1] != 'y'));
+    };
+    while (stressedAt == std::string::npos && glide(at)) ++at;
     std::u16string accented(spelled.begin(), spelled.end());
     switch (spelled[at]) {
         case 'a':

@@ -1,5 +1,7 @@
 #include "pronouncer.h"
 
+#include <algorithm>
+
 #include "convention.h"
 #include "derived_forms.h"
 #include "italian_rules.h"
@@ -328,9 +330,23 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
     if (!lexicon_->find(key_, entries_)) return false;
+    // The second person in -i of a verb in -are (tremi, moneti) is no imperative: that one ends in -a (di, of
+    // dire, is too short to be taken for da's).
+    auto areVerbSecondPerson = [this](std::string_view pos) {
+        if (pos != "V-S2_IP" || key_.size() < 4 || !key_.ends_with('i')) return false;
+        std::string third = key_;
+        third.back() = 'a';
+        std::vector<FestivalLexicon::Entry> others;
+        if (!lexicon_->find(third, others)) return false;
+        return std::any_of(others.begin(), others.end(),
+                           [](const auto& e) { return e.partOfSpeech == "V-S3_IP"; });
+    };
     for (const auto& e : entries_) {
         const std::string_view pos = e.partOfSpeech;
-        if (servesAsBase(kind, key_, pos) && festivalToLookup(e.syllables, out)) return true;
+        if (!servesAsBase(kind, key_, pos) || !festivalToLookup(e.syllables, out)) continue;
+        if ((kind == BaseKind::kCliticHost || kind == BaseKind::kImpersonal) && areVerbSecondPerson(pos))
+            continue;
+        return true;
     }
     return false;
 }

@@ -147,7 +147,11 @@ TEST(DerivedForms, TheIssuesExamples) {
     }
     // No clitic after a subjunctive or a past: the adjectives are no mènta-li, ricòrsi-vi.
     const std::pair<std::u16string_view, const char*> adjectives[] = {
-        {u"mentali", "m-e-n|t-a1|l-i"}, {u"ricorsivi", "r-i|k-o-r|s-i1|v-i"},  // ri- before corsivi
+        {u"mentali", "m-e-n|t-a1|l-i"},
+        {u"ricorsivi", "r-i|k-o-r|s-i1|v-i"},  // ri- before corsivi
+        // The -i of a verb in -are is no imperative (trema, moneta are): no trèmi-la, monéti-ne.
+        {u"tremila", "t-r-e|m-i1|l-a"},
+        {u"monetine", "m-o|n-e|t-i1|n-e"},
     };
     for (auto [word, expected] : adjectives) {
         std::string out;

@@ -17,8 +17,17 @@ TEST(Loanwords, WhatLooksForeign) {
 
 TEST(Loanwords, StressOnTheNextToLastSyllableOpen) {
     const std::pair<std::u16string_view, const char*> cases[] = {
-        {u"weekend", "w-i1|k-e-n-d"},     {u"martin", "m-a1-r|t-i-n"},  {u"newman", "n-E1-w|m-a-n"},
-        {u"hooligans", "u|l-i1|g-a-n-s"}, {u"speaker", "s-p-i1|k-e-r"},
+        {u"weekend", "w-i1|k-e-n-d"},
+        {u"martin", "m-a1-r|t-i-n"},
+        {u"newman", "n-E1-w|m-a-n"},
+        {u"hooligans", "u|l-i1|g-a-n-s"},
+        {u"speaker", "s-p-i1|k-e-r"},
+        // An i or u before another vowel is a glide, the stress on that vowel; u before i only after q, g.
+        {u"nielsen", "n-j-E1-l|s-e-n"},
+        {u"quentin", "k-w-E1-n|t-i-n"},
+        {u"juan", "j-w-a1-n"},
+        {u"guinness", "g-w-i1-n|n-e-s"},
+        {u"muy", "m-u1-j"},
     };
     const pronounce::Loanwords& table = pronounce::builtinLoanwords();
     for (auto [word, expected] : cases) {
