@@ -129,10 +129,11 @@ std::optional<Span> calendarRange(const Context& c) {
 std::optional<Span> weekdayBeforeDate(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    const std::string name = calendarName(c, i, "day");
-    if (name.empty() || !blankAt(t, i + 1) || !digitsAt(t, i + 2, 1, 2) || !blankAt(t, i + 3) ||
-        !wordAt(t, i + 4) || digitsValue(t[i + 2].text) < 1 || digitsValue(t[i + 2].text) > 31)
+    if (!blankAt(t, i + 1) || !digitsAt(t, i + 2, 1, 2) || !blankAt(t, i + 3) || !wordAt(t, i + 4) ||
+        digitsValue(t[i + 2].text) < 1 || digitsValue(t[i + 2].text) > 31)
         return std::nullopt;
+    const std::string name = calendarName(c, i, "day");
+    if (name.empty()) return std::nullopt;
     const std::string month = lower(utf8(t[i + 4]));
     if (calendarName(c, i + 4, "month").empty() &&
         std::find(c.months.begin(), c.months.end(), month) == c.months.end())
