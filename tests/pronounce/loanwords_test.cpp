@@ -42,10 +42,13 @@ TEST(Loanwords, StressOnTheNextToLastSyllableOpen) {
 
 TEST(Loanwords, AListedEndingMarksAWordForeignAndCarriesTheStress) {
     const std::pair<std::u16string_view, const char*> cases[] = {
-        {u"rousseau", "r-o-w-s|s-O1"},  // spelled like an Italian word but for its ending
+        {u"rousseau", "r-u-s|s-O1"},  // spelled like an Italian word but for its ending
         {u"voltaire", "v-o-l|t-E1-r"},
         {u"gautier", "g-a-w|t-j-E1"},
-        {u"bourgeois", "b-o-w-r|dZ-e|w-a1"},
+        {u"bourgeois", "b-u-r|dZ-e|w-a1"},
+        {u"renoir", "r-e|n-w-a1-r"},
+        {u"station", "s-t-E1-j-S|S-o-n"},
+        {u"amplification", "a-m|p-l-i|f-i|k-E1-j-S|S-o-n"},  // c and g stay hard before the new e
     };
     const pronounce::Loanwords& table = pronounce::builtinLoanwords();
     for (auto [word, expected] : cases) {
