@@ -25,10 +25,30 @@ constexpr TypographicMapping kMappings[] = {
     {u'\u202F', u" ", "narrow no-break space"},
     {u'\u2009', u" ", "thin space"},
     {u'\u2026', u"...", "horizontal ellipsis"},
+    {u'\u2044', u"/", "fraction slash"},
+    // A vulgar fraction becomes one the normalizer reads, apart from digits before it: "2½" is "2 1/2".
+    {u'\u00BD', u" 1/2", "vulgar fraction one half"},
+    {u'\u00BC', u" 1/4", "vulgar fraction one quarter"},
+    {u'\u00BE', u" 3/4", "vulgar fraction three quarters"},
+    {u'\u2153', u" 1/3", "vulgar fraction one third"},
+    {u'\u2154', u" 2/3", "vulgar fraction two thirds"},
+    {u'\u2155', u" 1/5", "vulgar fraction one fifth"},
+    {u'\u2156', u" 2/5", "vulgar fraction two fifths"},
+    {u'\u2157', u" 3/5", "vulgar fraction three fifths"},
+    {u'\u2158', u" 4/5", "vulgar fraction four fifths"},
+    {u'\u2159', u" 1/6", "vulgar fraction one sixth"},
+    {u'\u215A', u" 5/6", "vulgar fraction five sixths"},
+    {u'\u2150', u" 1/7", "vulgar fraction one seventh"},
+    {u'\u215B', u" 1/8", "vulgar fraction one eighth"},
+    {u'\u215C', u" 3/8", "vulgar fraction three eighths"},
+    {u'\u215D', u" 5/8", "vulgar fraction five eighths"},
+    {u'\u215E', u" 7/8", "vulgar fraction seven eighths"},
+    {u'\u2151', u" 1/9", "vulgar fraction one ninth"},
+    {u'\u2152', u" 1/10", "vulgar fraction one tenth"},
 };
 
 constexpr bool inMappedRanges(char16_t u) {
-    return (u >= 0xA0 && u <= 0xBB) || (u >= 0x2009 && u <= 0x2212);
+    return (u >= 0xA0 && u <= 0xBE) || (u >= 0x2009 && u <= 0x2212);
 }
 
 constexpr bool mappingsInRanges() {
@@ -54,7 +74,7 @@ std::u16string mapTypography(std::u16string_view text) {
             out.push_back(u);
             continue;
         }
-        // The mapped characters lie in three small ranges.
+        // The mapped characters lie in two small ranges.
         const TypographicMapping* hit = nullptr;
         if (inMappedRanges(u)) {
             for (const auto& m : kMappings) {

@@ -1,4 +1,4 @@
-// Letters and digits together: "A3", "G7", "F1", "3D", "COVID-19", "M5S", "AB123CD": letters by their
+// Letters and digits together: "A3", "G7", "F1", "3D", "640K", "COVID-19", "M5S", "AB123CD": letters by their
 // Italian names (or as a word, for the acronyms read as words), digits as a number (digit by digit after a
 // leading zero).
 #include "number_words.h"
@@ -29,9 +29,11 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     const std::size_t apostrophe = first.rfind(u'\'');
     const std::u16string_view elided =
         apostrophe == first.npos ? std::u16string_view() : first.substr(0, apostrophe + 1);
-    // Digits first only as in "3D", "4K"; letters first before digits, at once or after a hyphen.
+    // Digits first only as in "3D", "4K", "640K", "500L"; letters first before digits, at once or after a
+    // hyphen.
     if (digitsAt(t, i)) {
-        if (t[i].text.size() > 2 || !wordAt(t, i + 1) || t[i + 1].text.size() > 2 || !joined(t, i + 1))
+        if (t[i].text.size() > kMaxDigits || !wordAt(t, i + 1) || t[i + 1].text.size() > 2 ||
+            !joined(t, i + 1))
             return std::nullopt;
     } else {
         const std::size_t d = punctAt(t, i + 1, u'-') ? i + 2 : i + 1;

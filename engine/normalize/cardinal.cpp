@@ -7,17 +7,6 @@
 
 namespace engine::normalize {
 
-namespace {
-
-bool lowercaseWord(std::u16string_view w) {
-    if (w.size() < 2) return false;
-    for (char16_t u : w)
-        if (!isLower(u)) return false;
-    return true;
-}
-
-}  // namespace
-
 std::optional<Span> readCardinal(const Context& c) {
     const RawTokens& t = c.t;
     // "+73": the plus said as a word; before more digits it is the start of a phone number the telephone

@@ -1,7 +1,8 @@
 // Dates: a day before a month name ("il 1 aprile" -> "il primo aprile", "l'8 marzo" -> "l'otto marzo") and
 // the numeric forms d/m/yyyy, dd.mm.yyyy, dd-mm-yyyy ("01/02/1970" -> "primo febbraio mille nove cento
-// settanta"), and d/m after an article where it is no fraction ("il 31/12"). Month names are the
-// converter's own.
+// settanta"), and d/m after an article where it is no fraction ("il 31/12"). Weekdays and months written
+// short (calendar.tsv) in a range, "lun-ven" -> "da lunedì a venerdì", "gen.-mar." -> "da gennaio a
+// marzo", and a month after a day, "3 gen" -> "tre gennaio". Month names are the converter's own.
 #include <algorithm>
 
 #include "reader.h"
@@ -50,15 +51,29 @@ std::optional<Span> numericDate(const Context& c) {
     return span;
 }
 
-// "il 31/12", "dal 25/4": a day and a month after an article or a preposition, where no fraction is meant
-// (a denominator above ten, or a numerator not below it); "il 1/4" stays a fraction.
+// A word of partitives.tsv follows t[k] over one space: "1/4 della", "1/4 dell'anno"; not before a year
+// ("il 1/4 del 2024").
+bool partitiveAfter(const Context& c, std::size_t k) {
+    const std::size_t next = afterSpace(c.t, k);
+    if (next == std::string::npos || !wordAt(c.t, next)) return false;
+    if (const std::size_t year = afterSpace(c.t, next); year != std::string::npos && digitsAt(c.t, year))
+        return false;
+    const std::u16string_view w = c.t[next].text;
+    const std::size_t apostrophe = w.find(u'\'');
+    return c.data.partitives.contains(utf8(apostrophe == w.npos ? w : w.substr(0, apostrophe + 1)));
+}
+
+// "il 31/12", "dal 25/4", "il 1/4": a day and a month after an article or a preposition, unless a fraction
+// is meant, where "di" or "della" follows a proper fraction ("il 1/4 della popolazione").
 std::optional<Span> dayAndMonth(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
     if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
     const int day = digitsValue(t[i].text);
     const int month = digitsValue(t[i + 2].text);
-    if (day < 1 || day > 31 || month < 1 || month > 12 || (month <= 10 && day < month)) return std::nullopt;
+    if (day < 1 || day > 31 || month < 1 || month > 12 ||
+        (month <= 10 && day < month && partitiveAfter(c, i + 2)))
+        return std::nullopt;
     const std::size_t before = wordBefore(t, i);
     const Row* row = before == std::string::npos ? nullptr : c.data.triggers.first(lower(utf8(t[before])));
     if (!row || Table::field(*row, 1) != "ordinal") return std::nullopt;
@@ -68,12 +83,71 @@ std::optional<Span> dayAndMonth(const Context& c) {
     return span;
 }
 
+// The name of the weekday or month written short at t[k] ("lun", "Lun", "LUN") as `kind`, or "".
+std::string calendarName(const Context& c, std::size_t k, std::string_view kind) {
+    if (!wordAt(c.t, k) || c.t[k].text.size() > 4) return {};
+    const auto* rows = c.data.calendar.find(lower(utf8(c.t[k])));
+    if (!rows) return {};
+    for (const Row* row : *rows) {
+        if (Table::field(*row, 1) != kind) continue;
+        if (kind == "day") return Table::field(*row, 2);
+        const std::size_t month = std::stoul(Table::field(*row, 2));
+        return month >= 1 && month <= c.months.size() ? c.months[month - 1] : std::string();
+    }
+    return {};
+}
+
+// The full stop written after a short name at t[k] is the name's, unless it ends a sentence.
+bool ownStop(const RawTokens& t, std::size_t k) {
+    return punctAt(t, k, u'.') && joined(t, k) && !stopEndsSentence(t, k + 1);
+}
+
+// "lun-ven", "Lun.-Ven.", "gen-mar": two weekdays or two months, each with a full stop or not.
+std::optional<Span> calendarRange(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    const bool stop = punctAt(t, i + 1, u'.') && joined(t, i + 1);
+    const std::size_t dash = stop ? i + 2 : i + 1;
+    const std::size_t second = dash + 1;
+    if (!punctAt(t, dash, u'-') || !joined(t, dash) || !wordAt(t, second) || !joined(t, second))
+        return std::nullopt;
+    const bool secondStop = ownStop(t, second + 1);
+    const std::size_t end = secondStop ? second + 2 : second + 1;
+    if (!boundaryAt(t, end)) return std::nullopt;
+    for (const char* kind : {"day", "month"}) {
+        const std::string from = calendarName(c, i, kind), to = calendarName(c, second, kind);
+        if (from.empty() || to.empty()) continue;
+        return Span{end - i,
+                    c.data.word("range.from") + " " + from + " " + c.data.word("range.to") + " " + to,
+                    nullptr};
+    }
+    return std::nullopt;
+}
+
+// "3 gen", "il 1 feb. 2024": a day and a month written short.
+std::optional<Span> dayAndShortMonth(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!digitsAt(t, i, 1, 2) || !blankAt(t, i + 1)) return std::nullopt;
+    const std::string month = calendarName(c, i + 2, "month");
+    const std::size_t end = ownStop(t, i + 3) ? i + 4 : i + 3;
+    const int day = digitsValue(t[i].text);
+    if (month.empty() || !boundaryAt(t, end) || day < 1 || day > 31) return std::nullopt;
+    Span span;
+    span.count = end - i;
+    if (!speakDate(c, day, 0, {}, span.words)) return std::nullopt;
+    span.words += " " + month;
+    return span;
+}
+
 }  // namespace
 
 std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     if (!(startAt(t, c.i) || afterElision(t, c.i))) return std::nullopt;
+    if (wordAt(t, c.i)) return calendarRange(c);
     if (auto span = numericDate(c)) return span;
+    if (auto span = dayAndShortMonth(c)) return span;
     if (auto span = dayAndMonth(c)) return span;
     if (!digitsAt(t, c.i, 1, 2) || !blankAt(t, c.i + 1) || !wordAt(t, c.i + 2)) return std::nullopt;
     const int day = digitsValue(t[c.i].text);

@@ -1,34 +1,121 @@
 // Fractions with a denominator up to ten: "1/2" -> "un mezzo", "3/4" -> "tre quarti", "1/10" -> "un
-// decimo". Anything with another "/" after it (d/m/yyyy) is no fraction.
+// decimo", and a whole number before a proper one: "2 1/2" (and "2½", which the typographic map makes
+// "2 1/2") -> "due e mezzo", "3 1/4" -> "tre e un quarto". Before a unit of units.tsv the unit is said as
+// Italians do: "1/2 kg" -> "mezzo chilo", "3/4 l" -> "tre quarti di litro", "1/4 h" -> "un quarto d'ora",
+// "2½ kg" -> "due chili e mezzo", "1½ h" -> "un'ora e mezza"; and a half before a noun agrees with it:
+// "½ cipolla" -> "mezza cipolla". Anything with another "/" after it
+// (d/m/yyyy) is no fraction.
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
 
 namespace engine::normalize {
 
-std::optional<Span> readFraction(const Context& c) {
+namespace {
+
+bool vowelStart(std::string_view w) {
+    if (w.empty()) return false;
+    const char c = static_cast<char>(w[0] | 0x20);
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
+
+// "mezzo" agreed with the noun it goes with: "mezza tonnellata", "mezz'ora" (joined to it).
+std::string half(const Context& c, char gender, std::string_view noun) {
+    std::string words = c.data.word("fraction.half");
+    if (gender == 'f') makeFeminine(words);
+    if (gender == 'f' && vowelStart(noun) && !words.empty()) words.back() = '\'';
+    return words;
+}
+
+// The fraction at t[k] .. t[k + 2]; `mixed` after a whole number, where a half is "mezzo" alone.
+bool speakFraction(const Context& c, std::size_t k, bool mixed, std::string& words) {
     const RawTokens& t = c.t;
-    const std::size_t i = c.i;
-    if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
-    const std::string num = ascii(t[i].text);
-    const std::string den = ascii(t[i + 2].text);
+    const std::string num = ascii(t[k].text);
+    const std::string den = ascii(t[k + 2].text);
     const int d = std::stoi(den);
     // Asked by say-as, any denominator: "3/16" -> "tre sedicesimi".
-    if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked)) return std::nullopt;
+    if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked)) return false;
+    if (mixed && (d > 10 || std::stoi(num) >= d)) return false;
     const bool one = num == "1";
     std::string part;
     if (d == 2) {
         part = c.data.word(one ? "fraction.half" : "fraction.halves");
+        if (mixed) {
+            words = part;
+            return true;
+        }
     } else {
-        if (!c.speak.run("xord", den, part)) return std::nullopt;
+        if (!c.speak.run("xord", den, part)) return false;
         if (!one) makePlural(part);
     }
-    Span span;
-    span.count = 3;
     std::string number;
-    if (one ? !speakOne(c.speak, 'm', part, c.data, number) : !c.speak.run("xn", num, number))
-        return std::nullopt;
-    span.words = numberAndNoun(number, part);
+    if (one ? !speakOne(c.speak, 'm', part, c.data, number) : !c.speak.run("xn", num, number)) return false;
+    words = numberAndNoun(number, part);
+    return true;
+}
+
+// The span from t[c.i] to t[end - 1] read as `plain`, or with the unit after it: `whole` is the whole
+// number's digits of a mixed fraction, empty for a fraction alone; `words` the fraction's own words.
+std::optional<Span> withUnit(const Context& c, std::size_t end, const std::string& whole, bool halfOnly,
+                             std::string plain, const std::string& words) {
+    const auto at = c.asked ? std::nullopt : unitAfter(c, end, false);
+    if (!at) return Span{end - c.i, std::move(plain), nullptr};
+    const std::string& singular = at->unit->at(1);
+    const std::string& plural = Table::field(*at->unit, 2);
+    const char gender = Table::field(*at->unit, 3).empty() ? 'm' : Table::field(*at->unit, 3)[0];
+    Span span;
+    span.count = at->last + 1 - c.i;
+    span.cls = "measure";
+    if (!whole.empty()) {
+        // "due chili e mezzo": the whole number takes the unit, the fraction follows it.
+        std::string number;
+        if (whole == "1" ? !speakOne(c.speak, gender, singular, c.data, number)
+                         : !c.speak.run("xn", whole, number))
+            return std::nullopt;
+        span.words =
+            numberAndNoun(number, whole == "1" ? singular : plural) + " " + c.data.word("fraction.and") + " ";
+        span.words += halfOnly ? half(c, gender, "") : words;
+    } else if (halfOnly) {
+        span.words = numberAndNoun(half(c, gender, singular), singular);
+    } else {
+        // "tre quarti di litro", "un quarto d'ora".
+        std::string of = c.data.word("fraction.of");
+        if (vowelStart(singular) && !of.empty()) of.back() = '\'';
+        span.words = words + " " + numberAndNoun(of, singular);
+    }
+    return span;
+}
+
+}  // namespace
+
+std::optional<Span> readFraction(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (digitsAt(t, i, 1, 3) && t[i].text[0] != u'0' && startAt(t, i) && blankAt(t, i + 1) &&
+        digitPair(t, i + 2, u'/', 2) && boundaryAt(t, i + 5)) {
+        std::string whole, part;
+        if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part)) {
+            const bool halfOnly = t[i + 2].text == u"1" && t[i + 4].text == u"2";
+            return withUnit(c, i + 5, ascii(t[i].text), halfOnly,
+                            whole + " " + c.data.word("fraction.and") + " " + part, part);
+        }
+    }
+    if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
+    std::string words;
+    if (!speakFraction(c, i, false, words)) return std::nullopt;
+    const bool halfOnly = t[i].text == u"1" && t[i + 2].text == u"2";
+    auto span = withUnit(c, i + 3, {}, halfOnly, words, words);
+    // "1/2 litro" -> "mezzo litro", "½ cipolla" -> "mezza cipolla", "½ ora" -> "mezz'ora".
+    if (span && !span->cls && halfOnly && !c.asked && blankAt(t, i + 3) && wordAt(t, i + 4) &&
+        boundaryAt(t, i + 5) && lowercaseWord(t[i + 4].text)) {
+        const std::string noun = utf8(t[i + 4]);
+        if (c.data.agreementSkip.contains(noun)) return span;
+        span->words = half(c, genderOf(noun, c.data), noun);
+        if (span->words.back() == '\'') {
+            span->words += noun;
+            span->count = 5;
+        }
+    }
     return span;
 }
 

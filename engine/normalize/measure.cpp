@@ -13,18 +13,13 @@ constexpr std::size_t kMaxUnitTokens = 4;  // "km/h": three tokens; "°C" after 
 
 }  // namespace
 
-std::optional<Span> readMeasure(const Context& c) {
+std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool signedNumber) {
     const RawTokens& t = c.t;
-    auto n = readNumber(t, c.i);
-    if (!n) return std::nullopt;
-    const std::size_t afterNumber = c.i + n->count;
     // The unit starts right after the number or after one space.
     const std::size_t before = blankAt(t, afterNumber) ? afterNumber : afterNumber - 1;
     const std::size_t first = before + 1;
     if (first >= t.size() || t[first].kind == RawKind::Space || t[first].kind == RawKind::Digits)
         return std::nullopt;
-    const Row* unit = nullptr;
-    std::size_t last = 0;
     for (std::size_t m = std::min(t.size(), first + kMaxUnitTokens); m-- > first;) {
         if (t[m].kind == RawKind::Space || (m > first && !joined(t, m))) continue;
         if (t[m].kind != RawKind::Word && t[m].kind != RawKind::Ordinal) continue;
@@ -37,22 +32,30 @@ std::optional<Span> readMeasure(const Context& c) {
         if (m + 1 < t.size()) text = std::u16string_view(text.data(), t[m + 1].text.data() - text.data());
         const std::string written = utf8(text);
         // A bare degree sign is the ordinal class's to decide, unless a sign says degrees ("-3°").
-        if (written == "°" && n->sign.empty()) continue;
-        if ((unit = c.data.units.first(written))) {
-            last = m;
-            break;
+        if (written == "°" && !signedNumber) continue;
+        const Row* unit = c.data.units.first(written);
+        if (!unit) continue;
+        if (Table::field(*unit, 4) == "word") {
+            const std::size_t next = afterSpace(t, m);
+            const bool markOrEnd = m + 1 >= t.size() || !spaceAt(t, m + 1) ||
+                                   (next != std::string::npos && t[next].kind == RawKind::Punct);
+            if (!markOrEnd && !(next != std::string::npos && wordAt(t, next) && t[next].text == u"di"))
+                return std::nullopt;
         }
+        return UnitAt{unit, m};
     }
-    if (!unit) return std::nullopt;
-    if (Table::field(*unit, 4) == "word") {
-        const std::size_t next = afterSpace(t, last);
-        const bool markOrEnd = last + 1 >= t.size() || !spaceAt(t, last + 1) ||
-                               (next != std::string::npos && t[next].kind == RawKind::Punct);
-        if (!markOrEnd && !(next != std::string::npos && wordAt(t, next) && t[next].text == u"di"))
-            return std::nullopt;
-    }
+    return std::nullopt;
+}
+
+std::optional<Span> readMeasure(const Context& c) {
+    const RawTokens& t = c.t;
+    auto n = readNumber(t, c.i);
+    if (!n) return std::nullopt;
+    const auto at = unitAfter(c, c.i + n->count, !n->sign.empty());
+    if (!at) return std::nullopt;
+    const Row* unit = at->unit;
     Span span;
-    span.count = last + 1 - c.i;
+    span.count = at->last + 1 - c.i;
     const std::string& singular = unit->at(1);
     const std::string& plural = Table::field(*unit, 2);
     const char gender = Table::field(*unit, 3).empty() ? 'm' : Table::field(*unit, 3)[0];

@@ -19,11 +19,12 @@ struct NamedReader {
     unsigned starts;
 };
 
-// The more particular first: an address holds dots and digits, a date marks between digits, a phone
-// number digits, a time a colon.
+// The more particular first: an address holds dots and digits, a date marks between digits, a postcode
+// five digits, a phone number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
     {"electronic", readElectronic, kWord},
-    {"date", readDate, kDigits},
+    {"date", readDate, kWord | kDigits},
+    {"postcode", readPostcode, kDigits},
     {"telephone", readTelephone, kDigits | kPunct},
     {"time", readTime, kDigits},
     {"money", readMoney, kWord | kDigits | kPunct},

@@ -39,10 +39,19 @@ int romanValue(std::u16string_view w);
 // The Italian names of the letters of `w`, apart: "BBC" -> "bi bi ci"; empty when one has none.
 std::string spelled(const Tables& data, std::u16string_view w);
 
+// A unit of units.tsv written after a number that ends before t[afterNumber] ("18 km", "21°C"): its row,
+// and the last token it covers. A bare degree sign counts only after a `signedNumber`.
+struct UnitAt {
+    const Row* unit;
+    std::size_t last;
+};
+std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool signedNumber);
+
 using Reader = std::optional<Span> (*)(const Context&);
 
 // The classes, in the order they are tried: the first that claims a span reads it.
 std::optional<Span> readElectronic(const Context& c);
+std::optional<Span> readPostcode(const Context& c);
 std::optional<Span> readTelephone(const Context& c);
 std::optional<Span> readTime(const Context& c);
 std::optional<Span> readMoney(const Context& c);

@@ -1,7 +1,11 @@
 // Roman numerals where Italian writes them, read as ordinals: after a name ("Leone XIII" -> "Leone
 // tredicesimo"), and next to the words of roman_contexts.tsv ("il XVIII secolo", "atto III", "parte II" ->
-// "parte seconda", "Vol. III"). The words of roman_excluded.tsv ("I", "DC", "MI") only before a word that
-// takes a numeral ("il I secolo"); never mixed case ("Vi", "Mi").
+// "parte seconda", "Vol. III", "il XXI sec."), after an article or articulated preposition of that table
+// when it can only be a century or the like ("nel XIII", "la XVIII legislatura"). The words of
+// roman_excluded.tsv ("I", "DC", "MI") only before a word that takes a numeral ("il I secolo"); never mixed
+// case ("Vi", "Mi"). Before a month it is a day: "via XX Settembre" -> "via venti Settembre".
+#include <algorithm>
+
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -81,11 +85,28 @@ std::string contextWord(const Context& c, std::size_t k) {
         return row ? row->at(1) : std::string();
     }
     if (!wordAt(t, k)) return std::string();
+    // "sec." after the numeral: the abbreviation's reading.
+    if (punctAt(t, k + 1, u'.') && joined(t, k + 1)) {
+        std::string shortened = contextWord(c, k + 1);
+        if (!shortened.empty()) return shortened;
+    }
     std::u16string_view w = t[k].text;
     const std::size_t apostrophe = w.rfind(u'\'');
     if (apostrophe != w.npos) w.remove_prefix(apostrophe + 1);
     return utf8(w);
 }
+
+// The rows of roman_contexts.tsv for `word`, or for it with a small first letter ("Nel XIII").
+const std::vector<const Row*>* contextRows(const Tables& data, std::string word) {
+    const auto* rows = data.romanContexts.find(word);
+    if (rows || word.size() < 2 || word[0] < 'A' || word[0] > 'Z' || word[1] < 'a' || word[1] > 'z')
+        return rows;
+    word[0] = static_cast<char>(word[0] - 'A' + 'a');
+    return data.romanContexts.find(word);
+}
+
+// An article stands before a century only: two letters or more, up to XXI.
+constexpr int kMaxCentury = 21;
 
 }  // namespace
 
@@ -96,14 +117,25 @@ std::optional<Span> readRoman(const Context& c) {
     const int value = romanValue(t[i].text);
     if (value == 0) return std::nullopt;
     char gender = 0;
+    const bool century = t[i].text.size() >= 2 && value <= kMaxCentury;
     auto contextOf = [&](std::size_t k, const char* where) {
         if (k == std::string::npos) return;
-        if (const auto* rows = c.data.romanContexts.find(contextWord(c, k)))
+        if (const auto* rows = contextRows(c.data, contextWord(c, k)))
             for (const Row* row : *rows)
-                if (Table::field(*row, 1) == where) gender = Table::field(*row, 2)[0];
+                if (Table::field(*row, 1) == where && (century || Table::field(*row, 3) != "article"))
+                    gender = Table::field(*row, 2)[0];
     };
     const std::size_t before = i >= 2 && spaceAt(t, i - 1) ? i - 2 : std::string::npos;
     const std::size_t after = afterSpace(t, i);
+    Span span;
+    span.count = 1;
+    // "XX Settembre": a day, said as a number.
+    if (after != std::string::npos && wordAt(t, after) && value <= 31 &&
+        !c.data.romanExcluded.contains(utf8(t[i])) &&
+        std::find(c.months.begin(), c.months.end(), lower(utf8(t[after]))) != c.months.end()) {
+        if (!c.speak.run("xn", std::to_string(value), span.words)) return std::nullopt;
+        return span;
+    }
     // A look-alike ("I", "DC", "MI") is a numeral only before a word that takes one: "il I secolo".
     if (c.data.romanExcluded.contains(utf8(t[i]))) {
         contextOf(after, "before");
@@ -117,8 +149,6 @@ std::optional<Span> readRoman(const Context& c) {
             gender = 'm';
     }
     if (!gender) return std::nullopt;
-    Span span;
-    span.count = 1;
     if (!c.speak.run("xord", std::to_string(value), span.words)) return std::nullopt;
     if (gender == 'f') makeFeminine(span.words);
     return span;

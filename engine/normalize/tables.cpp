@@ -91,6 +91,8 @@ Tables build() {
     t.triggers = load("triggers");
     t.onsets = load("onsets");
     t.phonePrefixes = load("phone_prefixes");
+    t.calendar = load("calendar");
+    t.partitives = load("partitives");
     for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
         const std::size_t dot = row[0].find('.');

@@ -92,6 +92,13 @@ inline bool isUpper(char16_t u) {
 inline bool isLower(char16_t u) {
     return (u >= u'a' && u <= u'z') || (u >= 0xDF && u <= 0xFF && u != 0xF7);
 }
+// A word of two or more small letters, as a noun after a number is written.
+inline bool lowercaseWord(std::u16string_view w) {
+    if (w.size() < 2) return false;
+    for (char16_t u : w)
+        if (!isLower(u)) return false;
+    return true;
+}
 inline bool isAsciiUpperWord(std::u16string_view w) {
     if (w.empty()) return false;
     for (char16_t u : w)

@@ -40,6 +40,11 @@ TEST(Alphanumeric, LettersAndDigits) {
         {"l'F-16", "[l'effe sedici]"},
         {"X1-01", "X [uno] - 01"},
         {"A01B", "[a zero uno bi]"},
+        // Digits first, up to four of them, before one or two capitals.
+        {"640K di memoria", "[sei cento quaranta cappa] di memoria"},
+        {"la 500L", "la [cinque cento elle]"},
+        {"12345K", "[dodici mila tre cento quarantacinque] K"},
+        {"640Kb", "[sei cento quaranta] Kb"},
     };
     expectHeard(cases);
 }

@@ -111,6 +111,10 @@ TEST(DataEntries, RomanContextsAndExclusions) {
         const std::string ordinal = row[2] == "f" ? "[terza]" : "[terzo]";
         const std::string text = row[1] == "after" ? "il " + row[0] + " III" : "il III " + row[0];
         EXPECT_TRUE(contains(hear(text).words, ordinal)) << hear(text).words;
+        // An article takes no numeral of one letter: "il V" stays.
+        if (Table::field(row, 3) == "article") {
+            EXPECT_EQ(hear("x " + row[0] + " V").words, "x " + row[0] + " V");
+        }
     }
     for (const Row& row : tables().romanExcluded.rows()) {
         SCOPED_TRACE(row[0]);
@@ -152,6 +156,8 @@ TEST(DataEntries, TriggersAndFixedWords) {
         SCOPED_TRACE(row[0]);
         if (row[1] == "time") {
             EXPECT_TRUE(contains(hear(row[0] + " 7.40").words, "[sette e quaranta]"));
+        } else if (row[1] == "postcode") {
+            EXPECT_EQ(hear("x " + row[0] + " 20121").words, "x " + row[0] + " [due zero uno due uno]");
         } else {
             EXPECT_TRUE(
                 contains(hear(row[0] + (row[0].back() == '\'' ? "" : " ") + "8° piano").words, "[ottavo]"));
@@ -171,6 +177,8 @@ TEST(DataEntries, TriggersAndFixedWords) {
                         {"phone.plus", "+39 06 12345"},
                         {"fraction.half", "1/2"},
                         {"fraction.halves", "3/2"},
+                        {"fraction.and", "2 1/4"},
+                        {"fraction.of", "3/4 l"},
                         {"time.from", "9:00-13:00"},
                         {"time.from.one", "1:00-2:00"},
                         {"time.from.midnight", "0:00-1:00"},
@@ -185,6 +193,27 @@ TEST(DataEntries, TriggersAndFixedWords) {
             if (row[0] == u.role) use = &u;
         ASSERT_NE(use, nullptr) << "a word nobody uses";
         EXPECT_TRUE(contains(hear(use->text).words, row[1]));
+    }
+}
+
+TEST(DataEntries, ShortWeekdaysAndMonths) {
+    const char* months[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                            "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    for (const Row& row : tables().calendar.rows()) {
+        SCOPED_TRACE(row[0]);
+        if (row[1] == "day") {
+            EXPECT_EQ(hear(row[0] + "-" + row[0]).words, "[da " + row[2] + " a " + row[2] + "]");
+        } else {
+            EXPECT_EQ(hear("3 " + row[0]).words, std::string("[tre ") + months[std::stoi(row[2]) - 1] + "]");
+        }
+    }
+}
+
+TEST(DataEntries, Partitives) {
+    for (const Row& row : tables().partitives.rows()) {
+        SCOPED_TRACE(row[0]);
+        const std::string after = row[0].back() == '\'' ? row[0] + "anno" : row[0] + " tutti";
+        EXPECT_EQ(hear("il 1/4 " + after).words, "il [un quarto] " + after);
     }
 }
 

@@ -21,9 +21,38 @@ TEST(Date, DayBeforeAMonth) {
         // A day and a month without a year, after an article, where no fraction is meant.
         {"il 31/12", "il [trentuno dicembre]"},
         {"dal 25/4", "dal [venticinque aprile]"},
+        // A proper fraction is a date there too, unless "di" or "della" follows it (but not before a year).
+        {"il 1/4", "il [primo aprile]"},
+        {"dal 1/4 al 30/6", "dal [primo aprile] al [trenta giugno]"},
+        {"il 1/4 del 2024", "il [primo aprile] del [due mila ventiquattro]"},
+        {"il 2/3 dell'anno", "il [due terzi] dell'anno"},
         {"vedi 31/12", "vedi [trentuno] [barra] [dodici]"},
         {"il 13/13/2020", "il [tredici] [barra] [tredici] [barra] [due mila venti]"},
         {"3-5-80", "[tre] - [cinque] - [ottanta]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Date, ShortWeekdaysAndMonths) {
+    const ReadingCase cases[] = {
+        {"aperto lun-ven, 9-13", "aperto [da lunedì a venerdì] , [da nove a tredici]"},
+        {"Lun-Sab", "[da lunedì a sabato]"},
+        {"LUN-VEN", "[da lunedì a venerdì]"},
+        // "mar" is a weekday next to a weekday, a month next to a month.
+        {"mar-ven", "[da martedì a venerdì]"},
+        {"gen-mar", "[da gennaio a marzo]"},
+        // Full stops after both names are theirs, unless the last ends the sentence.
+        {"lun.-ven. ore 9", "[da lunedì a venerdì] ore [nove]"},
+        {"aperto lun.-ven. Chiuso", "aperto [da lunedì a venerdì] . | Chiuso"},
+        {"aperto lun-ven.", "aperto [da lunedì a venerdì] ."},
+        {"lun.-ven", "[da lunedì a venerdì]"},
+        {"lun-gen", "lun - gen"},
+        {"dal lun. al ven.", "dal [lunedì] al [venerdì] ."},
+        // A month written short after a day; "set" after a number is a set of a match.
+        {"il 1 gen 2024", "il [primo gennaio] [due mila ventiquattro]"},
+        {"3 feb. ore 9", "[tre febbraio] ore [nove]"},
+        {"vinto 3 set a 0", "vinto [tre] set a [zero]"},
+        {"35 gen", "[trentacinque] gen"},
     };
     expectHeard(cases);
 }

@@ -22,6 +22,28 @@ TEST(Roman, InTheirContexts) {
         {"cap. IV", "[capitolo] [quarto]"},
         // A look-alike before a word that takes a numeral.
         {"il I secolo", "il [primo] secolo"},
+        {"il XXI sec.", "il [ventunesimo] [secolo] ."},
+    };
+    expectHeard(cases);
+}
+
+TEST(Roman, CenturiesAfterAnArticle) {
+    const ReadingCase cases[] = {
+        {"nel XIII", "nel [tredicesimo]"},
+        {"Nel XIII, a Firenze", "Nel [tredicesimo] , a Firenze"},
+        {"dal XV al XVII", "dal [quindicesimo] al [diciassettesimo]"},
+        {"la XVIII legislatura", "la [diciottesima] legislatura"},
+        // One letter, beyond XXI, a look-alike or capitals around it: left as written.
+        {"il V", "il V"},
+        {"la X", "la X"},
+        {"il XXII", "il XXII"},
+        {"il XL", "il XL"},
+        {"nel MI", "nel [emme i]"},
+        {"NEL XX", "NEL XX"},
+        // Before a month a numeral is a day.
+        {"via XX Settembre", "via [venti] Settembre"},
+        {"il XX settembre", "il [venti] settembre"},
+        {"I Maggio", "I Maggio"},
     };
     expectHeard(cases);
 }
@@ -40,7 +62,7 @@ TEST(Roman, LookAlikesAndBadForms) {
         {"atto IIII", "atto [i i i i]"},
         {"atto VX", "atto [vu ics]"},
         // Out of context a numeral is left as it is.
-        {"il XIII", "il XIII"},
+        {"ecco XIII", "ecco XIII"},
     };
     expectHeard(cases);
 }

@@ -27,7 +27,7 @@ TEST(Time, HoursAndMinutes) {
         {"1:00-2:30", "[dall'una alle due e trenta]"},
         {"22:00-24:00", "[dalle ventidue a mezzanotte]"},
         // Two times with full stops in a range are times without a word of time.
-        {"lun-ven 9.00-18.00", "lun - ven [dalle nove alle diciotto]"},
+        {"lun-ven 9.00-18.00", "[da lunedì a venerdì] [dalle nove alle diciotto]"},
         {"dalle 9:00-13:00", "dalle [nove alle tredici]"},
         {"9:00-13", "[nove] : 00 - [tredici]"},
     };
