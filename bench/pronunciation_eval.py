@@ -10,7 +10,8 @@ Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learne
 types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
 vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
 and the whole phone sequence. Monosyllables are left out of the stress figure. Stress counts the stressed vowel
-from the end of the word and its letter; the stressed syllable counts the position only.
+from the end of the word and its letter; the stressed syllable counts the position only, where both sides have
+as many syllables.
 """
 import glob
 import os
@@ -177,10 +178,12 @@ class Score:
         if rs and rn > 1:
             self.n["stress"] += 1
             self.ok["stress"] += bool(gs) and gs[0] == rs[0] and gs[1].lower() == rs[1].lower()
-            # The stressed syllable alone: a foreign word respelled (station: stèiscion) keeps its stress on
-            # the syllable espeak-ng stresses, with another vowel there.
+            # The stressed syllable: a foreign word respelled (station: stèiscion) keeps its stress on the
+            # syllable espeak-ng stresses, with another vowel there. Counted from the end, that is the same
+            # syllable only where both have as many syllables; else the vowel must be the same too (abùsio
+            # against abusìo).
             self.n["syllable"] += 1
-            self.ok["syllable"] += bool(gs) and gs[0] == rs[0]
+            self.ok["syllable"] += bool(gs) and gs[0] == rs[0] and (gn == rn or gs[1].lower() == rs[1].lower())
         if rs and rs[1] in "eEoO":
             if gs and gs[0] == rs[0] and gs[1].lower() == rs[1].lower():
                 self.n["eo"] += 1
