@@ -9,7 +9,9 @@ Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N] [--disagreements
 Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learned from), (b) fortunes-it word
 types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
 vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
-and the whole phone sequence. Monosyllables are left out of the stress figure.
+and the whole phone sequence. Monosyllables are left out of the stress figure. Stress counts the stressed vowel
+from the end of the word and its letter; the stressed syllable counts the position only, where both sides have
+as many syllables.
 """
 import glob
 import os
@@ -167,7 +169,7 @@ def run_espeak(words):
 
 class Score:
     def __init__(self):
-        self.n = {k: 0 for k in ("stress", "eo", "s", "z", "whole")}
+        self.n = {k: 0 for k in ("stress", "syllable", "eo", "s", "z", "whole")}
         self.ok = dict(self.n)
 
     def add(self, ref, got, whole=True):
@@ -176,6 +178,12 @@ class Score:
         if rs and rn > 1:
             self.n["stress"] += 1
             self.ok["stress"] += bool(gs) and gs[0] == rs[0] and gs[1].lower() == rs[1].lower()
+            # The stressed syllable: a foreign word respelled (station: stèiscion) keeps its stress on the
+            # syllable espeak-ng stresses, with another vowel there. Counted from the end, that is the same
+            # syllable only where both have as many syllables; else the vowel must be the same too (abùsio
+            # against abusìo).
+            self.n["syllable"] += 1
+            self.ok["syllable"] += bool(gs) and gs[0] == rs[0] and (gn == rn or gs[1].lower() == rs[1].lower())
         if rs and rs[1] in "eEoO":
             if gs and gs[0] == rs[0] and gs[1].lower() == rs[1].lower():
                 self.n["eo"] += 1
@@ -254,11 +262,12 @@ def main():
                 for w in agreed:
                     sc2.add(lex[w], got[w])
                 rows.append((name, "default, where the lexicon and espeak-ng agree", len(agreed), sc2))
-    print("| words | source | count | stress | stressed e/o | s/z between vowels | ts/dz | whole transcription |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| words | source | count | stress | stressed syllable | stressed e/o | s/z between vowels | ts/dz | "
+          "whole transcription |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for name, side, n, sc in rows:
-        print(f"| {name} | {side} | {n:,} | {sc.cell('stress')} | {sc.cell('eo')} | {sc.cell('s')} | {sc.cell('z')} | "
-              f"{sc.cell('whole')} |")
+        print(f"| {name} | {side} | {n:,} | {sc.cell('stress')} | {sc.cell('syllable')} | {sc.cell('eo')} | "
+              f"{sc.cell('s')} | {sc.cell('z')} | {sc.cell('whole')} |")
 
 
 if __name__ == "__main__":

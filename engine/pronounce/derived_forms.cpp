@@ -41,6 +41,24 @@ std::u16string withAccent(std::string_view word, std::size_t letter, bool open) 
     return w;
 }
 
+// A suffix's one accented vowel (UTF-8 à è é ì ò ó ù): taken out of `text`, its place and quality kept.
+bool takeAccent(DerivedForms::Entry& e) {
+    static constexpr std::pair<std::string_view, std::pair<char, bool>> kAccents[] = {
+        {"\xC3\xA0", {'a', false}}, {"\xC3\xA8", {'e', true}}, {"\xC3\xA9", {'e', false}},
+        {"\xC3\xAC", {'i', false}}, {"\xC3\xB2", {'o', true}}, {"\xC3\xB3", {'o', false}},
+        {"\xC3\xB9", {'u', false}},
+    };
+    for (const auto& [accented, plain] : kAccents) {
+        const std::size_t at = e.text.find(accented);
+        if (at == std::string::npos) continue;
+        e.text.replace(at, accented.size(), 1, plain.first);
+        e.stress = at;
+        e.open = plain.second;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DerivedForms parseDerivedForms(std::string_view text) {
@@ -60,8 +78,9 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.example = line.substr(b + 1);
         const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
                            e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host" ||
-                           e.kind == "infinitive";
-        if (!known || !plainLetters(e.text) || e.example.empty()) {
+                           e.kind == "infinitive" || e.kind == "suffix" || e.kind == "plural" ||
+                           e.kind == "ending";
+        if (!known || (e.kind == "suffix" && !takeAccent(e)) || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
         }
@@ -94,6 +113,10 @@ bool servesAsBase(BaseKind kind, std::string_view base, std::string_view pos) {
             return servesAsBase(BaseKind::kCliticHost, base, pos) || pos == "V-S3_IP" || pos == "V-S3_II";
         case BaseKind::kParticiple:
             return pos == "V-MS_PR" && base.ends_with('o');
+        case BaseKind::kNounOrAdjective:
+            return pos.starts_with("S-") || pos.starts_with("A-");
+        case BaseKind::kCommonNounOrAdjective:
+            return pos.starts_with("S-M") || pos.starts_with("S-F") || pos.starts_with("A-");
     }
     return false;
 }
@@ -279,6 +302,44 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
             if (p.kind == "prefix" && word.size() >= p.text.size() + 4 && word.starts_with(p.text))
                 found = tryBase(std::string_view(word).substr(p.text.size()), p.text.size(), word.size());
         }
+    }
+    // A stressed suffix after the stem of a noun or adjective (pied-ini: piede, aggegg-ino: aggeggio,
+    // poch-ino: poco, the h keeping the c hard): the suffix's vowel, as the data writes it.
+    auto endings = [&](const std::string& stem) {
+        std::vector<std::string> bases;
+        for (const auto& e : forms.entries)
+            if (e.kind == "ending") bases.push_back(stem + e.text);
+        if (stem.ends_with("ch") || stem.ends_with("gh")) {
+            const std::string hard = stem.substr(0, stem.size() - 1);
+            bases.push_back(hard + "a");
+            bases.push_back(hard + "o");
+        }
+        return bases;
+    };
+    auto hasVowel = [](std::string_view s) { return std::any_of(s.begin(), s.end(), isVowel); };
+    for (const auto& s : forms.entries) {
+        if (found || apostrophe) break;
+        if (s.kind != "suffix" || !word.ends_with(s.text)) continue;
+        const std::string stem = word.substr(0, word.size() - s.text.size());
+        if (stem.size() < 2 || !hasVowel(stem)) continue;
+        for (const auto& b : endings(stem)) {
+            const std::u16string b16(b.begin(), b.end());
+            if (!lookup(b16, BaseKind::kNounOrAdjective, t)) continue;
+            letter = stem.size() + s.stress;
+            open = s.open;
+            found = true;
+            break;
+        }
+    }
+    // A third person plural whose noun the lexicon has (arrest-ano: arresto, tagli-ano: taglio): the noun's
+    // stress, when it falls in the stem.
+    for (const auto& p : forms.entries) {
+        if (found || apostrophe) break;
+        if (p.kind != "plural" || !word.ends_with(p.text)) continue;
+        const std::string stem = word.substr(0, word.size() - p.text.size());
+        if (stem.size() < 2 || !hasVowel(stem)) continue;
+        for (const auto& b : endings(stem))
+            if (!found && tryBase(b, 0, stem.size(), BaseKind::kCommonNounOrAdjective)) found = true;
     }
     if (!found || !isVowel(word[letter])) return false;
     if (!transcribeItalianLearned(withAccent(word, letter, open), out) || out.empty()) return false;

@@ -1,6 +1,7 @@
 // Words no lexicon holds but whose base one does: clitic forms (dimmelo, farlo, portandoglielo), truncated
 // forms (aver, vuol, dev'), words with a prefix (anticrimine). They take the stress of their base; the rules
-// make the rest of the word. The pieces are data (derived_forms.txt).
+// make the rest of the word. A stem with a stressed suffix (piedini, pochino) takes the suffix's stress,
+// a third person plural (arrestano) that of its noun (arresto). The pieces are data (derived_forms.txt).
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,15 @@ namespace pronounce {
 
 struct DerivedForms {
     struct Entry {
-        std::string kind;     // clitic, inner, truncated, noun, prefix
+        std::string kind;     // clitic, inner, truncated, noun, prefix, suffix, plural, ending ...
         std::string text;     // the piece, lower case a-z
         std::string example;  // a word it serves, checked by a test
+        // A suffix's stressed vowel, written accented in the data (ìno, étto, òtto): its place in `text`
+        // and whether an e or o there is open.
+        std::size_t stress = std::string::npos;
+        bool open = false;
     };
-    std::vector<Entry> entries;  // clitics and prefixes longest first
+    std::vector<Entry> entries;  // longest first
     std::vector<uint32_t> rejectedLines;
 };
 DerivedForms parseDerivedForms(std::string_view text);
@@ -31,8 +36,18 @@ bool stressedLetter(std::string_view word, std::string_view transcription, std::
 // form shortens: aver, vuol, son); a form that clitics follow (infinitive, gerund, imperative, first and
 // second person plural: guarda-mi, prendi-lo, mangiare-li, guardate-la), not a subjunctive or past
 // (mentali is no menta-li, ricorsivi no ricorsi-vi); such a form or a third person present or imperfect
-// before si (vende-si, voleva-si); a past participle in -o (seduto-si, detto-gli).
-enum class BaseKind { kAny, kVerb, kCliticHost, kImpersonal, kParticiple };
+// before si (vende-si, voleva-si); a past participle in -o (seduto-si, detto-gli); a noun or adjective (what
+// a diminutive or augmentative is made from: piede of piedini, poco of pochino); such a word, not a name (the
+// sibling of a verb's third person plural: arresto, arrestano; not the name Sudafrica of sudafricano).
+enum class BaseKind {
+    kAny,
+    kVerb,
+    kCliticHost,
+    kImpersonal,
+    kParticiple,
+    kNounOrAdjective,
+    kCommonNounOrAdjective
+};
 // True when a lexicon entry's part of speech (S-FS, V-S3_IP ...) of `base` makes it a base of that kind.
 bool servesAsBase(BaseKind kind, std::string_view base, std::string_view partOfSpeech);
 

@@ -1,5 +1,5 @@
-// Clitic, truncated and prefixed forms take their base's stress: each entry of derived_forms.txt on its
-// example.
+// Clitic, truncated, prefixed and suffixed forms take their base's stress: each entry of derived_forms.txt on
+// its example.
 #include "derived_forms.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,18 @@ TEST(DerivedForms, TheDataFileParsesWhole) {
         pronounce::parseDerivedForms("clitic\tlo\n# c\nsuffix\tx\ty\nprefix\tAn\tx\nclitic\tlo\tfarlo\n");
     EXPECT_EQ(bad.entries.size(), 1u);
     EXPECT_EQ(bad.rejectedLines, (std::vector<uint32_t>{1, 3, 4}));
+    // A suffix names its stressed vowel with an accent, grave for an open e/o; without one it is rejected.
+    const DerivedForms suffixes = pronounce::parseDerivedForms(
+        "suffix\t\xC3\xB2tto\tx\nsuffix\tic\xC3\xACno\tx\nsuffix\t\xC3\xA9tta\tx\nsuffix\totto\tx\n");
+    EXPECT_EQ(suffixes.rejectedLines, (std::vector<uint32_t>{4}));
+    ASSERT_EQ(suffixes.entries.size(), 3u);
+    const auto& icino = suffixes.entries[0];  // longest first
+    EXPECT_EQ(icino.text, "icino");
+    EXPECT_EQ(icino.stress, 2u);
+    EXPECT_EQ(suffixes.entries[1].text, "otto");
+    EXPECT_EQ(suffixes.entries[1].stress, 0u);
+    EXPECT_TRUE(suffixes.entries[1].open);
+    EXPECT_FALSE(suffixes.entries[2].open);
 }
 
 TEST(DerivedForms, StressedLetterOfATranscription) {
@@ -79,6 +91,14 @@ TEST(DerivedForms, WhichVerbFormsAreBases) {
         {BaseKind::kParticiple, "seduto", "V-MS_PR", true},  // sedutosi
         {BaseKind::kParticiple, "seduti", "V-MP_PR", false},
         {BaseKind::kParticiple, "seduto", "A-MS", false},
+        {BaseKind::kNounOrAdjective, "piede", "S-MS", true},     // piedini
+        {BaseKind::kNounOrAdjective, "ambrogio", "S-np", true},  // ambrogino
+        {BaseKind::kNounOrAdjective, "poco", "A-MS", true},      // pochino
+        {BaseKind::kNounOrAdjective, "deriva", "V-S3_IP", false},
+        {BaseKind::kCommonNounOrAdjective, "arresto", "S-MS", true},  // arrestano
+        {BaseKind::kCommonNounOrAdjective, "vasto", "A-MS", true},    // vastano
+        {BaseKind::kCommonNounOrAdjective, "sudafrica", "S-ng", false},
+        {BaseKind::kCommonNounOrAdjective, "pea", "S-cp", false},  // peano
     };
     for (const Case& c : cases)
         EXPECT_EQ(pronounce::servesAsBase(c.kind, c.base, c.partOfSpeech), c.serves)
@@ -154,6 +174,46 @@ TEST(DerivedForms, TheIssuesExamples) {
         {u"monetine", "m-o|n-e|t-i1|n-e"},
     };
     for (auto [word, expected] : adjectives) {
+        std::string out;
+        p.transcribe(word, out);
+        EXPECT_EQ(out, expected);
+    }
+}
+
+TEST(DerivedForms, StressedSuffixesAndThirdPersonPlurals) {
+    pronounce::FestivalLexicon probe;
+    if (!probe.open(pronounce::FestivalLexicon::kStandardPath))
+        GTEST_SKIP() << "festlex-ifd is not installed (scripts/install-deps.sh)";
+    pronounce::Pronouncer p{pronounce::Settings{}};
+    // The learned tables alone read these pièdini, frittàtona, capòttino, arrestàno, tagliàno.
+    const std::pair<std::u16string_view, const char*> derived[] = {
+        {u"piedini", "p-j-e|d-i1|n-i"},              // piede
+        {u"cuoricino", "k-w-o|r-i|tS-i1|n-o"},       // cuore
+        {u"aggeggino", "a-d|dZ-e-d|dZ-i1|n-o"},      // aggeggio
+        {u"frittatona", "f-r-i-t|t-a|t-o1|n-a"},     // frittata, a closed o
+        {u"scarpettine", "s-k-a-r|p-e-t|t-i1|n-e"},  // scarpa
+        {u"capottino", "k-a|p-o-t|t-i1|n-o"},        // capo
+        {u"pochino", "p-o|k-i1|n-o"},                // poco: the h keeps the c hard
+        {u"boschetto", "b-o|s-k-e1-t|t-o"},          // bosco, a closed e
+        {u"massarotto", "m-a-s|s-a|r-O1-t|t-o"},     // massaro, an open o
+        {u"arrestano", "a-r|r-E1|s-t-a|n-o"},        // arresto
+        {u"tagliano", "t-a1-L|L-a|n-o"},             // taglio
+        {u"sbarcano", "z-b-a1-r|k-a|n-o"},           // sbarco
+    };
+    for (auto [word, expected] : derived) {
+        std::string out;
+        EXPECT_EQ(p.transcribe(word, out), pronounce::Source::kDerived);
+        EXPECT_EQ(out, expected);
+    }
+    // A clitic comes first (sceltone uno a caso: scelto-ne), and a name is no verb's noun (sudafricano is
+    // no sudàfricano from Sudafrica); uomini and termine, no diminutives, are corrections.
+    const std::pair<std::u16string_view, const char*> guarded[] = {
+        {u"sceltone", "S-e1-l|t-o|n-e"},
+        {u"sudafricano", "s-u|d-a|f-r-i|k-a1|n-o"},
+        {u"uomini", "w-O1|m-i|n-i"},
+        {u"termine", "t-E1-r|m-i|n-e"},
+    };
+    for (auto [word, expected] : guarded) {
         std::string out;
         p.transcribe(word, out);
         EXPECT_EQ(out, expected);
