@@ -33,6 +33,8 @@ Loanwords parseLoanwords(std::string_view text) {
             if (r.beforeVowel) r.from.pop_back();
             r.atEnd = !r.from.empty() && r.from.back() == '#';
             if (r.atEnd) r.from.pop_back();
+            r.atStart = !r.from.empty() && r.from.front() == '^';
+            if (r.atStart) r.from.erase(0, 1);
             if (const std::size_t mark = r.to.find('\'');
                 r.atEnd && mark != std::string::npos && mark > 0 && isVowel(r.to[mark - 1])) {
                 r.to.erase(mark, 1);
@@ -90,7 +92,7 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
             if (word.compare(k, r.from.size(), r.from) != 0) continue;
             const std::size_t after = k + r.from.size();
             if (r.beforeVowel && (after >= word.size() || !isVowel(word[after]))) continue;
-            if (r.atEnd && after != word.size()) continue;
+            if ((r.atEnd && after != word.size()) || (r.atStart && k != 0)) continue;
             if (r.stressed != 0) stressedAt = spelled.size() + r.stressed - 1;
             spelled += r.to;
             k = after;

@@ -14,6 +14,7 @@ struct Loanwords {
         std::string from, to, example;
         bool beforeVowel = false;
         bool atEnd = false;        // only as the word's ending, which marks the word foreign
+        bool atStart = false;      // only as the word's beginning
         std::size_t stressed = 0;  // 1 + the index in `to` of the vowel a final piece stresses, or 0
     };
     std::vector<Respelling> respellings;  // longest first

@@ -25,9 +25,12 @@ TEST(Loanwords, StressOnTheNextToLastSyllableOpen) {
         // An i or u before another vowel is a glide, the stress on that vowel; u before i only after q, g.
         {u"nielsen", "n-j-E1-l|s-e-n"},
         {u"quentin", "k-w-E1-n|t-i-n"},
-        {u"juan", "j-w-a1-n"},
+        {u"quantum", "k-w-a1-n|t-u-m"},
         {u"guinness", "g-w-i1-n|n-e-s"},
         {u"muy", "m-u1-j"},
+        // A j that begins a word is English, one inside a word a glide.
+        {u"jolly", "dZ-O1-l|l-i"},
+        {u"sarajevo", "s-a|r-a|j-E1|v-o"},
     };
     const pronounce::Loanwords& table = pronounce::builtinLoanwords();
     for (auto [word, expected] : cases) {
