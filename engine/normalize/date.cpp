@@ -2,7 +2,8 @@
 // the numeric forms d/m/yyyy, dd.mm.yyyy, dd-mm-yyyy ("01/02/1970" -> "primo febbraio mille nove cento
 // settanta"), and d/m after an article where it is no fraction ("il 31/12"). Weekdays and months written
 // short (calendar.tsv) in a range, "lun-ven" -> "da lunedì a venerdì", "gen.-mar." -> "da gennaio a
-// marzo", and a month after a day, "3 gen" -> "tre gennaio". Month names are the converter's own.
+// marzo", a month after a day, "3 gen" -> "tre gennaio", and a weekday before a date, "lun 3 marzo" ->
+// "lunedì". Month names are the converter's own.
 #include <algorithm>
 
 #include "reader.h"
@@ -124,6 +125,22 @@ std::optional<Span> calendarRange(const Context& c) {
     return std::nullopt;
 }
 
+// "lun 3 marzo", "ven 12 gen": a weekday written short before a day and a month, full or short.
+std::optional<Span> weekdayBeforeDate(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!blankAt(t, i + 1) || !digitsAt(t, i + 2, 1, 2) || !blankAt(t, i + 3) || !wordAt(t, i + 4) ||
+        digitsValue(t[i + 2].text) < 1 || digitsValue(t[i + 2].text) > 31)
+        return std::nullopt;
+    const std::string name = calendarName(c, i, "day");
+    if (name.empty()) return std::nullopt;
+    const std::string month = lower(utf8(t[i + 4]));
+    if (calendarName(c, i + 4, "month").empty() &&
+        std::find(c.months.begin(), c.months.end(), month) == c.months.end())
+        return std::nullopt;
+    return Span{1, name, nullptr};
+}
+
 // "3 gen", "il 1 feb. 2024": a day and a month written short.
 std::optional<Span> dayAndShortMonth(const Context& c) {
     const RawTokens& t = c.t;
@@ -145,7 +162,10 @@ std::optional<Span> dayAndShortMonth(const Context& c) {
 std::optional<Span> readDate(const Context& c) {
     const RawTokens& t = c.t;
     if (!(startAt(t, c.i) || afterElision(t, c.i))) return std::nullopt;
-    if (wordAt(t, c.i)) return calendarRange(c);
+    if (wordAt(t, c.i)) {
+        if (auto span = calendarRange(c)) return span;
+        return weekdayBeforeDate(c);
+    }
     if (auto span = numericDate(c)) return span;
     if (auto span = dayAndShortMonth(c)) return span;
     if (auto span = dayAndMonth(c)) return span;

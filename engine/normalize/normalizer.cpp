@@ -69,7 +69,8 @@ bool closingMark(char16_t c) {
 }
 
 // Most tokens start no span: a lower-case word without a mark stuck to it that an address or an
-// abbreviation has ("www.", "dott.", "http:") or an elided article ("l'SMS"), and the marks that close or
+// abbreviation has ("www.", "dott.", "http:") or an elided article ("l'SMS"), or digits after it (a weekday
+// written short, "lun 3"), and the marks that close or
 // open phrases. Passing them over here saves about two thirds of the stage's work on fortunes-it (callgrind
 // instruction counts of the pipeline benchmark).
 bool mayStart(const RawTokens& t, std::size_t i) {
@@ -81,6 +82,10 @@ bool mayStart(const RawTokens& t, std::size_t i) {
             return tok.text.size() != 1 || !closingMark(tok.text[0]);
         case RawKind::Word: {
             if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) return true;
+            // A weekday written short before a day: "lun 3 marzo".
+            if (tok.text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
+                t[i + 2].kind == RawKind::Digits)
+                return true;
             if (i + 1 >= t.size() || t[i + 1].kind != RawKind::Punct || t[i + 1].text.size() != 1 ||
                 !joined(t, i + 1))
                 return false;

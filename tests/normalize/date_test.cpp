@@ -53,6 +53,11 @@ TEST(Date, ShortWeekdaysAndMonths) {
         {"3 feb. ore 9", "[tre febbraio] ore [nove]"},
         {"vinto 3 set a 0", "vinto [tre] set a [zero]"},
         {"35 gen", "[trentacinque] gen"},
+        // A weekday written short before a day and a month.
+        {"lun 3 marzo", "[lunedì] [tre] marzo"},
+        {"Ven 12 gen 2024", "[venerdì] [dodici gennaio] [due mila ventiquattro]"},
+        {"mar 3 amici", "mar [tre] amici"},
+        {"lun 35 marzo", "lun [trentacinque] marzo"},
     };
     expectHeard(cases);
 }
