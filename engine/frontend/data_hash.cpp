@@ -69,6 +69,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
         {"learned_rules", kLearnedRulesText, kLearnedRulesSize},
         {"derived_forms", kDerivedFormsText, kDerivedFormsSize},
         {"loanwords", kLoanwordsText, kLoanwordsSize},
+        {"interjections", kInterjectionsText, kInterjectionsSize},
         {"stress_exceptions", kStressExceptionsText, kStressExceptionsSize},
     };
     for (const auto& t : tables) {

@@ -39,4 +39,6 @@ extern const unsigned char kDerivedFormsText[];
 extern const std::size_t kDerivedFormsSize;
 extern const unsigned char kLoanwordsText[];
 extern const std::size_t kLoanwordsSize;
+extern const unsigned char kInterjectionsText[];
+extern const std::size_t kInterjectionsSize;
 }  // namespace pronounce::detail

@@ -15,16 +15,19 @@
 // stress
 //   falls on the part after the last apostrophe. A trailing apostrophe (po', di') stresses the final vowel.
 // - A lone letter that is no word (b, h, y) is read by its Italian name (bi, acca, ipsilon); a, e, i, o, u
-// stay the words they are. Two to four letters without a vowel (tv, cnr) are spelled as one word stressed
-// on the last name; see spell().
+// stay the words they are. Two to six letters without a vowel (tv, http) are spelled as one word stressed
+// on the last name, but for the sounds of interjections.txt (mmm, brrr); see spell().
 // - Letters of other Latin alphabets are folded to the nearest Italian letter (ñ -> n, ß -> ss); everything
 // else
 //   that is not a letter (digits, other scripts, lone surrogates) is left out.
 #include "italian_rules.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "embedded_data.h"
 #include "learned_rules.h"
 #include "phones.h"
 #include "stress_data.h"
@@ -635,20 +638,36 @@ constexpr std::string_view kLetterNames[26] = {
     "dz-E1|t-a",         // zeta
 };
 
-constexpr size_t kLongestSpelled = 4;
+constexpr size_t kLongestSpelled = 6;
 
-// A word of one letter that is no word of its own (b, k, y), or a run of two to four letters without a
-// vowel and without a doubled letter (tv, pc, cnr), is said letter by letter as one word, stressed on
-// the last name as Italians say tivù. Doubled letters mark interjections (psst, brr, mmm): those stay
-// silent. Abbreviations read as words (km, dott) belong in a lexicon.
+// The sounds of interjections.txt, each run of a letter written once.
+const std::unordered_set<std::string>& interjections() {
+    static const std::unordered_set<std::string> sounds = [] {
+        std::unordered_set<std::string> s;
+        const std::string_view text(reinterpret_cast<const char*>(detail::kInterjectionsText),
+                                    detail::kInterjectionsSize);
+        DataLines lines(text);
+        for (std::string_view line; lines.next(line);)
+            if (!line.empty() && line.front() != '#') s.emplace(line.substr(0, line.find('\t')));
+        return s;
+    }();
+    return sounds;
+}
+
+// A word of one letter that is no word of its own (b, k, y), or a run of two to six letters without a
+// vowel (tv, pc, http, cshrc), is said letter by letter as one word, stressed on the last name as Italians
+// say tivù; a listed sound (mmm, brrr, psst) stays silent. Abbreviations read as words (km, dott) belong in
+// a lexicon.
 bool spell(const Letters& letters, std::string& out) {
     const std::string& ch = letters.ch;
     if (!letters.onlyLetters || ch.empty() || ch.size() > kLongestSpelled) return false;
+    std::string runs;
     for (size_t k = 0; k < ch.size(); ++k) {
         if (kLetterNames[ch[k] - 'a'].empty()) return false;
-        if (k > 0 && ch[k] == ch[k - 1]) return false;
         if (ch.size() > 1 && ch[k] == 'y') return false;  // y is a vowel inside a word (ny, gym)
+        if (k == 0 || ch[k] != ch[k - 1]) runs += ch[k];
     }
+    if (ch.size() > 1 && interjections().count(runs)) return false;
     for (size_t k = 0; k < ch.size(); ++k) {
         if (k > 0) out += '|';
         for (char c : kLetterNames[ch[k] - 'a'])

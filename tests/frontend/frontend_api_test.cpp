@@ -261,8 +261,8 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
         pieces.push_back(readFile(t.string()));
     }
     pieces.push_back("rules");
-    for (const char* name :
-         {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords", "stress_exceptions"}) {
+    for (const char* name : {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords",
+                             "interjections", "stress_exceptions"}) {
         pieces.push_back(name);
         pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
     }

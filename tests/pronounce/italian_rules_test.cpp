@@ -1,4 +1,5 @@
 #include "italian_rules.h"
+#include "embedded_data.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,7 @@ TEST(ItalianRules, LettersAreReadByTheirNames) {
         {u"\u00E8", "E1"},
         {u"O", "o1"},
         {u"\u00F9", "u1"},
-        // Two to four letters without a vowel: one word, stressed on the last name.
+        // Two to six letters without a vowel: one word, stressed on the last name.
         {u"tv", "t-i|v-u1"},
         {u"TV", "t-i|v-u1"},
         {u"pc", "p-i|tS-i1"},
@@ -263,6 +264,10 @@ TEST(ItalianRules, LettersAreReadByTheirNames) {
         {u"wc", "d-o-p|p-j-a|v-u|tS-i1"},
         {u"jpg", "i|l-u-n|g-a|p-i|dZ-i1"},
         {u"hkzx", "a-k|k-a|k-a-p|p-a|dz-E|t-a|i1-k-s"},
+        // Up to six, doubled letters included.
+        {u"http", "a-k|k-a|t-i|t-i|p-i1"},
+        {u"cshrc", "tS-i|E-s|s-e|a-k|k-a|E-r|r-e|tS-i1"},
+        {u"bcdfgh", "b-i|tS-i|d-i|E-f|f-e|dZ-i|a1-k|k-a"},
         // With a vowel, y included, a run is a word.
         {u"ny", "n-i1"},
         {u"gym", "dZ-i1-m"},
@@ -277,7 +282,7 @@ TEST(ItalianRules, NoTranscriptionClearsOutput) {
         u"\u043C\u0438\u0440",
         u"'''",
         u"\xD800\xDC00\xDFFF",
-        u"bcdfg",
+        u"bcdfghl",  // seven letters without a vowel are no word
         u"l'",
         u"psst",
         std::u16string_view(u"\0\0", 2),
@@ -292,6 +297,38 @@ TEST(ItalianRules, NoTranscriptionClearsOutput) {
         EXPECT_FALSE(pronounce::transcribeItalian(w, out)) << out;
         EXPECT_TRUE(out.empty());
     }
+}
+
+// The sounds of interjections.txt stay unspoken however drawn out; each line's example is one that the rules
+// would otherwise spell (two to six letters, no vowel).
+TEST(ItalianRules, InterjectionsAreNotSpelled) {
+    const std::string_view text(reinterpret_cast<const char*>(pronounce::detail::kInterjectionsText),
+                                pronounce::detail::kInterjectionsSize);
+    pronounce::DataLines lines(text);
+    std::size_t entries = 0;
+    for (std::string_view line; lines.next(line);) {
+        if (line.empty() || line.front() == '#') continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string_view::npos) << line;
+        const std::string sound(line.substr(0, tab)), example(line.substr(tab + 1));
+        SCOPED_TRACE(example);
+        std::string runs;
+        for (std::size_t k = 0; k < example.size(); ++k)
+            if (k == 0 || example[k] != example[k - 1]) runs += example[k];
+        EXPECT_EQ(runs, sound);
+        EXPECT_GE(example.size(), 2u);
+        EXPECT_LE(example.size(), 6u);
+        EXPECT_EQ(example.find_first_of("aeiouy"), std::string::npos);
+        std::string out = "stale";
+        EXPECT_FALSE(pronounce::transcribeItalian(std::u16string(example.begin(), example.end()), out))
+            << out;
+        const std::string longer = example + example.back();
+        if (longer.size() <= 6) {
+            EXPECT_FALSE(pronounce::transcribeItalian(std::u16string(longer.begin(), longer.end()), out));
+        }
+        ++entries;
+    }
+    EXPECT_GT(entries, 0u);
 }
 
 // Working storage is reused between calls: nothing of one word may leak into the next.
