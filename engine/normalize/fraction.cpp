@@ -2,8 +2,8 @@
 // decimo", and a whole number before a proper one: "2 1/2" (and "2½", which the typographic map makes
 // "2 1/2") -> "due e mezzo", "3 1/4" -> "tre e un quarto". Before a unit of units.tsv the unit is said as
 // Italians do: "1/2 kg" -> "mezzo chilo", "3/4 l" -> "tre quarti di litro", "1/4 h" -> "un quarto d'ora",
-// "2½ kg" -> "due chili e mezzo", "1½ h" -> "un'ora e mezza"; and a half before a noun agrees with it:
-// "½ cipolla" -> "mezza cipolla". Anything with another "/" after it
+// "2½ kg" -> "due chili e mezzo", "1½ h" -> "un'ora e mezza"; and so is a noun: "2½ tazze" -> "due tazze e
+// mezza", with a half before it agreeing: "½ cipolla" -> "mezza cipolla". Anything with another "/" after it
 // (d/m/yyyy) is no fraction.
 #include "number_words.h"
 #include "reader.h"
@@ -25,6 +25,17 @@ std::string half(const Context& c, char gender, std::string_view noun) {
     if (gender == 'f') makeFeminine(words);
     if (gender == 'f' && vowelStart(noun) && !words.empty()) words.back() = '\'';
     return words;
+}
+
+// A noun follows t[k - 1] over one space: a word of small letters, not one of agreement_skip.tsv ("1/2 e")
+// or partitives.tsv ("2 1/2 della").
+bool nounAfter(const Context& c, std::size_t k) {
+    const RawTokens& t = c.t;
+    if (c.asked || !blankAt(t, k) || !wordAt(t, k + 1) || !boundaryAt(t, k + 2) ||
+        !lowercaseWord(t[k + 1].text))
+        return false;
+    const std::string noun = utf8(t[k + 1]);
+    return !c.data.agreementSkip.contains(noun) && !c.data.partitives.contains(noun);
 }
 
 // The fraction at t[k] .. t[k + 2]; `mixed` after a whole number, where a half is "mezzo" alone.
@@ -96,8 +107,19 @@ std::optional<Span> readFraction(const Context& c) {
         std::string whole, part;
         if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part)) {
             const bool halfOnly = t[i + 2].text == u"1" && t[i + 4].text == u"2";
-            return withUnit(c, i + 5, ascii(t[i].text), halfOnly,
-                            whole + " " + c.data.word("fraction.and") + " " + part, part);
+            auto span = withUnit(c, i + 5, ascii(t[i].text), halfOnly,
+                                 whole + " " + c.data.word("fraction.and") + " " + part, part);
+            // "2½ cucchiai" -> "due cucchiai e mezzo", "1½ tazza" -> "una tazza e mezza".
+            if (span && !span->cls && nounAfter(c, i + 5)) {
+                const std::string noun = utf8(t[i + 6]);
+                const bool one = t[i].text == u"1";
+                const char gender = genderOf(noun, c.data, !one);
+                if (one && !speakOne(c.speak, gender, noun, c.data, whole)) return std::nullopt;
+                span->words = numberAndNoun(whole, noun) + " " + c.data.word("fraction.and") + " " +
+                              (halfOnly ? half(c, gender, "") : part);
+                span->count = 7;
+            }
+            return span;
         }
     }
     if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
@@ -106,10 +128,8 @@ std::optional<Span> readFraction(const Context& c) {
     const bool halfOnly = t[i].text == u"1" && t[i + 2].text == u"2";
     auto span = withUnit(c, i + 3, {}, halfOnly, words, words);
     // "1/2 litro" -> "mezzo litro", "½ cipolla" -> "mezza cipolla", "½ ora" -> "mezz'ora".
-    if (span && !span->cls && halfOnly && !c.asked && blankAt(t, i + 3) && wordAt(t, i + 4) &&
-        boundaryAt(t, i + 5) && lowercaseWord(t[i + 4].text)) {
+    if (span && !span->cls && halfOnly && nounAfter(c, i + 3)) {
         const std::string noun = utf8(t[i + 4]);
-        if (c.data.agreementSkip.contains(noun)) return span;
         span->words = half(c, genderOf(noun, c.data), noun);
         if (span->words.back() == '\'') {
             span->words += noun;

@@ -69,14 +69,15 @@ bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words) {
     return speak.sayAs("cardinal", text, words);
 }
 
-char genderOf(const std::string& noun, const Tables& data) {
+char genderOf(const std::string& noun, const Tables& data, bool plural) {
     const std::string w = lower(noun);
-    if (const Row* row = data.gender.first(w); row && Table::field(*row, 2) == "word")
+    if (const Row* row = data.gender.first(w); row && Table::field(*row, 2) == "word" && !plural)
         return Table::field(*row, 1)[0];
+    const char* kind = plural ? "plural" : "ending";
     std::size_t best = 0;
     char gender = 'm';
     for (const Row& row : data.gender.rows()) {
-        if (Table::field(row, 2) != "ending" || row[0].size() <= best || !endsWith(w, row[0])) continue;
+        if (Table::field(row, 2) != kind || row[0].size() <= best || !endsWith(w, row[0])) continue;
         best = row[0].size();
         gender = Table::field(row, 1)[0];
     }

@@ -33,8 +33,8 @@ bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words);
 // feminine noun that starts with a vowel (the caller joins it to the noun).
 bool speakOne(Speaker& speak, char gender, std::string_view noun, const Tables& data, std::string& words);
 
-// 'f' or 'm', from gender.tsv.
-char genderOf(const std::string& noun, const Tables& data);
+// 'f' or 'm', from gender.tsv; of a plural noun ("tazze") by the table's plural endings.
+char genderOf(const std::string& noun, const Tables& data, bool plural = false);
 
 // Ordinal words made feminine ("primo" -> "prima") or plural ("terzo" -> "terzi").
 void makeFeminine(std::string& words);

@@ -127,6 +127,11 @@ TEST(DataEntries, RomanContextsAndExclusions) {
 TEST(DataEntries, GenderSkipsOnsetsScales) {
     for (const Row& row : tables().gender.rows()) {
         SCOPED_TRACE(row[0]);
+        if (row[2] == "plural") {
+            EXPECT_EQ(hear("2½ bar" + row[0]).words,
+                      "[due bar" + row[0] + " e " + (row[1] == "f" ? "mezza]" : "mezzo]"));
+            continue;
+        }
         const std::string noun = row[2] == "word" ? row[0] : "bar" + row[0];
         const std::string heard = hear("1 " + noun).words;
         EXPECT_EQ(heard, row[1] == "f" ? (noun[0] == 'a' || noun[0] == 'e' || noun[0] == 'i' ||

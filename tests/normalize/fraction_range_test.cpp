@@ -60,6 +60,14 @@ TEST(Fraction, BeforeAUnitOrANoun) {
         {"½ e ½", "[un mezzo] e [un mezzo]"},
         {"1/2 Roma", "[un mezzo] Roma"},
         {"1/2 ha bisogno", "[un mezzo] ha bisogno"},
+        // After a whole number the noun comes before the fraction, and a half agrees with it.
+        {"2½ cucchiai", "[due cucchiai e mezzo]"},
+        {"2½ tazze", "[due tazze e mezza]"},
+        {"1½ tazza", "[una tazza e mezza]"},
+        {"1 1/2 ora", "[un'ora e mezza]"},
+        {"2 1/4 mele", "[due mele e un quarto]"},
+        {"3 1/4 della torta", "[tre e un quarto] della torta"},
+        {"8 1/2 di Fellini", "[otto e mezzo] di Fellini"},
     };
     expectHeard(cases);
 }
