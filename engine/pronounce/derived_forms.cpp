@@ -237,8 +237,10 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
             nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        found = tryBase(base, 0, word.size(), BaseKind::kVerb) ||
-                (nounEnding && tryBase(base, 0, word.size())) ||
+        // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra, not
+        // the verb àncora), before any verb.
+        found = (nounEnding && tryBase(base, 0, word.size())) ||
+                tryBase(base, 0, word.size(), BaseKind::kVerb) ||
                 (infinitive(word) && byRules(base, word.size()));
     }
     // Failing the lexicons' base, a word that takes clitics though no verb (ecco-mi).

@@ -24,7 +24,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "embedded_data.h"
@@ -640,15 +640,17 @@ constexpr std::string_view kLetterNames[26] = {
 
 constexpr size_t kLongestSpelled = 6;
 
-// The sounds of interjections.txt, each run of a letter written once.
-const std::unordered_set<std::string>& interjections() {
-    static const std::unordered_set<std::string> sounds = [] {
-        std::unordered_set<std::string> s;
+// The sounds of interjections.txt, each run of a letter written once, and whether one is a sound as written
+// too (tsk) or only drawn out (psst, but ps).
+const std::unordered_map<std::string, bool>& interjections() {
+    static const std::unordered_map<std::string, bool> sounds = [] {
+        std::unordered_map<std::string, bool> s;
         const std::string_view text(reinterpret_cast<const char*>(detail::kInterjectionsText),
                                     detail::kInterjectionsSize);
         DataLines lines(text);
         for (std::string_view line; lines.next(line);)
-            if (!line.empty() && line.front() != '#') s.emplace(line.substr(0, line.find('\t')));
+            if (!line.empty() && line.front() != '#')
+                s.emplace(line.substr(0, line.find('\t')), line.ends_with("\tas written"));
         return s;
     }();
     return sounds;
@@ -667,7 +669,9 @@ bool spell(const Letters& letters, std::string& out) {
         if (ch.size() > 1 && ch[k] == 'y') return false;  // y is a vowel inside a word (ny, gym)
         if (k == 0 || ch[k] != ch[k - 1]) runs += ch[k];
     }
-    if (ch.size() > 1 && interjections().count(runs)) return false;
+    if (const auto sound = interjections().find(runs);
+        ch.size() > 1 && sound != interjections().end() && (sound->second || runs.size() < ch.size()))
+        return false;
     for (size_t k = 0; k < ch.size(); ++k) {
         if (k > 0) out += '|';
         for (char c : kLetterNames[ch[k] - 'a'])

@@ -310,7 +310,9 @@ TEST(ItalianRules, InterjectionsAreNotSpelled) {
         if (line.empty() || line.front() == '#') continue;
         const std::size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string_view::npos) << line;
-        const std::string sound(line.substr(0, tab)), example(line.substr(tab + 1));
+        const std::size_t flag = line.find('\t', tab + 1);
+        const std::string sound(line.substr(0, tab)), example(line.substr(tab + 1, flag - tab - 1));
+        const bool asWritten = flag != std::string_view::npos && line.substr(flag + 1) == "as written";
         SCOPED_TRACE(example);
         std::string runs;
         for (std::size_t k = 0; k < example.size(); ++k)
@@ -325,6 +327,12 @@ TEST(ItalianRules, InterjectionsAreNotSpelled) {
         const std::string longer = example + example.back();
         if (longer.size() <= 6) {
             EXPECT_FALSE(pronounce::transcribeItalian(std::u16string(longer.begin(), longer.end()), out));
+        }
+        // Undrawn, a sound not marked "as written" is letters to spell (ps, st).
+        if (sound.size() > 1) {
+            EXPECT_EQ(pronounce::transcribeItalian(std::u16string(sound.begin(), sound.end()), out),
+                      !asWritten)
+                << sound << " " << out;
         }
         ++entries;
     }
