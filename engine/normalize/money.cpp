@@ -27,9 +27,11 @@ std::string scaleAt(const Context& c, std::size_t k) {
     return Table::field(*row, 1).empty() ? row->at(0) : Table::field(*row, 1);
 }
 
-bool endsWithScale(const Context& c, const std::string& words) {
+// The last of `words` is a scale word after which the currency takes "di": "quattro milioni di euro".
+bool takesOf(const Context& c, const std::string& words) {
     const std::size_t space = words.rfind(' ');
-    return c.data.scales.contains(space == std::string::npos ? words : words.substr(space + 1));
+    const Row* row = c.data.scales.first(space == std::string::npos ? words : words.substr(space + 1));
+    return row && Table::field(*row, 2) == "di";
 }
 
 bool speakAmount(const Context& c, const WrittenNumber& n, const std::string* scale, const Row& cur,
@@ -44,7 +46,7 @@ bool speakAmount(const Context& c, const WrittenNumber& n, const std::string* sc
         } else if (!speakNumber(n, c.speak, words)) {
             return false;
         }
-        out = words + " " + *scale + " " + c.data.word("money.of") + " " + plural;
+        out = words + " " + *scale + (takesOf(c, *scale) ? " " + c.data.word("money.of") : "") + " " + plural;
         return true;
     }
     // More than two decimals is no amount in cents: "2,505 euro" is read as a decimal.
@@ -64,7 +66,7 @@ bool speakAmount(const Context& c, const WrittenNumber& n, const std::string* sc
             out = numberAndNoun(words, singular);
         } else {
             if (!c.speak.run("xn", n.integer, words)) return false;
-            out = words + (endsWithScale(c, words) ? " " + c.data.word("money.of") : "") + " " + plural;
+            out = words + (takesOf(c, words) ? " " + c.data.word("money.of") : "") + " " + plural;
         }
     }
     if (someCents) {

@@ -28,8 +28,10 @@ std::optional<Span> readPostcode(const Context& c) {
     const Row* trigger = before == std::string::npos ? nullptr : c.data.triggers.first(utf8(t[before]));
     const bool marked = trigger && Table::field(*trigger, 1) == "postcode";
     const std::size_t town = afterSpace(t, i);
-    const bool townAfter =
-        blankAt(t, i + 1) && town != std::string::npos && wordAt(t, town) && isUpper(t[town].text[0]);
+    // A currency is no town: "10000 EUR", "10000 Euro".
+    const bool townAfter = blankAt(t, i + 1) && town != std::string::npos && wordAt(t, town) &&
+                           isUpper(t[town].text[0]) && !c.data.currencies.contains(utf8(t[town])) &&
+                           !c.data.currencies.contains(lower(utf8(t[town])));
     if (!marked && !(townAfter && addressStart(t, i))) return std::nullopt;
     Span span;
     span.count = 1;

@@ -152,7 +152,8 @@ TEST(DataEntries, GenderSkipsOnsetsScales) {
     for (const Row& row : tables().scales.rows()) {
         SCOPED_TRACE(row[0]);
         const std::string& reading = Table::field(row, 1).empty() ? row[0] : row[1];
-        EXPECT_EQ(hear("€ 4 " + row[0]).words, "[quattro " + reading + " di euro]");
+        const std::string of = Table::field(row, 2) == "di" ? " di" : "";
+        EXPECT_EQ(hear("€ 4 " + row[0]).words, "[quattro " + reading + of + " euro]");
     }
 }
 

@@ -28,6 +28,10 @@ TEST(Money, OneCentsAndMillions) {
         {"€ 1,01", "[un euro e un centesimo]"},
         {"€ 4 milioni", "[quattro milioni di euro]"},
         {"€ 4.000.000", "[quattro milioni di euro]"},
+        // Only round millions and billions take "di": thousands and the rest do not.
+        {"€ 2.000", "[due mila euro]"},
+        {"€ 4 mila", "[quattro mila euro]"},
+        {"€ 2.500.000", "[due milioni cinque cento mila euro]"},
         {"€ 1 miliardo", "[un miliardo di euro]"},
         {"4 milioni €", "[quattro milioni di euro]"},
         {"1.234,50 euro", "[mille due cento trentaquattro euro e cinquanta]"},

@@ -12,6 +12,8 @@ TEST(Postcode, WhereAnAddressPutsIt) {
         {"20121 abitanti", "[venti mila cento ventuno] abitanti"},
         {"ci sono 20000 Persone", "ci sono [venti mila] Persone"},
         {"20121, Milano", "[venti mila cento ventuno] , Milano"},
+        {"10000 EUR", "[dieci mila euro]"},
+        {"10000 Euro", "[dieci mila] Euro"},
         {"CAP 2012", "CAP [due mila dodici]"},
         {"CAP 20121.5", "CAP [venti mila cento ventuno] . [cinque]"},
     };
