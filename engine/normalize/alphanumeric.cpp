@@ -1,6 +1,6 @@
-// Letters and digits together: "A3", "G7", "F1", "3D", "640K", "COVID-19", "M5S", "AB123CD": letters by their
-// Italian names (or as a word, for the acronyms read as words), digits as a number (digit by digit after a
-// leading zero).
+// Letters and digits together: "A3", "G7", "F1", "3D", "640K", "1080p", "COVID-19", "M5S", "AB123CD": letters
+// by their Italian names (or as a word, for the acronyms read as words), digits as a number (digit by digit
+// after a leading zero).
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -29,8 +29,16 @@ std::optional<Span> readAlphanumeric(const Context& c) {
     const std::size_t apostrophe = first.rfind(u'\'');
     const std::u16string_view elided =
         apostrophe == first.npos ? std::u16string_view() : first.substr(0, apostrophe + 1);
-    // Digits first only as in "3D", "4K", "640K", "500L"; letters first before digits, at once or after a
-    // hyphen.
+    // Digits first only as in "3D", "4K", "640K", "500L", or before a small letter of suffix_letters.tsv
+    // ("1080p"); letters first before digits, at once or after a hyphen.
+    if (digitsAt(t, i, 1, kMaxDigits) && t[i].text[0] != u'0' && wordAt(t, i + 1) && joined(t, i + 1) &&
+        boundaryAt(t, i + 2) && c.data.suffixLetters.contains(utf8(t[i + 1]))) {
+        std::string upper = utf8(t[i + 1]), number;
+        upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+        const Row* name = c.data.letters.first(upper);
+        if (!name || !c.speak.run("xn", ascii(t[i].text), number)) return std::nullopt;
+        return Span{2, number + " " + name->at(1), nullptr};
+    }
     if (digitsAt(t, i)) {
         if (t[i].text.size() > kMaxDigits || !wordAt(t, i + 1) || t[i + 1].text.size() > 2 ||
             !joined(t, i + 1))

@@ -3,7 +3,8 @@
 // "parte seconda", "Vol. III", "il XXI sec."), after an article or articulated preposition of that table
 // when it can only be a century or the like ("nel XIII", "la XVIII legislatura"). The words of
 // roman_excluded.tsv ("I", "DC", "MI") only before a word that takes a numeral ("il I secolo"); never mixed
-// case ("Vi", "Mi"). Before a month it is a day: "via XX Settembre" -> "via venti Settembre".
+// case ("Vi", "Mi"). Two joined by a hyphen share their context: "XIX-XX secolo". Before a month a numeral
+// is a day: "via XX Settembre" -> "via venti Settembre".
 #include <algorithm>
 
 #include "number_words.h"
@@ -113,9 +114,14 @@ constexpr int kMaxCentury = 21;
 std::optional<Span> readRoman(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (!wordAt(t, i) || !startAt(t, i) || !boundaryAt(t, i + 1)) return std::nullopt;
+    if (!wordAt(t, i) || !startAt(t, i)) return std::nullopt;
     const int value = romanValue(t[i].text);
     if (value == 0) return std::nullopt;
+    // "XIX-XX secolo": a later numeral after a hyphen shares the context of the pair.
+    const bool pair = punctAt(t, i + 1, u'-') && joined(t, i + 1) && wordAt(t, i + 2) && joined(t, i + 2) &&
+                      boundaryAt(t, i + 3) && romanValue(t[i + 2].text) > value;
+    if (!pair && !boundaryAt(t, i + 1)) return std::nullopt;
+    const std::size_t last = pair ? i + 2 : i;
     char gender = 0;
     const bool century = t[i].text.size() >= 2 && value <= kMaxCentury;
     auto contextOf = [&](std::size_t k, const char* where) {
@@ -126,11 +132,11 @@ std::optional<Span> readRoman(const Context& c) {
                     gender = Table::field(*row, 2)[0];
     };
     const std::size_t before = i >= 2 && spaceAt(t, i - 1) ? i - 2 : std::string::npos;
-    const std::size_t after = afterSpace(t, i);
+    const std::size_t after = afterSpace(t, last);
     Span span;
-    span.count = 1;
+    span.count = last + 1 - i;
     // "XX Settembre": a day, said as a number.
-    if (after != std::string::npos && wordAt(t, after) && value <= 31 &&
+    if (!pair && after != std::string::npos && wordAt(t, after) && value <= 31 &&
         !c.data.romanExcluded.contains(utf8(t[i])) &&
         std::find(c.months.begin(), c.months.end(), lower(utf8(t[after]))) != c.months.end()) {
         if (!c.speak.run("xn", std::to_string(value), span.words)) return std::nullopt;
@@ -144,13 +150,17 @@ std::optional<Span> readRoman(const Context& c) {
         if (!gender) contextOf(after, "before");
         // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
         constexpr int kMaxRegnal = 40;
-        if (!gender && value <= kMaxRegnal && before != std::string::npos && wordAt(t, before) &&
+        if (!gender && !pair && value <= kMaxRegnal && before != std::string::npos && wordAt(t, before) &&
             isName(t[before].text))
             gender = 'm';
     }
     if (!gender) return std::nullopt;
-    if (!c.speak.run("xord", std::to_string(value), span.words)) return std::nullopt;
-    if (gender == 'f') makeFeminine(span.words);
+    for (std::size_t k = i; k <= last; k += 2) {
+        std::string words;
+        if (!c.speak.run("xord", std::to_string(romanValue(t[k].text)), words)) return std::nullopt;
+        if (gender == 'f') makeFeminine(words);
+        appendWords(span.words, words);
+    }
     return span;
 }
 

@@ -93,6 +93,7 @@ Tables build() {
     t.phonePrefixes = load("phone_prefixes");
     t.calendar = load("calendar");
     t.partitives = load("partitives");
+    t.suffixLetters = load("suffix_letters");
     for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
         const std::size_t dot = row[0].find('.');

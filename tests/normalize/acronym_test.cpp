@@ -45,6 +45,9 @@ TEST(Alphanumeric, LettersAndDigits) {
         {"la 500L", "la [cinque cento elle]"},
         {"12345K", "[dodici mila tre cento quarantacinque] K"},
         {"640Kb", "[sei cento quaranta] Kb"},
+        {"video 1080p", "video [mille ottanta pi]"},
+        {"3pm", "[tre] pm"},
+        {"0p", "[zero] p"},
     };
     expectHeard(cases);
 }

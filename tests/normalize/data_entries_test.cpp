@@ -222,6 +222,17 @@ TEST(DataEntries, Partitives) {
     }
 }
 
+TEST(DataEntries, SuffixLetters) {
+    for (const Row& row : tables().suffixLetters.rows()) {
+        SCOPED_TRACE(row[0]);
+        std::string upper = row[0];
+        upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+        const Row* name = tables().letters.first(upper);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(hear("720" + row[0]).words, "[sette cento venti " + name->at(1) + "]");
+    }
+}
+
 TEST(DataEntries, PhonePrefixes) {
     for (const Row& row : tables().phonePrefixes.rows()) {
         SCOPED_TRACE(row[0]);

@@ -48,6 +48,19 @@ TEST(Roman, CenturiesAfterAnArticle) {
     expectHeard(cases);
 }
 
+TEST(Roman, PairsShareTheirContext) {
+    const ReadingCase cases[] = {
+        {"tra il XIX-XX secolo", "tra il [diciannovesimo ventesimo] secolo"},
+        {"I-II secolo", "[primo secondo] secolo"},
+        {"parte II-III", "parte [seconda terza]"},
+        // Going down, three of them, or no context: left as written.
+        {"XXI-XX secolo", "XXI - XX secolo"},
+        {"XX-XXI-XXII secolo", "XX - XXI - XXII secolo"},
+        {"Leone XIII-XIV", "Leone XIII - XIV"},
+    };
+    expectHeard(cases);
+}
+
 TEST(Roman, LookAlikesAndBadForms) {
     const ReadingCase cases[] = {
         {"Vi ringrazio", "Vi ringrazio"},
