@@ -346,6 +346,12 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
         if (!servesAsBase(kind, key_, pos) || !festivalToLookup(e.syllables, out)) continue;
         if ((kind == BaseKind::kCliticHost || kind == BaseKind::kImpersonal) && areVerbSecondPerson(pos))
             continue;
+        // The lexicon says which form it is; a correction of the word says how it sounds (rimanere-ci).
+        if (settings_.corrections) {
+            wordKey_.assign(word);
+            if (auto it = builtinCorrections().words.find(wordKey_); it != builtinCorrections().words.end())
+                out = it->second;
+        }
         return true;
     }
     return false;

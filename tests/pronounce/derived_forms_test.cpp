@@ -159,6 +159,8 @@ TEST(DerivedForms, TheIssuesExamples) {
         // A verb form no lexicon holds, by its ending; ecco, no verb, takes clitics too.
         {u"trovandosi", "t-r-o|v-a1-n|d-o|s-i"},
         {u"eccomi", "E1-k|k-o|m-i"},
+        // A base the corrections mend sounds as they say (rimanére, not the lexicon's rimànere).
+        {u"rimanerci", "r-i|m-a|n-e1-r|tS-i"},
     };
     for (auto [word, expected] : cases) {
         std::string out;
