@@ -26,7 +26,7 @@ constexpr TypographicMapping kMappings[] = {
     {u'\u2009', u" ", "thin space"},
     {u'\u2026', u"...", "horizontal ellipsis"},
     {u'\u2044', u"/", "fraction slash"},
-    // A vulgar fraction becomes one the normalizer reads, apart from digits before it: "2½" is "2 1/2".
+    // A vulgar fraction becomes one the normalizer reads, apart from a digit before it: "2½" is "2 1/2".
     {u'\u00BD', u" 1/2", "vulgar fraction one half"},
     {u'\u00BC', u" 1/4", "vulgar fraction one quarter"},
     {u'\u00BE', u" 3/4", "vulgar fraction three quarters"},
@@ -84,10 +84,16 @@ std::u16string mapTypography(std::u16string_view text) {
                 }
             }
         }
-        if (hit)
-            out.append(hit->to);
-        else
+        if (!hit) {
             out.push_back(u);
+            continue;
+        }
+        // A mapping that starts with a space stands apart from a digit before it ("2½" is "2 1/2"), and only
+        // from that: "(½)" stays "(1/2)", its bracket still opening text.
+        std::u16string_view to = hit->to;
+        if (to.front() == u' ' && to.size() > 1 && (out.empty() || out.back() < u'0' || out.back() > u'9'))
+            to.remove_prefix(1);
+        out.append(to);
     }
     return out;
 }

@@ -12,11 +12,11 @@ TEST(Typography, MapsEachTypographicCharacter) {
         const char16_t* to;
     };
     const Case cases[] = {
-        {u'\u2019', u"'"},     {u'\u2018', u"'"},    {u'\u00AB', u"\""},   {u'\u00BB', u"\""},
-        {u'\u201C', u"\""},    {u'\u201D', u"\""},   {u'\u201E', u"\""},   {u'\u2013', u"-"},
-        {u'\u2014', u"-"},     {u'\u00A0', u" "},    {u'\u2026', u"..."},  {u'\u2212', u"-"},
-        {u'\u2044', u"/"},     {u'\u00BD', u" 1/2"}, {u'\u00BE', u" 3/4"}, {u'\u215E', u" 7/8"},
-        {u'\u2152', u" 1/10"},
+        {u'\u2019', u"'"},    {u'\u2018', u"'"},   {u'\u00AB', u"\""},  {u'\u00BB', u"\""},
+        {u'\u201C', u"\""},   {u'\u201D', u"\""},  {u'\u201E', u"\""},  {u'\u2013', u"-"},
+        {u'\u2014', u"-"},    {u'\u00A0', u" "},   {u'\u2026', u"..."}, {u'\u2212', u"-"},
+        {u'\u2044', u"/"},    {u'\u00BD', u"1/2"}, {u'\u00BE', u"3/4"}, {u'\u215E', u"7/8"},
+        {u'\u2152', u"1/10"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mapTypography(std::u16string(1, c.from)), c.to) << static_cast<unsigned>(c.from);
@@ -33,8 +33,9 @@ TEST(Typography, KeepsEverythingElse) {
 TEST(Typography, MapsWithinASentence) {
     EXPECT_EQ(mapTypography(u"L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 fine"),
               u"L'anno \"bello\" - dice... fine");
-    // A vulgar fraction stands apart from the digits before it.
-    EXPECT_EQ(mapTypography(u"2\u00BD kg, \u2153"), u"2 1/2 kg,  1/3");
+    // A vulgar fraction stands apart from a digit before it, and from nothing else.
+    EXPECT_EQ(mapTypography(u"2\u00BD kg, \u2153"), u"2 1/2 kg, 1/3");
+    EXPECT_EQ(mapTypography(u"(\u00BD) x\u00BC"), u"(1/2) x1/4");
     // Every table entry maps to text the module accepts: ASCII only.
     std::size_t count = 0;
     const engine::TypographicMapping* table = engine::typographicMappings(count);
