@@ -205,8 +205,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     };
     bool found = false;
     const char last = word.back();
-    // A base no lexicon holds whose ending makes it a verb form (trovando-si, svegliate-vi, trova-r), read by
-    // the rules.
+    // A base no lexicon holds whose ending makes it a verb form (trovando-si, svegliate-vi; trovar: trovare),
+    // read by the rules.
     auto byRules = [&](std::string_view base, std::size_t keep) {
         bool verbal = false;
         for (const auto& e : forms.entries)

@@ -226,15 +226,19 @@ bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
     return withWrittenAccent(key_, out);
 }
 
+const std::string* Pronouncer::correction(std::u16string_view word) {
+    if (!settings_.corrections) return nullptr;
+    const Corrections& corrections = builtinCorrections();
+    wordKey_.assign(word);
+    const auto it = corrections.words.find(wordKey_);
+    return it == corrections.words.end() ? nullptr : &it->second;
+}
+
 bool Pronouncer::fromLexicons(std::u16string_view word, std::string& out, Source& source) {
-    if (settings_.corrections) {
-        const Corrections& corrections = builtinCorrections();
-        wordKey_.assign(word);
-        if (auto it = corrections.words.find(wordKey_); it != corrections.words.end()) {
-            out = it->second;
-            source = Source::kCorrections;
-            return true;
-        }
+    if (const std::string* corrected = correction(word)) {
+        out = *corrected;
+        source = Source::kCorrections;
+        return true;
     }
     source = Source::kSystemLexicon;
     return fromSystemLexicon(word, out);
@@ -347,11 +351,7 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
         if ((kind == BaseKind::kCliticHost || kind == BaseKind::kImpersonal) && areVerbSecondPerson(pos))
             continue;
         // The lexicon says which form it is; a correction of the word says how it sounds (rimanere-ci).
-        if (settings_.corrections) {
-            wordKey_.assign(word);
-            if (auto it = builtinCorrections().words.find(wordKey_); it != builtinCorrections().words.end())
-                out = it->second;
-        }
+        if (const std::string* corrected = correction(word)) out = *corrected;
         return true;
     }
     return false;

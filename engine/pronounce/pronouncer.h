@@ -47,6 +47,8 @@ class Pronouncer {
     Source transcribe(std::u16string_view word, std::string& out);
 
   private:
+    // The corrections' transcription of `word`, or null (also when corrections are off).
+    const std::string* correction(std::u16string_view word);
     bool fromLexicons(std::u16string_view word, std::string& out, Source& source);
     bool fromSystemLexicon(std::u16string_view word, std::string& out);
     bool withWrittenAccent(std::string_view word, std::string& out);

@@ -12,6 +12,20 @@
 namespace {
 
 using pronounce::DerivedForms;
+using Reading = std::pair<std::u16string_view, const char*>;
+
+// Each word's transcription, and, when `derived` holds, that the derived forms gave it.
+template <std::size_t N>
+void expectReadings(pronounce::Pronouncer& p, const Reading (&cases)[N], bool derived) {
+    for (auto [word, expected] : cases) {
+        std::string out;
+        const pronounce::Source source = p.transcribe(word, out);
+        if (derived) {
+            EXPECT_EQ(source, pronounce::Source::kDerived) << expected;
+        }
+        EXPECT_EQ(out, expected);
+    }
+}
 
 TEST(DerivedForms, TheDataFileParsesWhole) {
     const DerivedForms& f = pronounce::builtinDerivedForms();
@@ -145,7 +159,7 @@ TEST(DerivedForms, TheIssuesExamples) {
     if (!probe.open(pronounce::FestivalLexicon::kStandardPath))
         GTEST_SKIP() << "festlex-ifd is not installed (scripts/install-deps.sh)";
     pronounce::Pronouncer p{pronounce::Settings{}};
-    const std::pair<std::u16string_view, const char*> cases[] = {
+    const Reading cases[] = {
         {u"dimmelo", "d-i1-m|m-e|l-o"},
         {u"farlo", "f-a1-r|l-o"},
         {u"portandoglielo", "p-o-r|t-a1-n|d-o-L|L-e|l-o"},
@@ -162,24 +176,16 @@ TEST(DerivedForms, TheIssuesExamples) {
         // A base the corrections mend sounds as they say (rimanére, not the lexicon's rimànere).
         {u"rimanerci", "r-i|m-a|n-e1-r|tS-i"},
     };
-    for (auto [word, expected] : cases) {
-        std::string out;
-        EXPECT_EQ(p.transcribe(word, out), pronounce::Source::kDerived);
-        EXPECT_EQ(out, expected);
-    }
+    expectReadings(p, cases, true);
     // No clitic after a subjunctive or a past: the adjectives are no mènta-li, ricòrsi-vi.
-    const std::pair<std::u16string_view, const char*> adjectives[] = {
+    const Reading adjectives[] = {
         {u"mentali", "m-e-n|t-a1|l-i"},
         {u"ricorsivi", "r-i|k-o-r|s-i1|v-i"},  // ri- before corsivi
         // The -i of a verb in -are is no imperative (trema, moneta are): no trèmi-la, monéti-ne.
         {u"tremila", "t-r-e|m-i1|l-a"},
         {u"monetine", "m-o|n-e|t-i1|n-e"},
     };
-    for (auto [word, expected] : adjectives) {
-        std::string out;
-        p.transcribe(word, out);
-        EXPECT_EQ(out, expected);
-    }
+    expectReadings(p, adjectives, false);
 }
 
 TEST(DerivedForms, StressedSuffixesAndThirdPersonPlurals) {
@@ -188,7 +194,7 @@ TEST(DerivedForms, StressedSuffixesAndThirdPersonPlurals) {
         GTEST_SKIP() << "festlex-ifd is not installed (scripts/install-deps.sh)";
     pronounce::Pronouncer p{pronounce::Settings{}};
     // The learned tables alone read these pièdini, frittàtona, capòttino, arrestàno, tagliàno.
-    const std::pair<std::u16string_view, const char*> derived[] = {
+    const Reading derived[] = {
         {u"piedini", "p-j-e|d-i1|n-i"},              // piede
         {u"cuoricino", "k-w-o|r-i|tS-i1|n-o"},       // cuore
         {u"aggeggino", "a-d|dZ-e-d|dZ-i1|n-o"},      // aggeggio
@@ -202,24 +208,16 @@ TEST(DerivedForms, StressedSuffixesAndThirdPersonPlurals) {
         {u"tagliano", "t-a1-L|L-a|n-o"},             // taglio
         {u"sbarcano", "z-b-a1-r|k-a|n-o"},           // sbarco
     };
-    for (auto [word, expected] : derived) {
-        std::string out;
-        EXPECT_EQ(p.transcribe(word, out), pronounce::Source::kDerived);
-        EXPECT_EQ(out, expected);
-    }
+    expectReadings(p, derived, true);
     // A clitic comes first (sceltone uno a caso: scelto-ne), and a name is no verb's noun (sudafricano is
     // no sudàfricano from Sudafrica); uomini and termine, no diminutives, are corrections.
-    const std::pair<std::u16string_view, const char*> guarded[] = {
+    const Reading guarded[] = {
         {u"sceltone", "S-e1-l|t-o|n-e"},
         {u"sudafricano", "s-u|d-a|f-r-i|k-a1|n-o"},
         {u"uomini", "w-O1|m-i|n-i"},
         {u"termine", "t-E1-r|m-i|n-e"},
     };
-    for (auto [word, expected] : guarded) {
-        std::string out;
-        p.transcribe(word, out);
-        EXPECT_EQ(out, expected);
-    }
+    expectReadings(p, guarded, false);
 }
 
 }  // namespace
