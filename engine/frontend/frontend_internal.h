@@ -75,6 +75,10 @@ uint64_t newSerial();
 RenderOptions renderOptions(const nlp_it_format& format);
 // "fnv1a64:" and 16 hex digits: the hash of the data and options the front end runs on (data_hash.cpp).
 std::string dataHash(const nlp_it_frontend& frontend);
+// The front end's hash, computed once; throws std::bad_alloc when out of memory.
+const std::string& cachedDataHash(nlp_it_frontend& frontend);
+// Releases what a stream holds of its front end; the stream then reports that the front end was closed.
+void detachStream(nlp_it_stream* stream);
 nlp_it_status statusOf(int exitCode);
 
 }  // namespace frontend
@@ -95,7 +99,13 @@ struct nlp_it_frontend {
     std::mutex poolMutex;  // guards the growth of `workers`
     std::vector<std::unique_ptr<frontend::Worker>> workers;  // all made so far, each busy or free
 
-    std::once_flag hashOnce;
+    // Streams opened on this front end and not closed: closing the front end detaches them first.
+    std::mutex streamsMutex;
+    std::vector<nlp_it_stream*> streams;
+
+    // Computed on first use under the mutex (not call_once: an exception thrown there unwinds through
+    // pthread_once, which aborts when out of memory).
+    std::mutex hashMutex;
     std::string hash;
 };
 
