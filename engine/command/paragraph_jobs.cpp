@@ -7,8 +7,8 @@
 
 #include "errors.h"
 #include "ordered_jobs.h"
-#include "output.h"
-#include "ssml.h"
+#include "output/output.h"
+#include "text/ssml.h"
 
 namespace engine {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
+#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "lexicon.h"
+#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "module_loader.h"
+#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
-#include "normalizer.h"
-#include "pronouncer.h"
+#include "normalize/normalizer.h"
+#include "pronounce/pronouncer.h"
 #include "report.h"
 
 struct nlp_it_config {

@@ -5,9 +5,9 @@
 
 #include "call.h"
 #include "errors.h"
-#include "ssml.h"
-#include "ssml_feed.h"
-#include "text_cutter.h"
+#include "text/ssml.h"
+#include "tree/ssml_feed.h"
+#include "text/text_cutter.h"
 #include "utf8.h"
 
 namespace {
