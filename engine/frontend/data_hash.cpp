@@ -5,12 +5,12 @@
 //   "normalizer" and each embedded normalizer table (its name, then its text) in name order, or "no
 //   normalizer", "rules" or "no rules", with the pronunciation tier built in, each embedded pronunciation
 //   table (its name, then its text), then "system lexicon <size> <fingerprint>", "no system lexicon" or
-//   "system lexicon off", each user lexicon's text ("unreadable" for one that cannot be read), in the order
-//   given.
+//   "system lexicon off", then for each user lexicon in the order given "lexicon <16 hex digits>", the FNV-1a
+//   of the bytes loaded from it (not read again: a file changed or a pipe drained since gives the words'
+//   source, not the file's present text).
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
 // read whole, so that asking costs no more than opening it.
 #include <cstdio>
-#include <fstream>
 
 #include "pronounce/embedded_data.h"
 #include "frontend_internal.h"
@@ -87,13 +87,10 @@ std::string dataHash(const nlp_it_frontend& fe) {
                       static_cast<unsigned long long>(lexicon->fingerprint()));
         h.piece(text);
     }
-    for (const std::string& path : c.lexicons) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        char buffer[1 << 16];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        h.piece(!in.eof() || in.bad() ? std::string_view("unreadable") : std::string_view(text));
+    for (uint64_t file : fe.lexicon.fileHashes()) {
+        char text[40];
+        std::snprintf(text, sizeof text, "lexicon %016llx", static_cast<unsigned long long>(file));
+        h.piece(text);
     }
     char text[32];
     std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h.value()));

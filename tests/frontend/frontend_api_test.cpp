@@ -346,7 +346,11 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
         pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
     }
     pieces.push_back("system lexicon off");
-    pieces.push_back(readFile(lexicon));
+    uint64_t file = 0xCBF29CE484222325u;
+    for (unsigned char c : readFile(lexicon)) file = (file ^ c) * 0x100000001B3u;
+    char named[40];
+    std::snprintf(named, sizeof named, "lexicon %016llx", static_cast<unsigned long long>(file));
+    pieces.push_back(named);
     Frontend fe(Frontend::Settings{{"system-lexicon", "off"}, {"lexicon", lexicon}});
     EXPECT_EQ(nlp_it_data_hash(fe.handle), hashText(fnvPieces(pieces)));
 }
