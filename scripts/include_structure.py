@@ -18,8 +18,7 @@ MAY_USE = {
     "output": {"shared", "tree"},
     "speech": {"shared", "tree"},
     "frontend": {"shared", "text", "normalize", "pronounce", "tree", "output", "speech"},
-    # Still reads the writers' and the typography's tables, and the module's default paths.
-    "command": {"shared", "output", "text", "tree"},
+    "command": {"shared"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

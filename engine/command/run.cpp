@@ -7,9 +7,9 @@
 #include "errors.h"
 #include "input_reader.h"
 #include "line_records.h"
-#include "paragraph_jobs.h"
-#include "tree/module_loader.h"
+#include "module_path.h"
 #include "nlp_it/frontend.h"
+#include "paragraph_jobs.h"
 #include "standard_output.h"
 
 namespace engine {
@@ -128,8 +128,10 @@ int runCommandLine(const Options& o) {
     printMessages(nlp_it_frontend_messages(fe));
 
     if (r.lines && o.format != "ipa" && o.format != "json")
-        throw EngineError(kExitUsage, "--lines prints one line per record: --format ipa or json, not " + o.format);
-    if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
+        throw EngineError(kExitUsage,
+                          "--lines prints one line per record: --format ipa or json, not " + o.format);
+    if (r.skipBad && !r.lines)
+        throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
 
     nlp_it_format format;
     nlp_it_format_init(&format);
