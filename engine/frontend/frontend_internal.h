@@ -28,6 +28,7 @@ struct nlp_it_config {
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
 namespace frontend {
@@ -97,6 +98,9 @@ struct nlp_it_frontend {
 
     std::once_flag hashOnce;
     std::string hash;
+
+    std::once_flag voicesOnce;
+    std::string voices;  // the synthesizer's, for nlp_it_voices
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H
