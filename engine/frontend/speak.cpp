@@ -6,11 +6,11 @@
 
 #include "call.h"
 #include "errors.h"
-#include "prosody.h"
-#include "sentence_reader.h"
-#include "ssml.h"
-#include "ssml_feed.h"
-#include "synthesizer.h"
+#include "speech/prosody.h"
+#include "speech/sentence_reader.h"
+#include "speech/synthesizer.h"
+#include "text/ssml.h"
+#include "tree/ssml_feed.h"
 #include "utf8.h"
 
 #ifndef NLP_IT_SYNTHESIZER_FILE
@@ -41,13 +41,15 @@ std::string synthesizerPath(const nlp_it_frontend& fe) {
 }  // namespace
 
 const std::string& voices(nlp_it_frontend* fe) {
-    std::call_once(fe->voicesOnce, [fe] {
+    std::lock_guard<std::mutex> lock(fe->voicesMutex);
+    if (!fe->voicesAsked) {
         try {
             fe->voices = speech::Synthesizer::at(synthesizerPath(*fe)).voices();
-        } catch (const std::exception&) {
+        } catch (const engine::EngineError&) {
             fe->voices.clear();
         }
-    });
+        fe->voicesAsked = true;
+    }
     return fe->voices;
 }
 
