@@ -20,6 +20,7 @@ struct Options {
     std::string systemLexicon;  // empty: the standard path
     bool noSystemLexicon = false;
     bool noNormalize = false;
+    bool citation = false;
     std::string module;
     bool verbose = false;
     RecordOptions records;

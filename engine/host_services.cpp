@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pronounce/pronouncer.h"
+#include "pronounce/pronunciation_data.h"
 
 namespace engine {
 
@@ -50,6 +51,17 @@ void HostServices::clearCache() {
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
+    if (!lookUp(word, out)) return false;
+    // Whatever the source, a function word leans on its neighbour in running text: no stress digit.
+    if (!citation_) {
+        foldCase(word, folded_);
+        if (pronounce::builtinFunctionWords().contains(folded_))
+            std::erase_if(out, [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return true;
+}
+
+bool HostServices::lookUp(std::u16string_view word, std::string& out) {
     if (lexicon_) {
         if (const std::string* hit = lexicon_->find(word)) {
             out = *hit;

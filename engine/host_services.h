@@ -45,6 +45,13 @@ class HostServices {
         listener_ = std::move(listener);
     }
 
+    // Citation forms: every word keeps the stress its source gives it. Off (the default), the function words
+    // (pronounce/function_words.txt) are handed over without a stress mark, as connected speech says them.
+    void setCitationForms(bool citation) {
+        citation_ = citation;
+        clearCache();
+    }
+
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
 
@@ -78,6 +85,7 @@ class HostServices {
     };
 
     bool compute(std::u16string_view word, std::string& out);
+    bool lookUp(std::u16string_view word, std::string& out);
     std::optional<std::string_view> answer(bool found) const;
 
     static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
@@ -92,6 +100,7 @@ class HostServices {
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
     bool outOfMemory_ = false;
+    bool citation_ = false;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

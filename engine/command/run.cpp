@@ -55,6 +55,7 @@ nlp_it_frontend* open(const Options& o) {
     set("normalize", o.noNormalize ? "off" : "on");
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
+    set("citation", o.citation ? "on" : "off");
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;

@@ -28,6 +28,7 @@ struct nlp_it_config {
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    bool citation = false;  // every word keeps its dictionary stress, function words too
 };
 
 namespace frontend {
