@@ -16,6 +16,7 @@
 
 namespace pronounce {
 class Pronouncer;
+struct FunctionWords;
 }
 
 namespace engine {
@@ -95,6 +96,7 @@ class HostServices {
     const Lexicon* lexicon_;
     std::unique_ptr<pronounce::Pronouncer> ownPronouncer_;
     pronounce::Pronouncer* pronouncer_ = nullptr;
+    const pronounce::FunctionWords* functionWords_;
     std::function<void(std::u16string_view, const char*)> listener_;
     HostInterface record_{};
     int32_t nextId_ = 1;

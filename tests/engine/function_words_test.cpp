@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "festival_lexicon.h"
-#include "host_services.h"
-#include "pronouncer.h"
-#include "pronunciation_data.h"
+#include "pronounce/festival_lexicon.h"
+#include "tree/host_services.h"
+#include "pronounce/pronouncer.h"
+#include "pronounce/pronunciation_data.h"
 
 namespace {
 

@@ -270,7 +270,7 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
     older.size = offsetof(nlp_it_format, stress);
     older.stress = 0;  // beyond the caller's structure: not read
     older.word_separator = "_";
-    EXPECT_EQ(run(fe.handle, text, older).ipa(), "ˈil̚_ˈtre_ˈmar̚.ʦo ‖");
+    EXPECT_EQ(run(fe.handle, text, older).ipa(), "il̚_ˈtre_ˈmar̚.ʦo ‖");
 
     nlp_it_format unset = format();
     unset.size = 0;
