@@ -309,6 +309,30 @@ TEST(FrontendApi, SsmlOnlyWhenAsked) {
     }
 }
 
+// The learned tables come from a file read when the front end opens: the default one, one given by path, or
+// none.
+TEST(FrontendApi, LearnedRulesAreReadFromTheirFile) {
+    const std::string lastLetter = tempFile("last_letter_rules.txt", "stress\t\t0-\t1/1\n");
+    const Frontend::Settings base{{"system-lexicon", "off"}, {"verbose", "on"}};
+    auto ipa = [&](const Frontend::Settings& extra, const std::string& text) {
+        Frontend::Settings settings = base;
+        settings.insert(settings.end(), extra.begin(), extra.end());
+        Frontend fe(settings);
+        EXPECT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
+        return run(fe.handle, text, format()).ipa();
+    };
+    EXPECT_EQ(ipa({}, "metodo"), "ˈmɛ.to.do ‖");  // learned: the third syllable from the end
+    EXPECT_EQ(ipa({{"learned-rules", "off"}}, "metodo"), "meˈto.do ‖");
+    EXPECT_EQ(ipa({{"learned-rules", lastLetter}}, "pamodo"), "pa.moˈdɔ ‖");
+
+    Frontend fe(Frontend::Settings{{"verbose", "on"}, {"system-lexicon", "off"}});
+    EXPECT_NE(std::string(nlp_it_frontend_messages(fe.handle)).find("learned rules "), std::string::npos);
+    Frontend missing(Frontend::Settings{{"learned-rules", "/nonexistent/learned_rules.txt"}});
+    EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_INPUT);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("/nonexistent/learned_rules.txt"),
+              std::string::npos);
+}
+
 // The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
 // the data, not the build, and every table counts.
 uint64_t fnvPieces(const std::vector<std::string>& pieces) {
