@@ -8,7 +8,7 @@
 #include "input_reader.h"
 #include "line_records.h"
 #include "paragraph_jobs.h"
-#include "module_loader.h"
+#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "standard_output.h"
 

@@ -176,6 +176,12 @@ RenderOptions renderOptions(const nlp_it_format& f) {
     return o;
 }
 
+const std::string& cachedDataHash(const nlp_it_frontend& frontend) {
+    std::lock_guard<std::mutex> lock(frontend.hashMutex);
+    if (frontend.hash.empty()) frontend.hash = dataHash(frontend);
+    return frontend.hash;
+}
+
 nlp_it_status statusOf(int exitCode) {
     switch (exitCode) {
         case engine::kExitUsage:
@@ -299,6 +305,9 @@ const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend) {
 
 void nlp_it_close(nlp_it_frontend* frontend) {
     if (!frontend) return;
+    // A stream left open would otherwise use the workers and the module freed below.
+    for (nlp_it_stream* s : frontend->streams) frontend::detachStream(s);
+    frontend->streams.clear();
     frontend->workers.clear();
     frontend->module.reset();
     delete frontend;
@@ -322,8 +331,11 @@ const char* nlp_it_module_path(const nlp_it_frontend* frontend) {
 
 const char* nlp_it_data_hash(const nlp_it_frontend* frontend) {
     if (!frontend) return "";
-    std::call_once(frontend->hashOnce, [frontend] { frontend->hash = frontend::dataHash(*frontend); });
-    return frontend->hash.c_str();
+    try {
+        return frontend::cachedDataHash(*frontend).c_str();
+    } catch (...) {
+        return "";  // out of memory: no hash rather than an exception through a C caller
+    }
 }
 
 }  // extern "C"

@@ -1,9 +1,9 @@
 // Foreign words in no lexicon: what counts as foreign, and each respelling of loanwords.txt on its example.
-#include "loanwords.h"
+#include "pronounce/loanwords.h"
 
 #include <gtest/gtest.h>
 
-#include "learned_rules.h"
+#include "pronounce/learned_rules.h"
 #include "transcription_check.h"
 
 namespace {
