@@ -33,8 +33,6 @@ extern const unsigned char kCorrectionsText[];
 extern const std::size_t kCorrectionsSize;
 extern const unsigned char kHomographsText[];
 extern const std::size_t kHomographsSize;
-extern const unsigned char kLearnedRulesText[];
-extern const std::size_t kLearnedRulesSize;
 extern const unsigned char kDerivedFormsText[];
 extern const std::size_t kDerivedFormsSize;
 extern const unsigned char kLoanwordsText[];

@@ -324,6 +324,30 @@ TEST(FrontendApi, SsmlOnlyWhenAsked) {
     }
 }
 
+// The learned tables come from a file read when the front end opens: the default one, one given by path, or
+// none.
+TEST(FrontendApi, LearnedRulesAreReadFromTheirFile) {
+    const std::string lastLetter = tempFile("last_letter_rules.txt", "stress\t\t0-\t1/1\n");
+    const Frontend::Settings base{{"system-lexicon", "off"}, {"verbose", "on"}};
+    auto ipa = [&](const Frontend::Settings& extra, const std::string& text) {
+        Frontend::Settings settings = base;
+        settings.insert(settings.end(), extra.begin(), extra.end());
+        Frontend fe(settings);
+        EXPECT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
+        return run(fe.handle, text, format()).ipa();
+    };
+    EXPECT_EQ(ipa({}, "metodo"), "ˈmɛ.to.do ‖");  // learned: the third syllable from the end
+    EXPECT_EQ(ipa({{"learned-rules", "off"}}, "metodo"), "meˈto.do ‖");
+    EXPECT_EQ(ipa({{"learned-rules", lastLetter}}, "pamodo"), "pa.moˈdɔ ‖");
+
+    Frontend fe(Frontend::Settings{{"verbose", "on"}, {"system-lexicon", "off"}});
+    EXPECT_NE(std::string(nlp_it_frontend_messages(fe.handle)).find("learned rules "), std::string::npos);
+    Frontend missing(Frontend::Settings{{"learned-rules", "/nonexistent/learned_rules.txt"}});
+    EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_INPUT);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("/nonexistent/learned_rules.txt"),
+              std::string::npos);
+}
+
 // The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
 // the data, not the build, and every table counts.
 uint64_t fnvPieces(const std::vector<std::string>& pieces) {
@@ -489,3 +513,83 @@ TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {
 }
 
 }  // namespace
+
+// Feeds `text` in pieces of the given sizes, taken in turn.
+std::string streamed(nlp_it_frontend* fe, const std::string& text, const nlp_it_format& f,
+                     const std::vector<size_t>& pieces, nlp_it_status* status = nullptr) {
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe, &f, collect, nullptr, &out);
+    nlp_it_status st = NLP_IT_OK;
+    for (size_t at = 0, i = 0; at < text.size() && st == NLP_IT_OK; ++i) {
+        const size_t n = std::min(pieces[i % pieces.size()], text.size() - at);
+        st = nlp_it_stream_feed(s, text.data() + at, n);
+        at += n;
+    }
+    if (st == NLP_IT_OK) st = nlp_it_stream_finish(s);
+    if (status) *status = st;
+    EXPECT_TRUE(status || st == NLP_IT_OK) << nlp_it_stream_error(s);
+    nlp_it_stream_close(s);
+    return out;
+}
+
+TEST(FrontendApi, SsmlIsToldFromTextTheSameWayWhateverComesFirstAndHowItIsFed) {
+    Frontend fe;
+    nlp_it_format f = format();
+    f.ssml = NLP_IT_INPUT_DETECT;
+    struct Case {
+        std::string lead;
+        std::vector<size_t> pieces;
+    };
+    const Case cases[] = {{std::string(5000, ' '), {4096, 100000}},
+                          {std::string(5000, ' '), {1}},
+                          {"\xEF\xBB\xBF" + std::string(70000, ' ') + "\n\n \t\r\n", {1, 2, 4095, 7}},
+                          {std::string(200000, '\n'), {65536}},
+                          {"", {3}}};
+    for (const Case& c : cases) {
+        for (const std::string& body : {std::string("<speak>Ciao <break time=\"1s\"/> mondo.</speak>"),
+                                        std::string("<spea ciao"), std::string("<?xm no")}) {
+            const std::string text = c.lead + body;
+            const std::string whole = run(fe.handle, text, f).output();
+            EXPECT_EQ(streamed(fe.handle, text, f, c.pieces), whole)
+                << c.lead.size() << " bytes before " << body;
+        }
+    }
+    const std::string ssml = std::string(5000, ' ') + "<speak>Ciao.</speak>";
+    EXPECT_EQ(run(fe.handle, ssml, f).output(), run(fe.handle, "Ciao.", f).output());
+}
+
+TEST(FrontendApi, AStreamWithAnUnknownOutputNameReportsItInsteadOfAborting) {
+    Frontend fe;
+    nlp_it_format f = format();
+    f.output_name = "no-such-format";
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &out);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(nlp_it_stream_feed(s, "ciao", 4), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)), "no output format no-such-format");
+    nlp_it_stream_close(s);
+    Result r = run(fe.handle, "ciao", f);
+    EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_ARGUMENT);
+}
+
+TEST(FrontendApi, ClosingTheFrontEndDetachesItsOpenStreams) {
+    auto* fe = new Frontend;
+    nlp_it_format f = format();
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe->handle, &f, collect, nullptr, &out);
+    ASSERT_EQ(nlp_it_stream_feed(s, "Ciao. ", 6), NLP_IT_OK);
+    delete fe;  // closes the front end under the stream
+    EXPECT_EQ(nlp_it_stream_feed(s, "Mondo.", 6), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)), "the front end was closed before the stream");
+    nlp_it_stream_close(s);  // no use of the freed front end (ASan watches)
+}
+
+TEST(FrontendApi, FeedingOneByteAtATimeStaysLinear) {
+    // Each byte used to rescan the whole pending run for a cut: quadratic, minutes for a megabyte.
+    Frontend fe;
+    nlp_it_format f = format();
+    const std::string digits = std::string(400000, '7') + ".";
+    EXPECT_EQ(streamed(fe.handle, digits, f, {1}), run(fe.handle, digits, f).output());
+}
