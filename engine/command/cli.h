@@ -20,7 +20,10 @@ struct Options {
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
     bool noSystemLexicon = false;
+    std::string learnedRules;  // empty: the default place
+    bool noLearnedRules = false;
     bool noNormalize = false;
+    bool citation = false;
     std::string module;
     bool verbose = false;
     RecordOptions records;
