@@ -31,6 +31,12 @@ const Setting kSettings[] = {
          c.systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
          return NLP_IT_OK;
      }},
+    {"learned-rules", "a path or off: the letter-to-sound tables learned from the lexicon (default: installed)",
+     [](nlp_it_config& c, const std::string& v) {
+         c.learnedRules = v != "off";
+         c.learnedRulesPath = v == "off" ? std::string() : v;
+         return NLP_IT_OK;
+     }},
     {"normalize", "on or off: times, money, units, abbreviations ... read as words (default on)",
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.normalize); }},
     {"typography", "on or off: typographic characters mapped before scanning (default on)",
@@ -42,6 +48,13 @@ const Setting kSettings[] = {
      }},
     {"verbose", "on or off: notes such as passed-over text among the messages (default off)",
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.verbose); }},
+    {"citation", "on or off: every word keeps its dictionary stress, function words too (default off)",
+     [](nlp_it_config& c, const std::string& v) { return onOff(v, c.citation); }},
+    {"synthesizer", "the path of the speech plugin libnlp_it_festival.so (default: beside this library)",
+     [](nlp_it_config& c, const std::string& v) {
+         c.synthesizer = v;
+         return NLP_IT_OK;
+     }},
 };
 
 }  // namespace
