@@ -103,6 +103,7 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
     addRecordOptions(app, o.records);
+    addSpeechOptions(app, o.speech);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/record_options.h"
+#include "command/speech_options.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ struct Options {
     std::string module;
     bool verbose = false;
     RecordOptions records;
+    SpeechOptions speech;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

@@ -239,6 +239,10 @@ nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const ch
         }
         if (k == "verbose") return flag(config->verbose);
         if (k == "citation") return flag(config->citation);
+        if (k == "synthesizer") {
+            config->synthesizer = v;
+            return NLP_IT_OK;
+        }
         if (k == "typography") {
             bool mapped = !config->raw;
             const nlp_it_status s = flag(mapped);
