@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tree/host_services.h"
-#include "output/pause_placement.h"
+#include "tree/pause_placement.h"
 #include "source_spans.h"
 #include "utils_host.h"
 

@@ -4,7 +4,7 @@
 // and line separators in phone or word names are left out.
 
 #include "output.h"
-#include "pause_placement.h"
+#include "tree/pause_placement.h"
 #include "safe_text.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"

@@ -1,6 +1,6 @@
 // Where the host pauses: never inside one token or sub item, nor after an article or preposition; the
 // pause goes to the nearest boundary outside, and the tree keeps the module's delays.
-#include "output/pause_placement.h"
+#include "tree/pause_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // not pause inside one written token or sub item (a number, an amount, a date, an abbreviation's reading)
 // nor between an article or preposition and the word it governs. Such a pause moves to the nearest boundary
 // outside, where it joins any pause already there. The tree keeps the module's features.
-#ifndef NLP_IT_ENGINE_OUTPUT_PAUSE_PLACEMENT_H
-#define NLP_IT_ENGINE_OUTPUT_PAUSE_PLACEMENT_H
+#ifndef NLP_IT_ENGINE_TREE_PAUSE_PLACEMENT_H
+#define NLP_IT_ENGINE_TREE_PAUSE_PLACEMENT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -48,4 +48,4 @@ class PausePlacement {
 
 }  // namespace engine
 
-#endif  // NLP_IT_ENGINE_OUTPUT_PAUSE_PLACEMENT_H
+#endif  // NLP_IT_ENGINE_TREE_PAUSE_PLACEMENT_H
