@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/record_options.h"
+#include "command/speech_options.h"
 
 namespace engine {
 
@@ -14,15 +15,19 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";  // a name of outputFormats()
+    std::string format = "tree";  // a name nlp_it_output_name gives
     std::vector<std::string> lexicons;
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
     bool noSystemLexicon = false;
+    std::string learnedRules;  // empty: the default place
+    bool noLearnedRules = false;
     bool noNormalize = false;
+    bool citation = false;
     std::string module;
     bool verbose = false;
     RecordOptions records;
+    SpeechOptions speech;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

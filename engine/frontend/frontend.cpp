@@ -2,8 +2,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -61,11 +61,15 @@ std::string findModule() {
     std::error_code ec;
     if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec))
         return NLP_IT_BUILD_MODULE;
+    std::string tried;
     for (const std::string& candidate : {dir.empty() ? std::string() : dir + "/libNLP_IT.so",
                                          std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
-        if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
+        if (candidate.empty()) continue;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+        tried += "\n  " + candidate;
     }
-    return {};
+    throw engine::EngineError(engine::kExitModule,
+                              "cannot find libNLP_IT.so (set \"module\"); tried:" + tried);
 }
 
 }  // namespace
@@ -75,15 +79,18 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
     s.systemLexicon = c.systemLexicon;
     s.systemLexiconPath = c.systemLexiconPath;
     s.rules = c.rules;
+    s.learnedRules = c.learnedRules;
+    s.learnedRulesPath = c.learnedRulesPath;
     return s;
 }
 
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
-      pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
+      pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
       normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
                                                    frontend->module->converter(), reporter)) {
+    host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
@@ -207,35 +214,9 @@ void nlp_it_config_free(nlp_it_config* config) {
 
 nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value) {
     if (!config || !key || !value) return NLP_IT_ERROR_ARGUMENT;
-    const std::string k = key, v = value;
-    auto flag = [&](bool& field) {
-        if (v != "on" && v != "off") return NLP_IT_ERROR_ARGUMENT;
-        field = v == "on";
-        return NLP_IT_OK;
-    };
     try {
-        if (k == "module") {
-            config->module = v;
-            return NLP_IT_OK;
-        }
-        if (k == "lexicon") {
-            config->lexicons.push_back(v);
-            return NLP_IT_OK;
-        }
-        if (k == "rules") return flag(config->rules);
-        if (k == "normalize") return flag(config->normalize);
-        if (k == "system-lexicon") {
-            config->systemLexicon = v != "off";
-            config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
-            return NLP_IT_OK;
-        }
-        if (k == "verbose") return flag(config->verbose);
-        if (k == "typography") {
-            bool mapped = !config->raw;
-            const nlp_it_status s = flag(mapped);
-            config->raw = !mapped;
-            return s;
-        }
+        for (const frontend::Setting& setting : frontend::settings())
+            if (std::string_view(setting.key) == key) return setting.apply(*config, value);
     } catch (const std::bad_alloc&) {
         return NLP_IT_ERROR_FAILURE;
     }
@@ -257,12 +238,18 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
         self->systemLexicon = pronounce::openSystemLexicon(frontend::pronunciation(self->config));
+        if (self->config.rules && self->config.learnedRules) {
+            self->learnedRules = pronounce::openLearnedRules(self->config.learnedRulesPath);
+            if (!self->learnedRules.error.empty())
+                throw engine::EngineError(engine::kExitInput, self->learnedRules.error);
+        }
         // The first worker made now, so that what became of the pronunciation sources is known before the
         // first call.
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
+            if (!self->learnedRules.note.empty()) self->notes += self->learnedRules.note + "\n";
         }
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {

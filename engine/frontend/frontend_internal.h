@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 
 struct nlp_it_config {
     std::string module;
@@ -25,12 +26,25 @@ struct nlp_it_config {
     bool rules = true;
     bool systemLexicon = true;
     std::string systemLexiconPath;  // empty: the standard path
+    bool learnedRules = true;
+    std::string learnedRulesPath;  // empty: the default place
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    bool citation = false;  // every word keeps its dictionary stress, function words too
+    std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
 namespace frontend {
+
+// A key of nlp_it_config_set, one row of the table in settings.cpp: its line for help, and how its value
+// changes the configuration (NLP_IT_ERROR_ARGUMENT for a value it does not take).
+struct Setting {
+    const char* key;
+    const char* description;
+    nlp_it_status (*apply)(nlp_it_config& config, const std::string& value);
+};
+std::span<const Setting> settings();
 
 // What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
 // host's lookup keeps its answers there), the normalizer, and where their messages go.
@@ -97,6 +111,7 @@ struct nlp_it_frontend {
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
     pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
+    pronounce::LearnedRulesFile learnedRules;  // likewise
 
     uint64_t serial = 0;   // tells this front end from one opened later at the same address
     std::mutex poolMutex;  // guards the growth of `workers`
@@ -110,6 +125,10 @@ struct nlp_it_frontend {
     // pthread_once, which aborts when out of memory).
     mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
     mutable std::string hash;
+
+    std::mutex voicesMutex;
+    bool voicesAsked = false;
+    std::string voices;  // the synthesizer's, for nlp_it_voices
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -63,7 +63,7 @@ TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
         std::string text;
         std::string ipa;  // expected, or "?" for "not empty"
     } lines[] = {
-        {"Il 3 marzo, ore 10.", "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"Il 3 marzo, ore 10.", "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
         {"", ""},
         {"...", ""},
         {"!!! ?", ""},
@@ -99,11 +99,11 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
               "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
               "missing continuation byte\n");
     // The records before it are printed, whole.
-    EXPECT_EQ(failed.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n");
+    EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
     const CommandResult skipped = nlpIt({"--lines", "--skip-bad", "--format", "ipa"}, input);
     EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
-    EXPECT_EQ(skipped.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
+    EXPECT_EQ(skipped.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
     EXPECT_NE(skipped.err.find("warning: malformed UTF-8 in standard input at byte 19 (line 3)"),
               std::string::npos)
         << skipped.err;
@@ -116,7 +116,7 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     const CommandResult pipe =
         nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"},
               "x|Il 3 marzo\ny|ore|tre\n");
-    EXPECT_EQ(pipe.out, "x|ˈil̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
+    EXPECT_EQ(pipe.out, "x|il̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
 
     const CommandResult json =
         nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");
@@ -187,6 +187,38 @@ TEST(LineRecords, SeparatorOptionsReachTheOutput) {
     EXPECT_EQ(r.out, "i l̚ _ t r e _ m a r̚ ʦ o, _ o r e _ d j ɛ ʧ i.\n");
     // In plain-text mode too, a line per sentence.
     EXPECT_EQ(nlpIt({"--format", "ipa", "--no-pauses", "Ore tre. Ore."}).out, "ˈo.re ˈtre\nˈo.re\n");
+}
+
+// Each fortune joined into one record, so that runs are long enough for the module's length rule: no pause
+// may sit between two words whose sources overlap (the words of one token or sub item), and short pauses do
+// occur.
+TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
+    std::string records, record;
+    for (const std::string& line : splitLines(corpus())) {
+        if (line == "%") {
+            records += record + "\n";
+            record.clear();
+        } else {
+            record += (record.empty() ? "" : " ") + line;
+        }
+    }
+    ASSERT_GT(records.size(), 1000000u) << "the fortunes-it corpus is missing";
+    const CommandResult r = nlpIt({"--lines", "--format", "json", "--jobs", "0"}, records);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    long shortPauses = 0, inside = 0;
+    for (const std::string& line : splitLines(r.out)) {
+        const nlohmann::json words = nlohmann::json::parse(line)["words"];
+        for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+            const int pause = words[k]["pause"].get<int>();
+            shortPauses += pause == 1;
+            if (pause != 0 && words[k]["end"].get<long>() > words[k + 1]["begin"].get<long>()) {
+                ++inside;
+                ADD_FAILURE() << "a pause after \"" << words[k]["word"].get<std::string>() << "\" in " << line.substr(0, 300);
+            }
+        }
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(shortPauses, 1000);
 }
 
 TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
