@@ -255,6 +255,9 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
         self->error = e.what();
+    } catch (const pronounce::LexiconReadError& e) {
+        self->status = NLP_IT_ERROR_INPUT;
+        self->error = e.what();
     } catch (const std::bad_alloc&) {
         self->status = NLP_IT_ERROR_FAILURE;
         self->error = "out of memory";

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <new>
 
-#include "errors.h"
-
 namespace pronounce {
 
 namespace {
@@ -101,8 +99,7 @@ bool FestivalLexicon::open(const std::string& path) {
         if (n == 0) break;  // cut short since fstat: what was read is the lexicon
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw engine::EngineError(engine::kExitInput,
-                                      "cannot read the system lexicon " + path + ": " + std::strerror(errno));
+            throw LexiconReadError("cannot read the system lexicon " + path + ": " + std::strerror(errno));
         }
         got += static_cast<std::size_t>(n);
     }

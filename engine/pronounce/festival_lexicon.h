@@ -11,11 +11,18 @@
 #include <memory>
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pronounce {
+
+// A lexicon file that could not be read to its end: bad input naming the file (exit 2), not a missing
+// lexicon to go on without.
+struct LexiconReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class FestivalLexicon {
   public:
@@ -28,7 +35,7 @@ class FestivalLexicon {
     FestivalLexicon& operator=(const FestivalLexicon&) = delete;
 
     // Reads the file. When it cannot be used (missing, not a regular file, not a Festival lexicon) the
-    // lexicon stays empty and problem() says why. A read that fails half way throws EngineError(kExitInput)
+    // lexicon stays empty and problem() says why. A read that fails half way throws LexiconReadError
     // naming the file; out of memory throws std::bad_alloc. A FIFO never blocks the open.
     bool open(const std::string& path);
     bool isOpen() const { return data_ != nullptr; }
