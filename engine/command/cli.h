@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/record_options.h"
+#include "command/speech_options.h"
 
 namespace engine {
 
@@ -22,9 +23,11 @@ struct Options {
     std::string learnedRules;  // empty: the default place
     bool noLearnedRules = false;
     bool noNormalize = false;
+    bool citation = false;
     std::string module;
     bool verbose = false;
     RecordOptions records;
+    SpeechOptions speech;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

@@ -8,6 +8,7 @@
 #include "input_reader.h"
 #include "line_records.h"
 #include "paragraph_jobs.h"
+#include "speak_command.h"
 #include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "standard_output.h"
@@ -59,6 +60,7 @@ nlp_it_frontend* open(const Options& o) {
     set("normalize", o.noNormalize ? "off" : "on");
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
+    set("citation", o.citation ? "on" : "off");
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;
@@ -131,6 +133,12 @@ int runCommandLine(const Options& o) {
         throw EngineError(static_cast<ExitCode>(nlp_it_frontend_status(fe)), nlp_it_frontend_error(fe));
     printMessages(nlp_it_frontend_messages(fe));
 
+    if (!o.speech.wav.empty()) {
+        if (r.lines) throw EngineError(kExitUsage, "--wav speaks the whole text: it takes no --lines");
+        InputReader input(o);
+        runSpeech(fe, o, input);
+        return kExitOk;
+    }
     if (r.lines && o.format != "ipa" && o.format != "json")
         throw EngineError(kExitUsage, "--lines prints one line per record: --format ipa or json, not " + o.format);
     if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");

@@ -3,8 +3,9 @@
 // zero byte:
 //   "nlp-it <version>", "typography" or "raw",
 //   "normalizer" and each embedded normalizer table (its name, then its text) in name order, or "no
-//   normalizer", "rules" or "no rules", with the pronunciation tier built in, each pronunciation table (its
-//   name, then its text; the learned rules' text as read at open, "none" without them), then "system lexicon <size> <fingerprint>", "no system lexicon" or
+//   normalizer", "rules" or "no rules", "citation forms" or "function words unstressed", with the
+//   pronunciation tier built in, each pronunciation table (its name, then its text; the learned rules' text
+//   as read at open, "none" without them), then "system lexicon <size> <fingerprint>", "no system lexicon" or
 //   "system lexicon off", each user lexicon's text ("unreadable" for one that cannot be read), in the order
 //   given.
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
@@ -58,6 +59,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
         h.piece("no normalizer");
     }
     h.piece(c.rules ? "rules" : "no rules");
+    h.piece(c.citation ? "citation forms" : "function words unstressed");
     using namespace pronounce::detail;
     const struct {
         const char* name;
@@ -70,6 +72,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
         {"derived_forms", kDerivedFormsText, kDerivedFormsSize},
         {"loanwords", kLoanwordsText, kLoanwordsSize},
         {"interjections", kInterjectionsText, kInterjectionsSize},
+        {"function_words", kFunctionWordsText, kFunctionWordsSize},
         {"stress_exceptions", kStressExceptionsText, kStressExceptionsSize},
     };
     for (const auto& t : tables) {

@@ -86,6 +86,7 @@ Worker::Worker(nlp_it_frontend* frontend)
       host(&frontend->lexicon, &pronouncer),
       normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
                                                    frontend->module->converter(), reporter)) {
+    host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
@@ -242,6 +243,11 @@ nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const ch
             return NLP_IT_OK;
         }
         if (k == "verbose") return flag(config->verbose);
+        if (k == "citation") return flag(config->citation);
+        if (k == "synthesizer") {
+            config->synthesizer = v;
+            return NLP_IT_OK;
+        }
         if (k == "typography") {
             bool mapped = !config->raw;
             const nlp_it_status s = flag(mapped);

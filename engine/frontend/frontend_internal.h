@@ -30,6 +30,8 @@ struct nlp_it_config {
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    bool citation = false;  // every word keeps its dictionary stress, function words too
+    std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
 namespace frontend {
@@ -113,6 +115,10 @@ struct nlp_it_frontend {
     // pthread_once, which aborts when out of memory).
     mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
     mutable std::string hash;
+
+    std::mutex voicesMutex;
+    bool voicesAsked = false;
+    std::string voices;  // the synthesizer's, for nlp_it_voices
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

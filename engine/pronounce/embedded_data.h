@@ -39,4 +39,6 @@ extern const unsigned char kLoanwordsText[];
 extern const std::size_t kLoanwordsSize;
 extern const unsigned char kInterjectionsText[];
 extern const std::size_t kInterjectionsSize;
+extern const unsigned char kFunctionWordsText[];
+extern const std::size_t kFunctionWordsSize;
 }  // namespace pronounce::detail

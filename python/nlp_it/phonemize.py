@@ -30,16 +30,17 @@ class PhonemizeError(RuntimeError, ValueError):
     """A call phonemizer refuses too (a RuntimeError there), or a backend or language that is not this one."""
 
 
-_shared = None
+_shared = {}
 _shared_lock = threading.Lock()
 
 
-def _frontend():
-    global _shared
+def _frontend(**settings):
+    """One shared FrontEnd for each combination of settings asked for."""
+    key = tuple(sorted(settings.items()))
     with _shared_lock:
-        if _shared is None:
-            _shared = FrontEnd()
-        return _shared
+        if key not in _shared:
+            _shared[key] = FrontEnd(**settings)
+        return _shared[key]
 
 
 def _lines(text):
@@ -126,6 +127,7 @@ def phonemize(
     logger=None,
     frontend=None,
     ssml=False,
+    citation=False,
 ):
     """Phonemizes a text as phonemizer's phonemize() does, with this front end as the backend.
 
@@ -143,7 +145,8 @@ def phonemize(
     gives the same result; `words_mismatch` "warn" logs each utterance whose word count differs from its
     text's, "remove" also empties it. `backend` must name this front end ("nlp_it"), `language` Italian.
     `frontend` is a FrontEnd to use instead of the shared default one; `ssml` True reads each utterance as
-    an SSML document (SSML is read only when asked for)."""
+    an SSML document (SSML is read only when asked for); `citation` keeps every word's dictionary stress
+    (function words are unstressed otherwise)."""
     if isinstance(text, bytes):
         text = text.decode("utf-8")
     if separator is None:
@@ -159,7 +162,7 @@ def phonemize(
     utterances = [lines[n] for n in kept]
     marks = _marks(punctuation_marks, utterances)
 
-    fe = frontend or _frontend()
+    fe = frontend or _frontend(citation=citation)
     options = dict(
         separator=separator,
         strip=strip,
