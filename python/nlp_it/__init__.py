@@ -9,6 +9,7 @@ start-up costs. The library is found through NLP_IT_LIBRARY (a path) when set, e
 carries it), else where it is installed, else the build tree.
 """
 
+from . import _library
 from .frontend import FrontEnd, NlpItError, Separator, Word
 from .phonemize import DEFAULT_PUNCTUATION_MARKS, PhonemizeError, default_separator, phonemize
 
@@ -20,5 +21,12 @@ __all__ = [
     "Separator",
     "Word",
     "default_separator",
+    "output_formats",
     "phonemize",
 ]
+
+
+def output_formats():
+    """The names FrontEnd.output() takes, as the library lists them (the default of nlp-it first)."""
+    _library.load()
+    return _library.OUTPUT_FORMATS
