@@ -1,4 +1,4 @@
-// The feature names the module reads and sets, and their interning by the host library.
+// The feature names the module reads and sets, and the host library's services beyond the contract.
 #ifndef NLP_IT_FEATURE_NAMES_H
 #define NLP_IT_FEATURE_NAMES_H
 
@@ -8,10 +8,19 @@
 
 namespace nlp_it {
 
-// The host library's interned copy of a name, which it finds by address; a host library without
-// item_intern_name gets the text itself.
-inline const char* internName(const char* text) {
-    return item_intern_name != nullptr ? item_intern_name(text) : text;
+// The host library's extensions, or null. They are taken only from the library whose tree functions the
+// module calls: a host may link a tree of its own into its executable beside another libUtils, whose
+// extensions would then be handed the host's items and names. The library lists its own definitions of
+// the tree functions its extensions work with, and these are compared with the ones the module is bound to.
+inline const ItemExtensions* trustedExtensions() {
+    if (item_extensions == nullptr) return nullptr;
+    const ItemExtensions* ext = item_extensions();
+    if (ext == nullptr || ext->internName == nullptr || ext->setWstringChecked == nullptr) return nullptr;
+    const bool sameLibrary = ext->ownAddDaughter == &item_add_daughter &&
+                             ext->ownFeatWstring == &item_feat_wstring &&
+                             ext->ownFeatPresent == &item_feat_present &&
+                             ext->ownSetWstring == &item_set_wstring && ext->ownInheritAtt == &IsHasInheritAtt;
+    return sameLibrary ? ext : nullptr;
 }
 
 // The feature names the stages read and set. Interned ones are found by address; plain texts work the
@@ -31,12 +40,13 @@ struct FeatureNames {
 };
 using NameField = const char* FeatureNames::*;
 
-// Every name interned.
-inline void internAll(FeatureNames& names) {
-    for (NameField field : {&FeatureNames::tag, &FeatureNames::name, &FeatureNames::lang, &FeatureNames::type,
-                            &FeatureNames::text, &FeatureNames::alias, &FeatureNames::ph, &FeatureNames::tone,
-                            &FeatureNames::delay, &FeatureNames::time, &FeatureNames::brk})
-        names.*field = internName(names.*field);
+// The names a call uses, interned when the host library can.
+inline void internNames(FeatureNames& names, const ItemExtensions* ext, std::initializer_list<NameField> used) {
+    if (ext == nullptr) return;
+    for (NameField field : used) {
+        const char* interned = ext->internName(names.*field);
+        if (interned != nullptr) names.*field = interned;
+    }
 }
 
 }  // namespace nlp_it

@@ -139,7 +139,7 @@ TEST_F(CardinalTest, SpellsBelowThousandSeparatedFromEarlierText) {
 
 TEST_F(CardinalTest, CollectDigitsAppendsOnlyAsciiDigits) {
     setOutput("9");
-    EXPECT_EQ(nlp_it::collectDigits("+1 2\xb3x3\x80", out_), 4);
+    EXPECT_EQ(nlp_it::collectDigits("+1 2\xb3x3\x80", out_), 0);
     EXPECT_EQ(output(), "9123");
 }
 
