@@ -22,10 +22,10 @@ constexpr const char* kRuleSeeds[] = {
     "bad line\n",
 };
 
-constexpr UtilsFault kFaults[] = {UTILS_FAULT_ALLOC,         UTILS_FAULT_DIC_CREATE,
-                                  UTILS_FAULT_CONVERTER_CREATE, UTILS_FAULT_REPLACER_CREATE,
-                                  UTILS_FAULT_CONVERTER_ADD, UTILS_FAULT_SAYAS_HOOK,
-                                  UTILS_FAULT_RULESET_ADD};
+constexpr UtilsFault kFaults[] = {
+    UTILS_FAULT_ALLOC,           UTILS_FAULT_DIC_CREATE,    UTILS_FAULT_CONVERTER_CREATE,
+    UTILS_FAULT_REPLACER_CREATE, UTILS_FAULT_CONVERTER_ADD, UTILS_FAULT_SAYAS_HOOK,
+    UTILS_FAULT_RULESET_ADD};
 
 // Whether the host's replacer takes the rule text, which LangCreate needs.
 bool rulesAccepted(const std::string& rules) {

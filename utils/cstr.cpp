@@ -4,9 +4,10 @@
 //
 // Results of CStrAppend / CStrAppendC: 0 on success, UTILS_BAD_ARGUMENT for a NULL string or text,
 // UTILS_NO_MEMORY when the buffer cannot grow (also when the text would pass INT_MAX bytes),
-// the injected code (UTILS_INJECTED_FAILURE unless a test set another) when that failure point fires. A failed append leaves the string unchanged.
-// CStrAppendC with '\0' appends nothing and returns 0: the text is NUL-terminated, so a NUL byte cannot be
-// part of it, and a caller copying bytes one by one should not fail on one.
+// the injected code (UTILS_INJECTED_FAILURE unless a test set another) when that failure point fires. A
+// failed append leaves the string unchanged. CStrAppendC with '\0' appends nothing and returns 0: the text is
+// NUL-terminated, so a NUL byte cannot be part of it, and a caller copying bytes one by one should not fail
+// on one.
 #include <climits>
 #include <cstring>
 #include <new>

@@ -14,9 +14,9 @@ UTILS_OWN_DECLARATION(item_set_wstring_checked);
 #ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
 extern "C" const ItemExtensions* item_extensions(void) {
     static constexpr ItemExtensions kTable{
-        UTILS_OWN_NAME(item_add_daughter), UTILS_OWN_NAME(item_feat_wstring),
-        UTILS_OWN_NAME(item_feat_present), UTILS_OWN_NAME(item_set_wstring),
-        UTILS_OWN_NAME(IsHasInheritAtt),   UTILS_OWN_NAME(item_intern_name),
+        UTILS_OWN_NAME(item_add_daughter),        UTILS_OWN_NAME(item_feat_wstring),
+        UTILS_OWN_NAME(item_feat_present),        UTILS_OWN_NAME(item_set_wstring),
+        UTILS_OWN_NAME(IsHasInheritAtt),          UTILS_OWN_NAME(item_intern_name),
         UTILS_OWN_NAME(item_set_wstring_checked),
     };
     return &kTable;

@@ -16,10 +16,10 @@ inline const ItemExtensions* trustedExtensions() {
     if (item_extensions == nullptr) return nullptr;
     const ItemExtensions* ext = item_extensions();
     if (ext == nullptr || ext->internName == nullptr || ext->setWstringChecked == nullptr) return nullptr;
-    const bool sameLibrary = ext->ownAddDaughter == &item_add_daughter &&
-                             ext->ownFeatWstring == &item_feat_wstring &&
-                             ext->ownFeatPresent == &item_feat_present &&
-                             ext->ownSetWstring == &item_set_wstring && ext->ownInheritAtt == &IsHasInheritAtt;
+    const bool sameLibrary =
+        ext->ownAddDaughter == &item_add_daughter && ext->ownFeatWstring == &item_feat_wstring &&
+        ext->ownFeatPresent == &item_feat_present && ext->ownSetWstring == &item_set_wstring &&
+        ext->ownInheritAtt == &IsHasInheritAtt;
     return sameLibrary ? ext : nullptr;
 }
 
@@ -41,7 +41,8 @@ struct FeatureNames {
 using NameField = const char* FeatureNames::*;
 
 // The names a call uses, interned when the host library can.
-inline void internNames(FeatureNames& names, const ItemExtensions* ext, std::initializer_list<NameField> used) {
+inline void internNames(FeatureNames& names, const ItemExtensions* ext,
+                        std::initializer_list<NameField> used) {
     if (ext == nullptr) return;
     for (NameField field : used) {
         const char* interned = ext->internName(names.*field);

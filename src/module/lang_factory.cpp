@@ -41,7 +41,8 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
     lang->replacer = nullptr;
     if (!refused && rules != nullptr) {
         lang->replacer = HReplacer_create(lang->converter);
-        if (lang->replacer != nullptr) refused = HReplacer_addRuleSet(lang->replacer, rules, kvt_strlen(rules)) != 0;
+        if (lang->replacer != nullptr)
+            refused = HReplacer_addRuleSet(lang->replacer, rules, kvt_strlen(rules)) != 0;
     }
     if (refused) {
         destroyLang(lang);

@@ -10,7 +10,7 @@ namespace {
 const char kRules[] = "# test rules\nkm => chilometri\n";
 
 class LangCreateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startBlocks = utils_live_blocks(); }
     void TearDown() override {
         utils_fault_disarm_all();
@@ -138,8 +138,10 @@ TEST_F(LangCreateTest, ARefusedRegistrationFailsTheCreation) {
         UtilsFault fault;
         long skip;
         const char* rules;
-    } cases[] = {{UTILS_FAULT_CONVERTER_ADD, 0, nullptr}, {UTILS_FAULT_CONVERTER_ADD, 3, nullptr},
-                 {UTILS_FAULT_SAYAS_HOOK, 0, nullptr},    {UTILS_FAULT_RULESET_ADD, 0, kRules}};
+    } cases[] = {{UTILS_FAULT_CONVERTER_ADD, 0, nullptr},
+                 {UTILS_FAULT_CONVERTER_ADD, 3, nullptr},
+                 {UTILS_FAULT_SAYAS_HOOK, 0, nullptr},
+                 {UTILS_FAULT_RULESET_ADD, 0, kRules}};
     for (const Case& c : cases) {
         for (int code : {UTILS_INJECTED_FAILURE, 1}) {
             SCOPED_TRACE(std::to_string(c.fault) + " after " + std::to_string(c.skip) + ", code " +

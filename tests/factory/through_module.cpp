@@ -52,7 +52,8 @@ class ModuleEnvironment : public ::testing::Environment {
         g_loaded.ordinal = HConverter_find(g_loaded.registry, "xord");
         g_loaded.month = HConverter_find(g_loaded.registry, "xmonth");
         g_loaded.sayAs = HConverter_sayAsHook(g_loaded.registry);
-        ASSERT_TRUE(g_loaded.digits && g_loaded.cardinal && g_loaded.ordinal && g_loaded.month && g_loaded.sayAs);
+        ASSERT_TRUE(g_loaded.digits && g_loaded.cardinal && g_loaded.ordinal && g_loaded.month &&
+                    g_loaded.sayAs);
     }
     void TearDown() override {
         HConverter_delete(g_loaded.registry);
@@ -85,7 +86,8 @@ int nlp_it::convertOrdinal(const char* text, CStr* out) {
 int nlp_it::convertMonth(const char* text, CStr* out) {
     return g_loaded.month(text, out);
 }
-int nlp_it::sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep, const char* groupSep) {
+int nlp_it::sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep,
+                  const char* groupSep) {
     return g_loaded.sayAs(text, out, kind, decimalSep, groupSep);
 }
 

@@ -82,9 +82,13 @@ TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
         {{"xord", convertOrdinal}, "il", "1000"},
         {{"xord", convertOrdinal}, "due mila", "2000000"},
         {{"xord", convertOrdinal}, "tre ", "123"},
-        {{"xn", convertCardinal}, "il", "1a2b3c4d5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w4x5y6z7a8b9c0d1e2f3g4h5i6j7k8"},
+        {{"xn", convertCardinal},
+         "il",
+         "1a2b3c4d5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w4x5y6z7a8b9c0d1e2f3g4h5i6j7k8"},
         {{"xnd", convertDigits}, "tel.", "06 1234"},
-        {{"xnd", convertDigits}, "", "1234567890123456789012345678901234567890123456789012345678901234567890"},
+        {{"xnd", convertDigits},
+         "",
+         "1234567890123456789012345678901234567890123456789012345678901234567890"},
         {{"xmonth", convertMonth}, "il 3", "03"},
         {{"xn", convertCardinal}, "", "2021"},
         {{"xn", convertCardinal}, "", "1001000"},
@@ -96,8 +100,8 @@ TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
         for (int code : {UTILS_INJECTED_FAILURE, 1}) {
             long k = 0;
             for (;; ++k) {
-                SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text + " failing append " +
-                             std::to_string(k) + " code " + std::to_string(code));
+                SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text +
+                             " failing append " + std::to_string(k) + " code " + std::to_string(code));
                 setOutput(r.before);
                 utils_fault_set_code(code);
                 utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
