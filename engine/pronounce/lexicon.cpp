@@ -6,7 +6,7 @@
 #include "errors.h"
 #include "input_file.h"
 #include "phones.h"
-#include "text_cutter.h"
+#include "tokens.h"
 #include "utf8.h"
 
 namespace engine {
