@@ -2,8 +2,6 @@
 #ifndef NLP_IT_FEATURE_NAMES_H
 #define NLP_IT_FEATURE_NAMES_H
 
-#include <initializer_list>
-
 #include "host_tree.h"
 
 namespace nlp_it {
@@ -40,15 +38,8 @@ struct FeatureNames {
 };
 using NameField = const char* FeatureNames::*;
 
-// The names a call uses, interned when the host library can.
-inline void internNames(FeatureNames& names, const ItemExtensions* ext,
-                        std::initializer_list<NameField> used) {
-    if (ext == nullptr) return;
-    for (NameField field : used) {
-        const char* interned = ext->internName(names.*field);
-        if (interned != nullptr) names.*field = interned;
-    }
-}
+// Every name interned by the host library whose extensions these are; the plain texts without them.
+void internNames(FeatureNames& names, const ItemExtensions* ext);
 
 }  // namespace nlp_it
 

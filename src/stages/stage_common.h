@@ -2,8 +2,6 @@
 #ifndef NLP_IT_STAGE_COMMON_H
 #define NLP_IT_STAGE_COMMON_H
 
-#include <initializer_list>
-
 #include "host_codes.h"
 #include "host_text.h"
 #include "host_tree.h"
@@ -17,10 +15,11 @@ namespace nlp_it {
 // memory, which the stage's result reports.
 class StageCall {
   public:
-    // The names live in the call: a record may be the host's copy, with nothing of the module's beside it.
-    StageCall(const LangProcessor* processor, std::initializer_list<NameField> used)
+    // The names are the module's own: a record may be the host's copy, with nothing of the module's
+    // beside it.
+    explicit StageCall(const LangProcessor* processor)
         : processor(processor), extensions_(trustedExtensions()) {
-        internNames(names, extensions_, used);
+        internNames(names, extensions_);
     }
     StageCall(const StageCall&) = delete;
     StageCall& operator=(const StageCall&) = delete;
