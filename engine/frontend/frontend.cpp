@@ -81,8 +81,12 @@ Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
       host(&frontend->lexicon, &pronouncer),
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
-                                                   frontend->module->converter(), reporter)) {
+      normalizer(engine::normalize::makeNormalizer(
+          {frontend->config.normalize}, frontend->module->converter(), reporter,
+          [this, frontend](std::u16string_view word) {
+              const std::u16string folded = engine::foldCase(word);
+              return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
+          })) {
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
