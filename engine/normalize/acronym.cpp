@@ -1,7 +1,7 @@
 // Acronyms: spelled with the Italian names of their letters ("la BBC" -> "la bi bi ci", "l'SMS" ->
 // "l'esse emme esse"), except those of acronyms.tsv, which Italians read as words ("la NATO"), and capital
-// words of three letters or more that the lexicons have ("il TOTALE", "il CERN", whose lexicon entry is an
-// acronym said as a word), unless spelled.tsv has them ("gli USA"); also with full stops ("U.S.A.").
+// words of three letters or more that the lexicons have as words ("il TOTALE"), unless spelled.tsv has them
+// ("gli USA"); also with full stops ("U.S.A.").
 #include "reader.h"
 #include "token_scan.h"
 

@@ -50,7 +50,7 @@ bool speakFraction(const Context& c, std::size_t k, bool mixed, std::string& wor
     const int d = std::stoi(den);
     // Asked by say-as, any denominator: "3/16" -> "tre sedicesimi".
     if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked && !general)) return false;
-    if (mixed && (d > 10 || std::stoi(num) >= d)) return false;
+    if (mixed && std::stoi(num) >= d) return false;
     const bool one = num == "1";
     std::string part;
     if (d == 2) {
@@ -125,7 +125,8 @@ std::optional<Span> readFraction(const Context& c) {
     if (digitsAt(t, i, 1, 3) && t[i].text[0] != u'0' && startAt(t, i) && blankAt(t, i + 1) &&
         digitPair(t, i + 2, u'/', 2) && boundaryAt(t, i + 5)) {
         std::string whole, part;
-        if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part)) {
+        // "12 1/12" -> "dodici e un dodicesimo": after a whole number a fraction is one.
+        if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part, true)) {
             const bool halfOnly = t[i + 2].text == u"1" && t[i + 4].text == u"2";
             auto span = withUnit(c, i + 5, ascii(t[i].text), halfOnly,
                                  whole + " " + c.data.word("fraction.and") + " " + part, part);

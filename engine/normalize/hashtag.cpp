@@ -1,4 +1,5 @@
-// A word after "#", which the module passes over: "#tag" -> "hashtag tag", "segui #italia".
+// A word after "#": "segui #italia" -> "segui hashtag italia". (At the very start of a text the module
+// passes the mark over, and the word is read alone.)
 #include "reader.h"
 #include "token_scan.h"
 
@@ -6,13 +7,10 @@ namespace engine::normalize {
 
 std::optional<Span> readHashtag(const Context& c) {
     const RawTokens& t = c.t;
-    const RawToken& w = t[c.i];
-    if (!wordAt(t, c.i) || w.offset == 0 || w.text.data()[-1] != u'#' || !boundaryAt(t, c.i + 1)) return std::nullopt;
-    // The mark starts the text or follows a space: "C#" is a name.
-    const bool alone = w.offset == 1 || w.text.data()[-2] == u' ' || w.text.data()[-2] == u'\n' ||
-                       w.text.data()[-2] == u'(';
-    if (!alone) return std::nullopt;
-    return Span{1, c.data.word("hashtag") + " " + utf8(w)};
+    if (!punctAt(t, c.i, u'#') || !startAt(t, c.i) || !wordAt(t, c.i + 1) || !joined(t, c.i + 1) ||
+        !boundaryAt(t, c.i + 2))
+        return std::nullopt;
+    return Span{2, c.data.word("hashtag") + " " + utf8(t[c.i + 1])};
 }
 
 }  // namespace engine::normalize

@@ -43,7 +43,7 @@ constexpr NamedReader kReaders[] = {
     {"roman", readRoman, kWord},
     {"alphanumeric", readAlphanumeric, kWord | kDigits},
     {"acronym", readAcronym, kWord},
-    {"hashtag", readHashtag, kWord},
+    {"hashtag", readHashtag, kPunct},
     {"symbol", readSymbol, kDigits | kPunct},
 };
 
@@ -86,8 +86,6 @@ bool mayStart(const RawTokens& t, std::size_t i) {
             return tok.text.size() != 1 || !closingMark(tok.text[0]);
         case RawKind::Word: {
             if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) return true;
-            // "#tag": the mark the module passed over is just before the word.
-            if (tok.offset > 0 && tok.text.data()[-1] == u'#') return true;
             // A weekday written short before a day: "lun 3 marzo".
             if (tok.text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
                 t[i + 2].kind == RawKind::Digits)

@@ -71,7 +71,7 @@ std::optional<Span> readSymbol(const Context& c) {
     if (t[i].kind != RawKind::Punct || t[i].text.size() != 1 || i + 1 >= t.size()) return std::nullopt;
     if (auto span = bracketedAddress(c)) return span;
     // "~5": about.
-    if (punctAt(t, i, u'~') && startAt(t, i)) {
+    if (punctAt(t, i, u'~') && startAt(t, i) && digitsAt(t, i + 1) && joined(t, i + 1)) {
         const auto n = readNumber(t, i + 1, false);
         Span span;
         if (!n || !joined(t, i + 1) || !boundaryAt(t, i + 1 + n->count) ||

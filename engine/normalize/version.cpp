@@ -1,6 +1,7 @@
 // Versions, section numbers and standards, with "punto" between their parts: "kernel 5.10.3" -> "cinque
-// punto dieci punto tre", "sezione 4.2.1", "Python 3.11", "v2.0"; after a word of versions.tsv also groups
-// of three digits, "versione 3.200" -> "tre punto duecento", which alone are an amount ("3.200"). A standard
+// punto dieci punto tre", "sezione 4.2.1", "1.2.3"; two parts after a word of versions.tsv or a name
+// ("Python 3.11", "v2.0"; "costa 10.30" may be a price); groups of three digits only after a word of the
+// table, "versione 3.200" -> "tre punto duecento", which alone are an amount ("3.200"). A standard
 // of that table: "POSIX.1-2008" -> "posix punto uno duemilaotto", "ISO 9001:2015", "IEEE 754-2008". A part
 // with a leading zero is read digit by digit ("5.04" -> "cinque punto zero quattro").
 #include "number_words.h"
@@ -13,10 +14,13 @@ namespace {
 
 constexpr std::size_t kMaxPart = 6;
 
-const Row* versionWord(const Context& c, std::size_t k, const char* kind) {
+// The row of t[k] as `kind`; `shortened` for a word written with a full stop after it ("cap.").
+const Row* versionWord(const Context& c, std::size_t k, const char* kind, bool shortened = false) {
     if (k == std::string::npos || !wordAt(c.t, k)) return nullptr;
     const std::string written = utf8(c.t[k]);
-    const Row* row = c.data.versions.first(std::string(kind) == "standard" ? written : lower(written));
+    const Row* row = c.data.versions.first(std::string(kind) == "standard" ? written
+                                           : shortened                     ? lower(written) + "."
+                                                                           : lower(written));
     return row && Table::field(*row, 1) == kind ? row : nullptr;
 }
 
@@ -112,11 +116,15 @@ std::optional<Span> readVersion(const Context& c) {
     const Dotted d = dottedAt(t, i);
     if (d.parts < 2 || !versionEnd(t, d.last + 1)) return std::nullopt;
     std::size_t before = wordBefore(t, i);
-    // "sec. 4.2", "cap. 3.1": the abbreviation's word before its full stop.
-    if (before == std::string::npos && i >= 3 && spaceAt(t, i - 1) && punctAt(t, i - 2, u'.') &&
-        wordAt(t, i - 3) && joined(t, i - 2))
-        before = i - 3;
-    if (d.grouped && !letter && !versionWord(c, before, "version")) return std::nullopt;
+    // "cap. 3.1", "art. 2.1": the abbreviation's word before its full stop.
+    const bool shortened = before == std::string::npos && i >= 3 && spaceAt(t, i - 1) &&
+                           punctAt(t, i - 2, u'.') && wordAt(t, i - 3) && joined(t, i - 2);
+    if (shortened) before = i - 3;
+    // Two parts need a word before them: "versione 3.200", "Python 3.11"; "costa 10.30" may be a price.
+    const bool named = !shortened && before != std::string::npos && isUpper(t[before].text[0]) &&
+                       t[before].text.size() > 1 && !isUpper(t[before].text[1]);
+    const bool word = letter || versionWord(c, before, "version", shortened);
+    if (d.grouped ? !word : d.parts == 2 && !word && !named) return std::nullopt;
     Span span;
     if (!speakDotted(c, i, d.last, span.words)) return std::nullopt;
     span.count = d.last + 1 - i;

@@ -220,7 +220,10 @@ bool Pronouncer::knows(std::u16string_view word) {
     if (correction(word)) return true;
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
-    return lexicon_->find(key_, entries_);
+    if (!lexicon_->find(key_, entries_)) return false;
+    for (const auto& e : entries_)
+        if (e.partOfSpeech != "ACR") return true;
+    return false;
 }
 
 bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {

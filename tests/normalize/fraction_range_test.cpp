@@ -15,7 +15,7 @@ TEST(Fraction, UpToTenths) {
         {"i 3/4 dei voti", "i [tre quarti] dei voti"},
         {"il 1/4 della popolazione", "il [un quarto] della popolazione"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
-        {"3/16", "[tre] [barra] [sedici]"},
+        {"3/16", "[tre su sedici]"},
     };
     expectHeard(cases);
 }
@@ -36,7 +36,7 @@ TEST(Fraction, VulgarAndMixed) {
         // Not proper, or a zero: the pieces are read apart.
         {"10 3/2", "[dieci] [tre mezzi]"},
         {"0 1/2", "[zero] [un mezzo]"},
-        {"12 1/12", "[dodici] [uno] [barra] [dodici]"},
+        {"12 1/12", "[dodici e un dodicesimo]"},
     };
     expectHeard(cases);
 }
@@ -76,14 +76,14 @@ TEST(Range, BothNumbers) {
     const ReadingCase cases[] = {
         {"8-12 anni", "[da otto a dodici] anni"},
         {"il periodo 1939-1945.",
-         "il periodo [da mille nove cento trentanove a mille nove cento quarantacinque] ."},
+         "il periodo [dal mille nove cento trentanove al mille nove cento quarantacinque] ."},
         {"il 10-15% dei casi", "il [da dieci a quindici per cento] dei casi"},
         // Going down or level, a score.
         {"ha vinto 3-1.", "ha vinto [tre a uno] ."},
         {"finita 2-2", "finita [due a due]"},
         {"1918-15", "[mille nove cento diciotto] - [quindici]"},
         {"3-4,5", "[tre] - [quattro virgola cinque]"},
-        {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
+        {"1915-1918", "[dal mille nove cento quindici al mille nove cento diciotto]"},
         {"25-12-2023", "[venticinque dicembre due mila ventitre]"},
         {"1-2-3", "[uno] - [due] - [tre]"},
     };
