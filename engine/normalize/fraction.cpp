@@ -5,9 +5,9 @@
 // "2½ kg" -> "due chili e mezzo", "1½ h" -> "un'ora e mezza"; and so is a noun: "2½ tazze" -> "due tazze e
 // mezza", with a half before it agreeing: "½ cipolla" -> "mezza cipolla". Anything with another "/" after it
 // (d/m/yyyy) is no fraction. A larger denominator makes a fraction before a partitive or a unit ("3/16 di
-// pollice" -> "tre sedicesimi di pollice", "1/1000 di secondo" -> "un millesimo di secondo"); elsewhere a
-// part of a larger whole is a score or a mark, read with "su" ("27/30" -> "ventisette su trenta"), and a
-// slash between spaces divides ("10 / 2" -> "dieci diviso due").
+// pollice" -> "tre sedicesimi di pollice", "1/1000 di secondo" -> "un millesimo di secondo"); out of a
+// scale of marks.tsv it is a mark, read with "su" ("27/30" -> "ventisette su trenta"), and otherwise a
+// number with a slash ("parte 1/13"); a slash between spaces divides ("10 / 2" -> "dieci diviso due").
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -155,7 +155,7 @@ std::optional<Span> readFraction(const Context& c) {
             if (!speakFraction(c, i, false, words, true)) return std::nullopt;
             return withUnit(c, i + 3, {}, false, words, words);
         }
-        if (num > den || t[i].text.size() > 2 || t[i + 2].text.size() > 2) return std::nullopt;
+        if (num > den || !c.data.marks.contains(ascii(t[i + 2].text))) return std::nullopt;
         std::string x, y;
         if (!c.speak.run("xn", ascii(t[i].text), x) || !c.speak.run("xn", ascii(t[i + 2].text), y))
             return std::nullopt;

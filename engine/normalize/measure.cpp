@@ -42,10 +42,11 @@ std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool 
             if (!markOrEnd && !(next != std::string::npos && wordAt(t, next) && t[next].text == u"di"))
                 return std::nullopt;
         }
-        // "16 A", "2,5 A"; but "classe 5 A".
+        // "16 A", "2,5 A"; but "classe 5 A", "72A", "4000 A.C.".
         if (Table::field(*unit, 4) == "letter" &&
-            !(digitsAt(t, afterNumber - 1, 2) ||
-              (afterNumber >= 2 && punctAt(t, afterNumber - 2, u',') && digitsAt(t, afterNumber - 1))))
+            (before == afterNumber - 1 || punctAt(t, m + 1, u'.') ||
+             !(digitsAt(t, afterNumber - 1, 2) ||
+               (afterNumber >= 2 && punctAt(t, afterNumber - 2, u',') && digitsAt(t, afterNumber - 1)))))
             return std::nullopt;
         return UnitAt{unit, m};
     }

@@ -6,8 +6,7 @@
 // case ("Vi", "Mi"). Two joined by a hyphen share their context: "XIX-XX secolo". Before a month a numeral
 // is a day: "via XX Settembre" -> "via venti Settembre". After a name of roman_names.tsv the table says the
 // reading: an ordinal agreeing with the name ("Caterina II" -> "seconda", "Elisabetta I" -> "prima") or
-// the cardinal of products ("Pentium IV" -> "quattro"); other names take an ordinal of the gender
-// gender.tsv gives them. A numeral of a thousand or more standing alone is a year: "MMXXIV" ->
+// the cardinal of products ("Pentium IV" -> "quattro"); other names take a masculine ordinal. A numeral of a thousand or more standing alone is a year: "MMXXIV" ->
 // "duemilaventiquattro".
 #include <algorithm>
 
@@ -169,7 +168,8 @@ std::optional<Span> readRoman(const Context& c) {
             cardinal = named->at(1) == "cardinal";
         } else if (!gender && !pair && value <= kMaxRegnal && before != std::string::npos &&
                    wordAt(t, before) && isName(t[before].text)) {
-            gender = genderOf(lower(utf8(t[before])), c.data);
+            // A capitalised word is no name for sure ("Analisi Matematica II"): the masculine.
+            gender = 'm';
         }
     }
     if (!gender && !pair && value >= kFirstYear && t[i].text.size() >= 4) {

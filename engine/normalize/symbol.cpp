@@ -99,7 +99,7 @@ std::optional<Span> readSymbol(const Context& c) {
     const bool numbers = digitsAt(t, spaced ? i - 2 : i - 1) && digitsAt(t, spaced ? last + 2 : last + 1);
     // "*" between numbers is a product; elsewhere it is a note mark.
     if ((only == "numbers" || only == "power") && !numbers) return std::nullopt;
-    if (only == "spaced" && !(numbers && spaced)) return std::nullopt;
+    if (only == "alone") return std::nullopt;
     return Span{last + 1 - i, row->at(1)};
 }
 

@@ -99,6 +99,7 @@ Tables build() {
     t.romanNames = load("roman_names");
     t.labels = load("labels");
     t.spelled = load("spelled");
+    t.marks = load("marks");
     for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
         const std::size_t dot = row[0].find('.');

@@ -77,7 +77,9 @@ TEST(DataEntries, Symbols) {
     for (const Row& row : tables().symbols.rows()) {
         SCOPED_TRACE(row[0]);
         const std::string& only = Table::field(row, 2);
-        if (!only.empty()) {
+        if (only == "alone") {
+            EXPECT_EQ(hear("3 " + row[0] + " 4").words, "[tre] " + row[0] + " [quattro]");
+        } else if (!only.empty()) {
             const std::string text = row[0].size() == 1 && row[0][0] >= 'a' && row[0][0] <= 'z'
                                          ? "3" + row[0] + "4"
                                          : "3 " + row[0] + " 4";
@@ -338,4 +340,15 @@ TEST(DataEntries, LabelsAndSpelledWords) {
         const std::string heard = hear("x " + row[0] + " y").words;
         EXPECT_TRUE(contains(heard, "x [")) << heard;
     }
+}
+
+TEST(DataEntries, Marks) {
+    for (const Row& row : tables().marks.rows()) {
+        SCOPED_TRACE(row[0]);
+        std::string den;
+        ASSERT_TRUE(hear("x " + row[0]).words.find('[') != std::string::npos);
+        den = hear(row[0]).words;
+        EXPECT_EQ(hear("11/" + row[0]).words, "[undici su " + den.substr(1, den.size() - 2) + "]");
+    }
+    EXPECT_EQ(hear("11/13").words, "[undici] [barra] [tredici]");
 }

@@ -15,7 +15,7 @@ TEST(Fraction, UpToTenths) {
         {"i 3/4 dei voti", "i [tre quarti] dei voti"},
         {"il 1/4 della popolazione", "il [un quarto] della popolazione"},
         {"1/2/2020", "[primo febbraio due mila venti]"},
-        {"3/16", "[tre su sedici]"},
+        {"3/16", "[tre] [barra] [sedici]"},
     };
     expectHeard(cases);
 }
