@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "embedded_data.h"
+#include "pronounce/embedded_data.h"
 #include "frontend_internal.h"
-#include "stress_exceptions_data.h"
-#include "tables.h"
+#include "pronounce/stress_exceptions_data.h"
+#include "normalize/tables.h"
 
 #ifndef NLP_IT_VERSION
 #define NLP_IT_VERSION "0.0.0"

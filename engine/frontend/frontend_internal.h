@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
+#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "lexicon.h"
+#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "module_loader.h"
+#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
-#include "normalizer.h"
-#include "pronouncer.h"
+#include "normalize/normalizer.h"
+#include "pronounce/pronouncer.h"
 #include "report.h"
 
 struct nlp_it_config {
@@ -73,8 +73,15 @@ class ThreadBinding {
 uint64_t newSerial();
 
 RenderOptions renderOptions(const nlp_it_format& format);
+// The caller's format as this library's structure: the defaults, overlaid with the first `size` bytes the
+// caller's structure has. False (and `out` the defaults) when its size is unset.
+bool readFormat(const nlp_it_format* format, nlp_it_format& out);
 // "fnv1a64:" and 16 hex digits: the hash of the data and options the front end runs on (data_hash.cpp).
 std::string dataHash(const nlp_it_frontend& frontend);
+// The front end's hash, computed once; throws std::bad_alloc when out of memory.
+const std::string& cachedDataHash(const nlp_it_frontend& frontend);
+// Releases what a stream holds of its front end; the stream then reports that the front end was closed.
+void detachStream(nlp_it_stream* stream);
 nlp_it_status statusOf(int exitCode);
 
 }  // namespace frontend
@@ -95,8 +102,14 @@ struct nlp_it_frontend {
     std::mutex poolMutex;  // guards the growth of `workers`
     std::vector<std::unique_ptr<frontend::Worker>> workers;  // all made so far, each busy or free
 
-    std::once_flag hashOnce;
-    std::string hash;
+    // Streams opened on this front end and not closed: closing the front end detaches them first.
+    std::mutex streamsMutex;
+    std::vector<nlp_it_stream*> streams;
+
+    // Computed on first use under the mutex (not call_once: an exception thrown there unwinds through
+    // pthread_once, which aborts when out of memory).
+    mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
+    mutable std::string hash;
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

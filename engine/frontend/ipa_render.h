@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
+#include "tree/host_services.h"
 #include "source_spans.h"
 #include "utils_host.h"
 

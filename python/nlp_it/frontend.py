@@ -1,6 +1,8 @@
 """FrontEnd: one opened front end for repeated calls, safe to share between threads."""
 
+import contextlib
 import ctypes
+import threading
 from collections import namedtuple
 
 from . import _library as C
@@ -57,6 +59,9 @@ class FrontEnd:
     ):
         self._lib = C.load()
         self._handle = None
+        # Calls in flight on the handle; close() waits for them, so no call runs on a closed handle.
+        self._calls = 0
+        self._idle = threading.Condition()
         config = self._lib.nlp_it_config_new()
         if not config:
             raise MemoryError("out of memory")
@@ -92,9 +97,28 @@ class FrontEnd:
         self._formats = {}
 
     def close(self):
-        if self._handle:
-            self._lib.nlp_it_close(self._handle)
-            self._handle = None
+        """Closes the handle once the calls in flight on other threads have returned; later calls raise."""
+        with self._idle:
+            handle, self._handle = self._handle, None
+            while self._calls:
+                self._idle.wait()
+        if handle:
+            self._lib.nlp_it_close(handle)
+
+    @contextlib.contextmanager
+    def _open_handle(self):
+        with self._idle:
+            if not self._handle:
+                raise ValueError("the front end is closed")
+            self._calls += 1
+            handle = self._handle
+        try:
+            yield handle
+        finally:
+            with self._idle:
+                self._calls -= 1
+                if not self._calls:
+                    self._idle.notify_all()
 
     def __enter__(self):
         return self
@@ -114,11 +138,13 @@ class FrontEnd:
 
     @property
     def data_hash(self):
-        return self._lib.nlp_it_data_hash(self._handle).decode()
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_data_hash(handle).decode()
 
     @property
     def module_path(self):
-        return self._lib.nlp_it_module_path(self._handle).decode()
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml):
         sep = separator or Separator(phone="", syllable=".", word=" ")
@@ -143,7 +169,8 @@ class FrontEnd:
     def _call(self, text, f):
         data = _text(text)
         result = ctypes.c_void_p()
-        status = self._lib.nlp_it_phonemize(self._handle, data, len(data), ctypes.byref(f), ctypes.byref(result))
+        with self._open_handle() as handle:
+            status = self._lib.nlp_it_phonemize(handle, data, len(data), ctypes.byref(f), ctypes.byref(result))
         if not result:
             raise MemoryError("out of memory")
         if status != C.OK:
@@ -187,7 +214,8 @@ class FrontEnd:
         pointers = (ctypes.c_char_p * n)(*data)
         lengths = (ctypes.c_size_t * n)(*[len(d) for d in data])
         results = (ctypes.c_void_p * n)()
-        self._lib.nlp_it_phonemize_many(self._handle, pointers, lengths, n, ctypes.byref(f), int(njobs), results)
+        with self._open_handle() as handle:
+            self._lib.nlp_it_phonemize_many(handle, pointers, lengths, n, ctypes.byref(f), int(njobs), results)
         out = []
         try:
             for i in range(n):
@@ -211,6 +239,7 @@ class FrontEnd:
         result = self._call(text, f)
         try:
             w = C.Word()
+            self._lib.nlp_it_word_init(ctypes.byref(w))
             out = []
             for i in range(self._lib.nlp_it_result_word_count(result)):
                 self._lib.nlp_it_result_word(result, i, ctypes.byref(w))

@@ -103,6 +103,28 @@ def test_one_front_end_from_eight_threads(golden):
     assert golden.phonemize_many(texts, njobs=8) == expected
 
 
+def test_close_waits_for_calls_in_flight():
+    fe = FrontEnd(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
+    long_text = "Il 3 marzo, ore 10. " * 3000
+    expected = fe.phonemize(long_text)
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        started = [pool.submit(fe.phonemize, long_text) for _ in range(4)]
+        while not fe._calls:
+            pass
+        fe.close()
+        # close() returned only after every call that had begun on the handle.
+        outcomes = []
+        for f in started:
+            try:
+                outcomes.append(f.result() == expected)
+            except ValueError as e:
+                outcomes.append("closed" in str(e))
+    assert all(outcomes)
+    with pytest.raises(ValueError, match="closed"):
+        fe.phonemize("ciao")
+    fe.close()
+
+
 def test_version_and_data_hash(golden):
     assert golden.version == "0.1.0"
     assert golden.data_hash.startswith("fnv1a64:")

@@ -141,6 +141,19 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     EXPECT_EQ("data " + first.at("data").get<std::string>(), version[1]);
 }
 
+TEST(LineRecords, AnIdOfMalformedUtf8IsAnInputErrorEvenWithSkipBad) {
+    for (const char* format : {"ipa", "json"})
+        for (bool skip : {false, true}) {
+            std::vector<std::string> args = {"--lines", "--id", "--format", format};
+            if (skip) args.push_back("--skip-bad");
+            const CommandResult r = nlpIt(args, "a\tore\nid\xff" "1\tore\n");
+            EXPECT_EQ(r.exitCode, 2) << format << skip;
+            EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
+                             "invalid lead byte\n");
+            EXPECT_EQ(splitLines(r.out).size(), 1u) << r.out;  // the record before it, whole
+        }
+}
+
 // The JSON document carries them too, on one stream and from paragraph jobs alike, and the hash names the
 // data: the same with another lexicon file of the same text, another with another text.
 TEST(LineRecords, JsonDocumentCarriesTheVersionAndTheDataHash) {
@@ -261,6 +274,9 @@ TEST(CorpusOptions, MisuseIsABadCommandLine) {
         {{"--skip-bad", "ciao"}, "--skip-bad works on line records"},
         {{"--id", "ciao"}, "--id requires --lines"},
         {{"--lines", "--jobs", "-1"}, "--jobs"},
+        // Separators are copied into the output: malformed UTF-8 there would make invalid JSON.
+        {{"--lines", "--id", "--id-separator", "\xff"}, "is not valid UTF-8"},
+        {{"--lines", "--word-separator", "a\xC3"}, "is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         const CommandResult r = nlpIt(c.args, "x\n");

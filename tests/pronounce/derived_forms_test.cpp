@@ -1,12 +1,12 @@
 // Clitic, truncated, prefixed and suffixed forms take their base's stress: each entry of derived_forms.txt on
 // its example.
-#include "derived_forms.h"
+#include "pronounce/derived_forms.h"
 
 #include <gtest/gtest.h>
 
-#include "convention.h"
-#include "festival_lexicon.h"
-#include "pronouncer.h"
+#include "pronounce/convention.h"
+#include "pronounce/festival_lexicon.h"
+#include "pronounce/pronouncer.h"
 #include "transcription_check.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The tables learned from the Italian Festival lexicon, on words of each rule class they cover.
-#include "learned_rules.h"
+#include "pronounce/learned_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "italian_rules.h"
+#include "pronounce/italian_rules.h"
 #include "transcription_check.h"
 
 namespace {

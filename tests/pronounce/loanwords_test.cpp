@@ -1,5 +1,5 @@
 // Foreign words in no lexicon: what counts as foreign, and each respelling of loanwords.txt on its example.
-#include "loanwords.h"
+#include "pronounce/loanwords.h"
 
 #include <gtest/gtest.h>
 

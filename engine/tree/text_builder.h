@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "nlp_it.h"
-#include "numbers.h"
+#include "normalize/numbers.h"
 #include "report.h"
-#include "text_cutter.h"
+#include "text/text_cutter.h"
 #include "tokens.h"
 #include "utils_host.h"
 
@@ -99,7 +99,7 @@ class TreeBuilder {
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
                  const std::string& lang, const char* cls = nullptr);
     bool runConverter(const ConverterCall& call, std::string& words);
-    // Defined in normalize/tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
+    // Defined in tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
     bool emitNormalized(const RawTokens& t, std::size_t& i);
     // Also there: say-as kinds the normalizer reads (date, time, telephone, currency ...); false leaves the
     // text to the module's kinds.

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "errors.h"
-#include "normalizer.h"
-#include "text_cutter.h"
-#include "typography.h"
+#include "normalize/normalizer.h"
+#include "text/text_cutter.h"
+#include "text/typography.h"
 #include "utf8.h"
 #include "utils_host.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host_services.h"
+#include "tree/host_services.h"
 #include "nlp_it.h"
 
 namespace engine {

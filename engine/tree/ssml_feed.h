@@ -2,7 +2,7 @@
 #ifndef NLP_IT_ENGINE_SSML_FEED_H
 #define NLP_IT_ENGINE_SSML_FEED_H
 
-#include "ssml.h"
+#include "text/ssml.h"
 #include "text_builder.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "ssml_elements.h"
 
-#include "text_builder.h"
+#include "tree/text_builder.h"
 #include "utf8.h"
 
 namespace engine {

@@ -328,12 +328,22 @@ void checkBounds(std::string_view s) {
 
 }  // namespace
 
-bool looksLikeSsml(std::string_view s) {
-    if (s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
+std::optional<bool> ssmlStart(std::string_view s) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (s.size() < bom.size() && bom.starts_with(s)) return std::nullopt;
+    if (s.starts_with(bom)) s.remove_prefix(bom.size());
     std::size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
     s.remove_prefix(i);
-    return s.starts_with("<speak") || s.starts_with("<?xml");
+    for (std::string_view mark : {std::string_view("<speak"), std::string_view("<?xml")}) {
+        if (s.starts_with(mark)) return true;
+        if (s.size() < mark.size() && mark.starts_with(s)) return std::nullopt;
+    }
+    return false;
+}
+
+bool looksLikeSsml(std::string_view s) {
+    return ssmlStart(s).value_or(false);
 }
 
 std::string normaliseLang(std::string_view tag) {

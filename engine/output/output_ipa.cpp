@@ -5,7 +5,7 @@
 
 #include "output.h"
 #include "safe_text.h"
-#include "tree_walk.h"
+#include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace engine {

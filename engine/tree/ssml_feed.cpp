@@ -1,6 +1,6 @@
 #include "ssml_feed.h"
 
-#include "ssml_elements.h"
+#include "text/ssml_elements.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "errors.h"
-#include "output.h"
-#include "typography.h"
+#include "output/output.h"
+#include "text/typography.h"
 #include "utf8.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lexicon.h"
+#include "pronounce/lexicon.h"
 #include "nlp_it.h"
 
 namespace pronounce {

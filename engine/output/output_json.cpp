@@ -3,7 +3,7 @@
 // as it is walked, so that a sentence costs no more memory than its text.
 #include "output.h"
 #include "safe_text.h"
-#include "tree_walk.h"
+#include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace engine {

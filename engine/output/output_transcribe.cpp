@@ -1,7 +1,7 @@
 // --transcribe: each word in Italian with the transcription the host's lookup gives it.
 #include "output.h"
 #include "safe_text.h"
-#include "tree_walk.h"
+#include "tree/tree_walk.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers.h"
+#include "normalize/numbers.h"
 #include "utf8.h"
 
 namespace engine {

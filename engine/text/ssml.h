@@ -4,6 +4,7 @@
 #define NLP_IT_ENGINE_SSML_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,12 @@ constexpr std::size_t kMaxSsmlAttributes = 64;
 constexpr std::size_t kMaxSsmlDepth = 256;
 constexpr std::size_t kMaxSsmlBytes = 1000000000;
 
-// True when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml".
+// True when the text, after a byte-order mark and white space of any length, starts with "<speak" or
+// "<?xml". The one rule for every way in: the command, the C API's calls and streams, Python.
 bool looksLikeSsml(std::string_view utf8);
+// The same for the start of an input that may go on: empty while what came so far is white space or the
+// beginning of one of the two marks, so that no read size decides.
+std::optional<bool> ssmlStart(std::string_view utf8Start);
 
 // "it", "IT-it" and the like become "it-IT"; other tags keep their letters with the usual case
 // (language lower, region upper).

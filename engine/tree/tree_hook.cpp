@@ -1,9 +1,9 @@
 // The tree builder's side of the normalizer: a span it reads becomes a sub item whose "alias" holds the
 // reading and whose "class" names it; its tokens stand below it and make no words of their own.
-#include "normalizer.h"
+#include "normalize/normalizer.h"
 #include "text_builder.h"
-#include "text_cutter.h"
-#include "typography.h"
+#include "text/text_cutter.h"
+#include "text/typography.h"
 #include "utf8.h"
 
 namespace engine {
