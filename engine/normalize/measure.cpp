@@ -44,7 +44,7 @@ std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool 
         }
         // "16 A", "2,5 A"; but "classe 5 A", "72A", "4000 A.C.".
         if (Table::field(*unit, 4) == "letter" &&
-            (before == afterNumber - 1 || punctAt(t, m + 1, u'.') ||
+            (before == afterNumber - 1 || (punctAt(t, m + 1, u'.') && wordAt(t, m + 2) && joined(t, m + 2)) ||
              !(digitsAt(t, afterNumber - 1, 2) ||
                (afterNumber >= 2 && punctAt(t, afterNumber - 2, u',') && digitsAt(t, afterNumber - 1)))))
             return std::nullopt;

@@ -107,7 +107,9 @@ typedef enum nlp_it_output {
     NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
     NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
     NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
-    NLP_IT_OUTPUT_TRANSCRIBE = 3 /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_TEXT = 4        /* the text as it is read aloud (numbers, units ... in words), a line a
+                                     sentence, after the first stage */
 } nlp_it_output;
 
 /* How the input is read. SSML is read only when asked for. */
@@ -132,7 +134,7 @@ typedef struct nlp_it_format {
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
-                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
 } nlp_it_format;
 

@@ -8,7 +8,7 @@ import os
 LIBRARY_NAME = "libnlp_it_frontend.so"
 
 OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
-OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE = range(4)
+OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE, OUTPUT_TEXT = range(5)
 
 
 # Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.

@@ -32,7 +32,13 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
-_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE}
+_OUTPUTS = {
+    "ipa": C.OUTPUT_IPA,
+    "tree": C.OUTPUT_TREE,
+    "json": C.OUTPUT_JSON,
+    "transcribe": C.OUTPUT_TRANSCRIBE,
+    "text": C.OUTPUT_TEXT,
+}
 
 
 def _text(value):
@@ -258,7 +264,8 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def output(self, text, format="tree", ssml=None):
-        """The text in one of nlp-it's output formats: "tree", "ipa", "json" or "transcribe"."""
+        """The text in one of nlp-it's output formats: "tree", "ipa", "json", "transcribe" or "text" (the
+        text as it is read aloud, numbers, units and abbreviations in words, one line per sentence)."""
         if format not in _OUTPUTS:
             raise ValueError(f"no output format {format!r}")
         f = self._format(None, True, False, True, True, False, format, ssml)

@@ -40,6 +40,12 @@ def test_default_ipa_is_nlp_its_line(golden):
     assert golden.output(ROAD, "tree") == (GOLDEN / "road.tree").read_text(encoding="utf-8")
 
 
+def test_text_output_is_the_text_read_aloud(golden):
+    assert golden.output("Il 3 marzo, ore 10. Il kernel 5.10.3", "text") == (
+        "Il tre marzo, ore dieci.\nIl kernel cinque punto dieci punto tre\n"
+    )
+
+
 def test_phonemize_a_list_gives_one_result_per_text_in_order():
     out = phonemize(SENTENCES)
     assert len(out) == len(SENTENCES)

@@ -244,7 +244,7 @@ TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
     std::string text = corpus();
     ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
     for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
-    for (const char* format : {"ipa", "tree", "json", "transcribe"}) {
+    for (const char* format : {"ipa", "tree", "json", "transcribe", "text"}) {
         const CommandResult one = nlpIt({"--format", format}, text);
         ASSERT_EQ(one.exitCode, 0) << one.err;
         for (const char* jobs : {"2", "8"}) {
