@@ -1,6 +1,7 @@
 // Abbreviations and titles of abbreviations.tsv: "pag. 4" -> "pagina 4", "il Dott. Neri" -> "il dottor
-// Neri", "min. 5" -> "minimo 5" (the reading before a number) but "5 min." -> "5 minuti". The full stop is part of the span, so it ends no sentence, unless the text ends there or the
-// abbreviation is one that also closes sentences ("ecc.") and a capitalised word follows.
+// Neri", "min. 5" -> "minimo 5" (the reading before a number) but "5 min." -> "5 minuti". The full stop is
+// part of the span, so it ends no sentence, unless the text ends there or the abbreviation is one that also
+// closes sentences ("ecc.") and a capitalised word follows.
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"

@@ -107,9 +107,10 @@ constexpr std::size_t kMaxDenominator = 4;  // "1/1000"
 std::optional<Span> divided(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
-    if (c.asked || !digitsAt(t, i, 1, 6) || !startAt(t, i) || !blankAt(t, i + 1) || !punctAt(t, i + 2, u'/') ||
-        !blankAt(t, i + 3) || !digitsAt(t, i + 4, 1, 6) || !boundaryAt(t, i + 5) ||
-        (t[i].text.size() > 1 && t[i].text[0] == u'0') || (t[i + 4].text.size() > 1 && t[i + 4].text[0] == u'0'))
+    if (c.asked || !digitsAt(t, i, 1, 6) || !startAt(t, i) || !blankAt(t, i + 1) ||
+        !punctAt(t, i + 2, u'/') || !blankAt(t, i + 3) || !digitsAt(t, i + 4, 1, 6) ||
+        !boundaryAt(t, i + 5) || (t[i].text.size() > 1 && t[i].text[0] == u'0') ||
+        (t[i + 4].text.size() > 1 && t[i + 4].text[0] == u'0'))
         return std::nullopt;
     std::string x, y;
     if (!c.speak.run("xn", ascii(t[i].text), x) || !c.speak.run("xn", ascii(t[i + 4].text), y))
@@ -150,7 +151,8 @@ std::optional<Span> readFraction(const Context& c) {
     const int num = digitsValue(t[i].text), den = digitsValue(t[i + 2].text);
     if (den > 10 && !c.asked && t[i].text[0] != u'0' && t[i + 2].text[0] != u'0') {
         // "3/16 di pollice", "1/1000 s"; "27/30" a mark.
-        const bool partitive = blankAt(t, i + 3) && wordAt(t, i + 4) && c.data.partitives.contains(utf8(t[i + 4]));
+        const bool partitive =
+            blankAt(t, i + 3) && wordAt(t, i + 4) && c.data.partitives.contains(utf8(t[i + 4]));
         if (num < den && (partitive || unitAfter(c, i + 3, false))) {
             if (!speakFraction(c, i, false, words, true)) return std::nullopt;
             return withUnit(c, i + 3, {}, false, words, words);

@@ -46,7 +46,8 @@ std::optional<Span> readNumberList(const Context& c) {
             }
         } else {
             std::u16string letter(1, t[k].text[0]);
-            if (isLower(letter[0]) && letter[0] <= u'z') letter[0] = static_cast<char16_t>(letter[0] - u'a' + u'A');
+            if (isLower(letter[0]) && letter[0] <= u'z')
+                letter[0] = static_cast<char16_t>(letter[0] - u'a' + u'A');
             words = spelled(c.data, letter);
             if (words.empty()) return std::nullopt;
         }

@@ -67,7 +67,8 @@ std::optional<Span> readRange(const Context& c) {
             span.words = from + " " + to;
             return span;
         }
-        span.words = c.data.word("range.from.year") + " " + from + " " + c.data.word("range.to.year") + " " + to;
+        span.words =
+            c.data.word("range.from.year") + " " + from + " " + c.data.word("range.to.year") + " " + to;
         return span;
     }
     span.words = c.data.word("range.from") + " " + from + " " + c.data.word("range.to") + " " + to;

@@ -25,7 +25,7 @@ struct Context {
     std::string& refused;  // set by a reader that recognises a span it will not read, with why
     // SSML say-as asked for the class: the text is known to be one, so the readers ask less of it.
     bool asked = false;
-    std::string_view format = {};  // say-as format ("dmy")
+    std::string_view format = {};      // say-as format ("dmy")
     const KnownWord* known = nullptr;  // the lexicons, for capital words; null: none
 };
 

@@ -6,8 +6,8 @@
 // case ("Vi", "Mi"). Two joined by a hyphen share their context: "XIX-XX secolo". Before a month a numeral
 // is a day: "via XX Settembre" -> "via venti Settembre". After a name of roman_names.tsv the table says the
 // reading: an ordinal agreeing with the name ("Caterina II" -> "seconda", "Elisabetta I" -> "prima") or
-// the cardinal of products ("Pentium IV" -> "quattro"); other names take a masculine ordinal. A numeral of a thousand or more standing alone is a year: "MMXXIV" ->
-// "duemilaventiquattro".
+// the cardinal of products ("Pentium IV" -> "quattro"); other names take a masculine ordinal. A numeral of a
+// thousand or more standing alone is a year: "MMXXIV" -> "duemilaventiquattro".
 #include <algorithm>
 
 #include "number_words.h"
@@ -148,9 +148,8 @@ std::optional<Span> readRoman(const Context& c) {
         return span;
     }
     // The name before it, in roman_names.tsv or not.
-    const Row* named = before != std::string::npos && wordAt(t, before)
-                           ? c.data.romanNames.first(utf8(t[before]))
-                           : nullptr;
+    const Row* named =
+        before != std::string::npos && wordAt(t, before) ? c.data.romanNames.first(utf8(t[before])) : nullptr;
     bool cardinal = false;
     // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
     constexpr int kMaxRegnal = 40;

@@ -110,8 +110,8 @@ std::optional<Span> readVersion(const Context& c) {
     if (wordAt(t, i)) return readStandard(c);
     if (!digitsAt(t, i, 1, kMaxPart)) return std::nullopt;
     // "v2.3": the letter joined before it.
-    const bool letter = i >= 1 && joined(t, i) && wordAt(t, i - 1) && versionWord(c, i - 1, "version") &&
-                        startAt(t, i - 1);
+    const bool letter =
+        i >= 1 && joined(t, i) && wordAt(t, i - 1) && versionWord(c, i - 1, "version") && startAt(t, i - 1);
     if (!letter && !startAt(t, i)) return std::nullopt;
     const Dotted d = dottedAt(t, i);
     if (d.parts < 2 || !versionEnd(t, d.last + 1)) return std::nullopt;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tree/host_services.h"
 #include "nlp_it.h"
+#include "tree/host_services.h"
 
 namespace engine {
 

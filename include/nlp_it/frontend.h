@@ -31,7 +31,8 @@ extern "C" {
 #define NLP_IT_VERSION_PATCH 0
 #define NLP_IT_VERSION_STRING "0.1.0"
 /* One number for comparisons in #if: 10000 * major + 100 * minor + patch. */
-#define NLP_IT_VERSION_NUMBER (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
+#define NLP_IT_VERSION_NUMBER \
+    (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
 
 #if defined(NLP_IT_FRONTEND_BUILD)
 #define NLP_IT_FRONTEND_API __attribute__((visibility("default")))
@@ -68,7 +69,8 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
  * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
-NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
+                                                    const char* value);
 
 /* ---- the front end ------------------------------------------------------------------------------------ */
 
@@ -104,9 +106,9 @@ NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
 typedef enum nlp_it_output {
-    NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
-    NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
-    NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
+    NLP_IT_OUTPUT_IPA = 0,        /* one line per sentence, with the separators below */
+    NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
+    NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
     NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
     NLP_IT_OUTPUT_TEXT = 4        /* the text as it is read aloud (numbers, units ... in words), a line a
                                      sentence, after the first stage */

@@ -323,8 +323,11 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{
-            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe,text}"},
+        ErrorCase{"BadFormat",
+                  {"--format", "xml", "x"},
+                  "",
+                  1,
+                  "--format: xml not in {tree,ipa,json,transcribe,text}"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",

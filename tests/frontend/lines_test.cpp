@@ -146,10 +146,13 @@ TEST(LineRecords, AnIdOfMalformedUtf8IsAnInputErrorEvenWithSkipBad) {
         for (bool skip : {false, true}) {
             std::vector<std::string> args = {"--lines", "--id", "--format", format};
             if (skip) args.push_back("--skip-bad");
-            const CommandResult r = nlpIt(args, "a\tore\nid\xff" "1\tore\n");
+            const CommandResult r = nlpIt(args,
+                                          "a\tore\nid\xff"
+                                          "1\tore\n");
             EXPECT_EQ(r.exitCode, 2) << format << skip;
-            EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
-                             "invalid lead byte\n");
+            EXPECT_EQ(r.err,
+                      "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
+                      "invalid lead byte\n");
             EXPECT_EQ(splitLines(r.out).size(), 1u) << r.out;  // the record before it, whole
         }
 }

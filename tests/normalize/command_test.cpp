@@ -67,7 +67,8 @@ TEST(Command, AFailingConverterLeavesTheSpanAsBefore) {
 
 // --format text: a line per sentence, the words as read, phrase marks kept, brackets and quotes left out.
 TEST(Command, TextFormatIsTheTextReadAloud) {
-    const CommandResult r = nlpIt({"--format", "text", "Parte alle 9:15, binario 3. (Poi) \"basta\"! Il kernel 5.10.3"});
+    const CommandResult r =
+        nlpIt({"--format", "text", "Parte alle 9:15, binario 3. (Poi) \"basta\"! Il kernel 5.10.3"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "Parte alle nove e quindici, binario tre.\n"

@@ -1,8 +1,8 @@
 // Every entry of the normalizer's tables, each in a text where it changes the reading.
 #include <string>
 
-#include "normalize_fixture.h"
 #include "normalize/tables.h"
+#include "normalize_fixture.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST(DataEntries, Symbols) {
                                          : "3 " + row[0] + " 4";
             EXPECT_TRUE(contains(hear(text).words, row[1])) << hear(text).words;
             // Between words it is no operator.
-            EXPECT_FALSE(contains(hear("a " + row[0] + " b").words, row[1])) << hear("a " + row[0] + " b").words;
+            EXPECT_FALSE(contains(hear("a " + row[0] + " b").words, row[1]))
+                << hear("a " + row[0] + " b").words;
         } else {
             EXPECT_EQ(hear("a " + row[0] + " b").words, "a [" + row[1] + "] b");
         }
@@ -317,8 +318,7 @@ TEST(DataEntries, RomanNames) {
     for (const Row& row : tables().romanNames.rows()) {
         SCOPED_TRACE(row[0]);
         const std::string heard = hear("x " + row[0] + " II").words;
-        const std::string reading =
-            row[1] == "cardinal" ? "due" : row[2] == "f" ? "seconda" : "secondo";
+        const std::string reading = row[1] == "cardinal" ? "due" : row[2] == "f" ? "seconda" : "secondo";
         EXPECT_EQ(heard, "x " + row[0] + " [" + reading + "]");
         // A ruler's name licenses "I".
         if (row[1] == "ordinal") {

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "tree/host_services.h"
-#include "pronounce/lexicon.h"
-#include "tree/module_loader.h"
 #include "normalize/normalizer.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 #include "tree/text_builder.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"
