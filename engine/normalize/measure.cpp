@@ -1,6 +1,7 @@
 // Measures: a number and a unit of units.tsv, "18 km" -> "diciotto chilometri", "1 km" -> "un chilometro",
 // "21 °C" -> "ventuno gradi", "40 km/h", "10 m²". The unit is matched on the text as written, so a sign the
-// module passes over ("°" after a space, "²") still counts.
+// module passes over ("°" after a space, "²") still counts; a unit written as an abbreviation keeps its full
+// stop ("10 min. circa").
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -62,6 +63,12 @@ std::optional<Span> readMeasure(const Context& c) {
     const Row* unit = at->unit;
     Span span;
     span.count = at->last + 1 - c.i;
+    // "10 min. circa": a unit written as an abbreviation keeps its full stop, which then ends no sentence
+    // unless the text ends there or a capitalised word follows.
+    if (punctAt(t, at->last + 1, u'.') && joined(t, at->last + 1) &&
+        c.data.abbreviations.contains(utf8(textOf(t, at->last, at->last)) + ".") &&
+        !stopEndsSentence(t, at->last + 2))
+        ++span.count;
     const std::string& singular = unit->at(1);
     const std::string& plural = Table::field(*unit, 2);
     const char gender = Table::field(*unit, 3).empty() ? 'm' : Table::field(*unit, 3)[0];

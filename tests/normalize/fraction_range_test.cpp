@@ -106,3 +106,36 @@ TEST(Range, YearsCutShortAndSeasons) {
     };
     expectHeard(cases);
 }
+
+TEST(Fraction, AnyDenominatorMarksAndDivision) {
+    const ReadingCase cases[] = {
+        // Before a partitive or a unit, any denominator as an ordinal.
+        {"3/16 di pollice", "[tre sedicesimi] di pollice"},
+        {"1/1000 di secondo", "[un millesimo] di secondo"},
+        {"15/64 di pollice", "[quindici sessantaquattresimi] di pollice"},
+        {"1/100 s", "[un centesimo di secondo]"},
+        // Out of a scale of marks: "su".
+        {"27/30", "[ventisette su trenta]"},
+        {"110/110", "[cento dieci su cento dieci]"},
+        {"18/20", "[diciotto su venti]"},
+        // Other large denominators keep their slash; a slash between spaces divides.
+        {"parte 1/13", "parte [uno] [barra] [tredici]"},
+        {"legge 104/92", "legge [cento quattro] [barra] [novantadue]"},
+        {"10 / 2", "[dieci diviso due]"},
+        {"8/10", "[otto decimi]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Range, YearsTakeArticulatedPrepositions) {
+    const ReadingCase cases[] = {
+        {"1861-1870", "[dal mille otto cento sessantuno al mille otto cento settanta]"},
+        {"Mark Twain (1835-1910)",
+         "Mark Twain ( [dal mille otto cento trentacinque al mille nove cento dieci] )"},
+        // After an article or a preposition the years follow each other.
+        {"nel 1915-1918", "nel [mille nove cento quindici mille nove cento diciotto]"},
+        // Numbers of fewer digits keep "da ... a".
+        {"pagine 100-200", "pagine [da cento a due cento]"},
+    };
+    expectHeard(cases);
+}
