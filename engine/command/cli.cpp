@@ -87,12 +87,23 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--no-system-lexicon", o.noSystemLexicon,
                  "Leave out the system lexicon and its corrections: lexicons, then the rules")
         ->excludes(systemLexicon);
+    auto* learnedRules =
+        app.add_option("--learned-rules", o.learnedRules,
+                       "The rules' tables learned from the system lexicon (default "
+                       "share/nlp_it/learned_rules.txt beside the library directory)")
+            ->type_name("PATH");
+    app.add_flag("--no-learned-rules", o.noLearnedRules, "The letter-to-sound rules without the learned tables")
+        ->excludes(learnedRules);
+    app.add_flag("--citation", o.citation,
+                 "Citation forms: every word keeps its dictionary stress (by default articles, prepositions, "
+                 "conjunctions, clitic pronouns and non are unstressed, as in connected speech)");
     app.add_flag("--no-normalize", o.noNormalize,
                  "No text normalizer: times, money, units, abbreviations ... are read as plain tokens");
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
     addRecordOptions(app, o.records);
+    addSpeechOptions(app, o.speech);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/record_options.h"
+#include "command/speech_options.h"
 
 namespace engine {
 
@@ -19,10 +20,14 @@ struct Options {
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
     bool noSystemLexicon = false;
+    std::string learnedRules;  // empty: the default place
+    bool noLearnedRules = false;
     bool noNormalize = false;
+    bool citation = false;
     std::string module;
     bool verbose = false;
     RecordOptions records;
+    SpeechOptions speech;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

@@ -8,6 +8,7 @@
 #include "input_reader.h"
 #include "line_records.h"
 #include "paragraph_jobs.h"
+#include "speak_command.h"
 #include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "standard_output.h"
@@ -52,9 +53,14 @@ nlp_it_frontend* open(const Options& o) {
         set("system-lexicon", "off");
     else if (!o.systemLexicon.empty())
         set("system-lexicon", o.systemLexicon);
+    if (o.noLearnedRules)
+        set("learned-rules", "off");
+    else if (!o.learnedRules.empty())
+        set("learned-rules", o.learnedRules);
     set("normalize", o.noNormalize ? "off" : "on");
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
+    set("citation", o.citation ? "on" : "off");
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;
@@ -127,6 +133,12 @@ int runCommandLine(const Options& o) {
         throw EngineError(static_cast<ExitCode>(nlp_it_frontend_status(fe)), nlp_it_frontend_error(fe));
     printMessages(nlp_it_frontend_messages(fe));
 
+    if (!o.speech.wav.empty()) {
+        if (r.lines) throw EngineError(kExitUsage, "--wav speaks the whole text: it takes no --lines");
+        InputReader input(o);
+        runSpeech(fe, o, input);
+        return kExitOk;
+    }
     if (r.lines && o.format != "ipa" && o.format != "json")
         throw EngineError(kExitUsage, "--lines prints one line per record: --format ipa or json, not " + o.format);
     if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");

@@ -75,12 +75,14 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
     s.systemLexicon = c.systemLexicon;
     s.systemLexiconPath = c.systemLexiconPath;
     s.rules = c.rules;
+    s.learnedRules = c.learnedRules;
+    s.learnedRulesPath = c.learnedRulesPath;
     return s;
 }
 
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
-      pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
+      pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
       normalizer(engine::normalize::makeNormalizer(
           {frontend->config.normalize}, frontend->module->converter(), reporter,
@@ -88,6 +90,7 @@ Worker::Worker(nlp_it_frontend* frontend)
               const std::u16string folded = engine::foldCase(word);
               return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
           })) {
+    host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
@@ -233,7 +236,17 @@ nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const ch
             config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
             return NLP_IT_OK;
         }
+        if (k == "learned-rules") {
+            config->learnedRules = v != "off";
+            config->learnedRulesPath = v == "off" ? std::string() : v;
+            return NLP_IT_OK;
+        }
         if (k == "verbose") return flag(config->verbose);
+        if (k == "citation") return flag(config->citation);
+        if (k == "synthesizer") {
+            config->synthesizer = v;
+            return NLP_IT_OK;
+        }
         if (k == "typography") {
             bool mapped = !config->raw;
             const nlp_it_status s = flag(mapped);
@@ -261,12 +274,18 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
         self->systemLexicon = pronounce::openSystemLexicon(frontend::pronunciation(self->config));
+        if (self->config.rules && self->config.learnedRules) {
+            self->learnedRules = pronounce::openLearnedRules(self->config.learnedRulesPath);
+            if (!self->learnedRules.error.empty())
+                throw engine::EngineError(engine::kExitInput, self->learnedRules.error);
+        }
         // The first worker made now, so that what became of the pronunciation sources is known before the
         // first call.
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
+            if (!self->learnedRules.note.empty()) self->notes += self->learnedRules.note + "\n";
         }
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {

@@ -25,9 +25,13 @@ struct nlp_it_config {
     bool rules = true;
     bool systemLexicon = true;
     std::string systemLexiconPath;  // empty: the standard path
+    bool learnedRules = true;
+    std::string learnedRulesPath;  // empty: the default place
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    bool citation = false;  // every word keeps its dictionary stress, function words too
+    std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
 namespace frontend {
@@ -97,6 +101,7 @@ struct nlp_it_frontend {
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
     pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
+    pronounce::LearnedRulesFile learnedRules;  // likewise
 
     uint64_t serial = 0;   // tells this front end from one opened later at the same address
     std::mutex poolMutex;  // guards the growth of `workers`
@@ -110,6 +115,10 @@ struct nlp_it_frontend {
     // pthread_once, which aborts when out of memory).
     mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
     mutable std::string hash;
+
+    std::mutex voicesMutex;
+    bool voicesAsked = false;
+    std::string voices;  // the synthesizer's, for nlp_it_voices
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "nlp_it.h"
 #include "tokens.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct NumberPlan {
 };
 
 // Significant digits above which a number is read digit by digit.
-constexpr std::size_t kMaxCardinalDigits = 12;
+constexpr std::size_t kMaxCardinalDigits = NLP_IT_MAX_CARDINAL_DIGITS;
 // Groups of three after the first that one grouped number ("1.234.567") takes at most: more make no
 // number the converters speak as one, and the bound keeps the look-ahead short.
 constexpr std::size_t kMaxNumberGroups = 6;

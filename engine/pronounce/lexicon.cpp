@@ -4,9 +4,9 @@
 #include <unicode/ustring.h>
 
 #include "errors.h"
-#include "text/input_file.h"
+#include "input_file.h"
 #include "phones.h"
-#include "text/text_cutter.h"
+#include "tokens.h"
 #include "utf8.h"
 
 namespace engine {

@@ -1,6 +1,5 @@
 #include "ssml_elements.h"
 
-#include "tree/text_builder.h"
 #include "utf8.h"
 
 namespace engine {
@@ -83,35 +82,22 @@ SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
     return SsmlRead::Event;
 }
 
-void feedSub(TreeBuilder& b, const SsmlEvent& e) {
-    b.sub(e.value, e.text, e.lang);
-}
-void feedSayAs(TreeBuilder& b, const SsmlEvent& e) {
-    b.sayAs(toUtf8(e.value), e.text, e.lang, e.line, e.format);
-}
-void feedPhoneme(TreeBuilder& b, const SsmlEvent& e) {
-    b.phoneme(e.value, e.text, e.lang);
-}
-void feedBreak(TreeBuilder& b, const SsmlEvent& e) {
-    b.pause(toUtf8(e.value), e.lang, e.line);
-}
-
 constexpr SsmlElement kElements[] = {
-    // name       shape                  sentence gathers read          feed
-    {"speak", SsmlShape::Container, false, false, nullptr, nullptr},
-    {"p", SsmlShape::Container, true, false, nullptr, nullptr},
-    {"s", SsmlShape::Container, true, false, nullptr, nullptr},
-    {"lang", SsmlShape::Container, false, false, readLang, nullptr},
-    {"sub", SsmlShape::Leaf, false, true, readSub, feedSub},
-    {"say-as", SsmlShape::Leaf, false, true, readSayAs, feedSayAs},
-    {"phoneme", SsmlShape::Leaf, false, true, readPhoneme, feedPhoneme},
-    {"break", SsmlShape::Leaf, false, false, readBreak, feedBreak},
+    // name       shape                  sentence gathers read          leaf
+    {"speak", SsmlShape::Container, false, false, nullptr, SsmlLeaf::None},
+    {"p", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
+    {"s", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
+    {"lang", SsmlShape::Container, false, false, readLang, SsmlLeaf::None},
+    {"sub", SsmlShape::Leaf, false, true, readSub, SsmlLeaf::Sub},
+    {"say-as", SsmlShape::Leaf, false, true, readSayAs, SsmlLeaf::SayAs},
+    {"phoneme", SsmlShape::Leaf, false, true, readPhoneme, SsmlLeaf::Phoneme},
+    {"break", SsmlShape::Leaf, false, false, readBreak, SsmlLeaf::Break},
     // About the document, or markers with nothing to say.
-    {"metadata", SsmlShape::Silent, false, false, nullptr, nullptr},
-    {"meta", SsmlShape::Silent, false, false, nullptr, nullptr},
-    {"lexicon", SsmlShape::Silent, false, false, readLexicon, nullptr},
-    {"mark", SsmlShape::Silent, false, false, nullptr, nullptr},
-    {"desc", SsmlShape::Silent, false, false, nullptr, nullptr},
+    {"metadata", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"meta", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"lexicon", SsmlShape::Silent, false, false, readLexicon, SsmlLeaf::None},
+    {"mark", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"desc", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The SSML elements nlp-it knows, one entry each: how the element is read and what the tree builder is
-// told. A new element is one entry in the table of ssml_elements.cpp.
+// The SSML elements nlp-it knows, one entry each: how the element is read and which of the tree builder's
+// leaves it makes. A new element is one entry in the table of ssml_elements.cpp (and, for a new kind of
+// leaf, its case in tree/ssml_feed.cpp).
 #ifndef NLP_IT_ENGINE_SSML_ELEMENTS_H
 #define NLP_IT_ENGINE_SSML_ELEMENTS_H
 
@@ -9,8 +10,6 @@
 #include "ssml.h"
 
 namespace engine {
-
-class TreeBuilder;
 
 enum class SsmlShape {
     Container,  // its content is walked and spoken (speak, p, s, lang)
@@ -35,6 +34,9 @@ enum class SsmlRead {
     Nothing  // no event and nothing spoken (a break of no length)
 };
 
+// What a leaf becomes in the tree.
+enum class SsmlLeaf { None, Sub, SayAs, Phoneme, Break };
+
 struct SsmlElement {
     std::string_view name;  // local name, in the SSML namespace or none
     SsmlShape shape;
@@ -42,8 +44,7 @@ struct SsmlElement {
     bool gathersText;  // Leaf: the text below it becomes the event's text
     // Fills the event's value from the element (may be null for a container that reads nothing).
     SsmlRead (*read)(const SsmlElementView& element, SsmlEvent& event);
-    // Leaf: hands the event to the builder.
-    void (*feed)(TreeBuilder& builder, const SsmlEvent& event);
+    SsmlLeaf leaf;
 };
 
 // Null for an element nlp-it does not support.

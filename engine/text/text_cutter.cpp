@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "normalize/numbers.h"
 #include "utf8.h"
 
 namespace engine {
@@ -44,33 +43,11 @@ RawKind kindOf(const TokenType& type) {
 // number of its own if it were short, so the piece before it shares the rest with it instead.
 std::size_t pieceLength(RawKind kind, std::size_t rest) {
     if (rest <= kTokenPieceUnits) return rest;
-    if (kind == RawKind::Digits && rest - kTokenPieceUnits <= kMaxCardinalDigits) return rest / 2;
+    if (kind == RawKind::Digits && rest - kTokenPieceUnits <= NLP_IT_MAX_CARDINAL_DIGITS) return rest / 2;
     return kTokenPieceUnits;
 }
 
 }  // namespace
-
-bool isSeparator(char16_t u) {
-    switch (u) {
-        case u'\t':
-        case u'\n':
-        case u'\v':
-        case u'\f':
-        case u'\r':
-        case u' ':
-        case u'\u0085':
-        case u'\u00A0':
-        case u'\u1680':
-        case u'\u2028':
-        case u'\u2029':
-        case u'\u202F':
-        case u'\u205F':
-        case u'\u3000':
-            return true;
-        default:
-            return u >= u'\u2000' && u <= u'\u200B';
-    }
-}
 
 bool isLineBreak(char16_t u) {
     return u == u'\n' || u == u'\r' || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';

@@ -18,17 +18,13 @@ namespace engine {
 // digit by digit.
 constexpr std::size_t kTokenPieceUnits = 128;
 
-// Units that separate tokens as spaces do, whether the module knows them or not: the Unicode space
-// separators, the line and paragraph separators, NEL, the zero-width space, and the ASCII white space.
-bool isSeparator(char16_t u);
-
 // Line breaks in a run of white space: CR LF, a lone CR, LF, NEL and U+2028 one each; U+2029 ends a
 // paragraph by itself and counts two.
 std::size_t lineBreaks(std::u16string_view white);
 bool isLineBreak(char16_t u);
 
 // Where UTF-8 text that goes on after it may be cut into pieces without changing a token or a sentence
-// boundary: the last place right after a run of white space (as isSeparator has it) that holds a line break
+// boundary: the last place right after a run of white space (as isSeparator in tokens.h has it) that holds a line break
 // and is followed by something else in `text`; with `anyWhite`, after any such run. 0 when there is none.
 std::size_t lastPieceEnd(std::string_view text, bool anyWhite = false);
 

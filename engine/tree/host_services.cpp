@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pronounce/pronouncer.h"
+#include "pronounce/pronunciation_data.h"
 
 namespace engine {
 
@@ -34,7 +35,9 @@ HostServices::HostServices(const Lexicon* lexicon, bool useRules) : HostServices
 }
 
 HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer)
-    : lexicon_(lexicon), pronouncer_(pronouncer) {
+    : lexicon_(lexicon), pronouncer_(pronouncer), functionWords_(&pronounce::builtinFunctionWords()) {
+    // Built here rather than inside the module's call back to us: memory running out is then reported on
+    // the host's own stack.
     record_.context = this;
     record_.lookupPronunciation = &HostServices::lookupPronunciation;
     record_.reserved = nullptr;
@@ -50,6 +53,17 @@ void HostServices::clearCache() {
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
+    if (!lookUp(word, out)) return false;
+    // Whatever the source, a function word leans on its neighbour in running text: no stress digit.
+    if (!citation_) {
+        foldCase(word, folded_);
+        if (functionWords_->contains(folded_))
+            std::erase_if(out, [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return true;
+}
+
+bool HostServices::lookUp(std::u16string_view word, std::string& out) {
     if (lexicon_) {
         if (const std::string* hit = lexicon_->find(word)) {
             out = *hit;

@@ -16,6 +16,7 @@
 
 namespace pronounce {
 class Pronouncer;
+struct FunctionWords;
 }
 
 namespace engine {
@@ -43,6 +44,13 @@ class HostServices {
     // "none").
     void onLookup(std::function<void(std::u16string_view word, const char* source)> listener) {
         listener_ = std::move(listener);
+    }
+
+    // Citation forms: every word keeps the stress its source gives it. Off (the default), the function words
+    // (pronounce/function_words.txt) are handed over without a stress mark, as connected speech says them.
+    void setCitationForms(bool citation) {
+        citation_ = citation;
+        clearCache();
     }
 
     // Forgets the transcriptions kept from earlier words.
@@ -78,6 +86,7 @@ class HostServices {
     };
 
     bool compute(std::u16string_view word, std::string& out);
+    bool lookUp(std::u16string_view word, std::string& out);
     std::optional<std::string_view> answer(bool found) const;
 
     static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
@@ -87,11 +96,13 @@ class HostServices {
     const Lexicon* lexicon_;
     std::unique_ptr<pronounce::Pronouncer> ownPronouncer_;
     pronounce::Pronouncer* pronouncer_ = nullptr;
+    const pronounce::FunctionWords* functionWords_;
     std::function<void(std::u16string_view, const char*)> listener_;
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
     bool outOfMemory_ = false;
+    bool citation_ = false;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

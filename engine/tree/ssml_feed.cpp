@@ -1,8 +1,32 @@
 #include "ssml_feed.h"
 
 #include "text/ssml_elements.h"
+#include "utf8.h"
 
 namespace engine {
+
+namespace {
+
+void feedLeaf(TreeBuilder& b, const SsmlEvent& e) {
+    switch (e.element->leaf) {
+        case SsmlLeaf::Sub:
+            b.sub(e.value, e.text, e.lang);
+            break;
+        case SsmlLeaf::SayAs:
+            b.sayAs(toUtf8(e.value), e.text, e.lang, e.line, e.format);
+            break;
+        case SsmlLeaf::Phoneme:
+            b.phoneme(e.value, e.text, e.lang);
+            break;
+        case SsmlLeaf::Break:
+            b.pause(toUtf8(e.value), e.lang, e.line);
+            break;
+        case SsmlLeaf::None:
+            break;
+    }
+}
+
+}  // namespace
 
 void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
     for (const SsmlEvent& e : doc.events) {
@@ -17,7 +41,7 @@ void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
                 builder.text(e.text, e.line);
                 break;
             case SsmlEventKind::Leaf:
-                e.element->feed(builder, e);
+                feedLeaf(builder, e);
                 break;
         }
     }

@@ -19,6 +19,7 @@
 #define NLP_IT_FRONTEND_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -67,7 +68,11 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "normalize" ("on" or "off": the text normalizer, which reads times, money, units, abbreviations and the
  *   like as words; off, they are read as plain tokens; default on),
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
- * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off).
+ * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off),
+ * "citation" ("on" or "off": every word keeps its dictionary stress; off, the function words (articles,
+ * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default off),
+ * "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then the
+ * install directory).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
                                                     const char* value);
@@ -196,6 +201,32 @@ NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result)
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
+
+/* ---- speech ------------------------------------------------------------------------------------------- */
+
+/* Speech goes through Festival's Italian diphone voices, in a plugin (libnlp_it_festival.so, GPL through
+ * Festival) that this library loads on the first call that asks for a wave; this library itself links no
+ * Festival code. The plugin serialises synthesis: Festival's state belongs to the process. */
+typedef struct nlp_it_speech {
+    const char* voice;  /* "pc" (male, the default) or "lp" (female) */
+    double rate;        /* 1 normal, 2 twice as fast (0.25 to 4; default 1) */
+    double pitch;       /* a factor on the voice's pitch (0.5 to 2; default 1) */
+    int ssml;           /* 1 SSML, 0 plain text, -1 SSML when it starts with <speak or <?xml (default -1) */
+    const char* source; /* names the input in messages (default "the input") */
+} nlp_it_speech;
+
+NLP_IT_FRONTEND_API void nlp_it_speech_init(nlp_it_speech* speech);
+/* Speaks one UTF-8 text; the result holds 16-bit mono samples and their rate (nlp_it_result_samples).
+ * SSML <break> keeps its time and <prosody rate pitch> scales the settings above for its content.
+ * NLP_IT_ERROR_ARGUMENT when this build or this machine has no synthesizer, or no such voice. */
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length,
+                                               const nlp_it_speech* speech, nlp_it_result** result);
+/* The samples of a result of nlp_it_speak (NULL and 0 for any other), valid as long as the result. */
+NLP_IT_FRONTEND_API const int16_t* nlp_it_result_samples(const nlp_it_result* result, size_t* count,
+                                                         int* rate);
+/* The voices installed, separated by spaces ("pc lp"); "" when this build or machine has no synthesizer
+ * (nlp_it_speak's error says why). Valid while the front end is open. */
+NLP_IT_FRONTEND_API const char* nlp_it_voices(nlp_it_frontend* frontend);
 
 /* ---- streams ------------------------------------------------------------------------------------------ */
 

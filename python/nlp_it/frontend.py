@@ -62,6 +62,7 @@ class FrontEnd:
         normalize=True,
         typography=True,
         verbose=False,
+        citation=False,
     ):
         self._lib = C.load()
         self._handle = None
@@ -85,6 +86,7 @@ class FrontEnd:
             settings.append(("normalize", "on" if normalize else "off"))
             settings.append(("typography", "on" if typography else "off"))
             settings.append(("verbose", "on" if verbose else "off"))
+            settings.append(("citation", "on" if citation else "off"))
             for key, value in settings:
                 if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
                     raise ValueError(f"bad setting {key}={value!r}")

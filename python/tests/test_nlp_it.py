@@ -46,6 +46,14 @@ def test_text_output_is_the_text_read_aloud(golden):
     )
 
 
+def test_citation_keeps_the_function_words_stress():
+    kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
+    with FrontEnd(citation=True, **kwargs) as dictionary:
+        assert dictionary.phonemize(ROAD) == "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"
+    assert phonemize("la mela", with_stress=True) == "la ˈmela "
+    assert phonemize("la mela", with_stress=True, citation=True) == "ˈla ˈmela "
+
+
 def test_phonemize_a_list_gives_one_result_per_text_in_order():
     out = phonemize(SENTENCES)
     assert len(out) == len(SENTENCES)
@@ -62,7 +70,7 @@ def test_phonemize_a_list_gives_one_result_per_text_in_order():
     [
         (dict(), "il̚ tre mar̚ʦo ore djɛʧi "),
         (dict(strip=True), "il̚ tre mar̚ʦo ore djɛʧi"),
-        (dict(strip=True, with_stress=True), "ˈil̚ ˈtre ˈmar̚ʦo ˈore ˈdjɛʧi"),
+        (dict(strip=True, with_stress=True), "il̚ ˈtre ˈmar̚ʦo ˈore ˈdjɛʧi"),
         (dict(separator=Separator(phone=" ", word=";eword "), strip=False),
          "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "),
         (dict(separator=Separator(syllable="|"), strip=True), "il̚ tre mar̚|ʦo o|re djɛ|ʧi"),

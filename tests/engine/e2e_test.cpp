@@ -81,6 +81,17 @@ TEST(EndToEnd, TheRoadOfOneText) {
     expectGolden("road.transcribe", nlpIt({"--transcribe", std::string(kRoad) + " Xyz"}));
 }
 
+// --citation gives every word its dictionary stress, function words too (the built-in rules here).
+TEST(EndToEnd, CitationFormsKeepEveryStress) {
+    const std::string text = "Il gatto della casa e la mela.";
+    const std::string base = "--no-system-lexicon";
+    EXPECT_EQ(runCommand({kCommand, base, "--citation", "--format", "ipa", text}, "").out,
+              "\u02C8il\u031A \u02C8\u0261at\u031A.to \u02C8d\u025Bl\u031A.la \u02C8ka.sa \u02C8e \u02C8la "
+              "\u02C8me.la \u2016\n");
+    EXPECT_EQ(runCommand({kCommand, base, "--format", "ipa", text}, "").out,
+              "il\u031A \u02C8\u0261at\u031A.to d\u025Bl\u031A.la \u02C8ka.sa e la \u02C8me.la \u2016\n");
+}
+
 TEST(EndToEnd, NumbersAsAnItalianHostSpeaksThem) {
     expectGolden("numbers.ipa", nlpIt({"--format", "ipa"}, kNumbers));
     expectGolden("numbers.tree", nlpIt({"Il 1\u00B0 piano, 007 e 3,14."}));

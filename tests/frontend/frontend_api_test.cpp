@@ -111,17 +111,17 @@ TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
         const char* text;
         const char* ipa;
     } cases[] = {
-        {"", ".", " ", 1, 1, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
-        {"", ".", " ", 1, 0, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
+        {"", ".", " ", 1, 1, 0, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"", ".", " ", 1, 0, 0, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
         {"", ".", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚.ʦo o.re djɛ.ʧi"},
         {"", "", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚ʦo ore djɛʧi"},
         {" ", "", ";eword ", 0, 0, 0, 1, kRoad,
          "i l̚;eword t r e;eword m a r̚ ʦ o;eword o r e;eword d j ɛ ʧ i"},
         {" ", "", ";eword ", 0, 0, 0, 0, kRoad,
          "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "},
-        {"", ".", " ", 1, 0, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
-        {"", ".", " ", 1, 1, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ‖ ˈo.re ˈdjɛ.ʧi. ‖"},
-        {"", ".", " ", 1, 0, 1, 1, "(il tre) \"marzo\" ore!", "(ˈil̚ ˈtre) \"ˈmar̚.ʦo\" ˈo.re!"},
+        {"", ".", " ", 1, 0, 1, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
+        {"", ".", " ", 1, 1, 1, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo, ‖ ˈo.re ˈdjɛ.ʧi. ‖"},
+        {"", ".", " ", 1, 0, 1, 1, "(il tre) \"marzo\" ore!", "(il̚ ˈtre) \"ˈmar̚.ʦo\" ˈo.re!"},
         // The stress mark stands in place of ".", after any other syllable separator.
         {"", ".", " ", 1, 0, 0, 1, "trentaquattro", "tren̚.taˈkwat̚.tro"},
         {"", "|", " ", 1, 0, 0, 1, "trentaquattro", "tren̚|ta|ˈkwat̚|tro"},
@@ -143,6 +143,21 @@ TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
     }
 }
 
+// Function words lose their stress unless the front end is asked for citation forms; nothing else changes.
+TEST(FrontendApi, CitationFormsKeepTheFunctionWordsStress) {
+    const Frontend::Settings golden = {
+        {"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}};
+    Frontend::Settings citation = golden;
+    citation.emplace_back("citation", "on");
+    Frontend connected(golden), dictionary(citation);
+    EXPECT_EQ(run(connected.handle, kRoad, format()).ipa(), "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖");
+    EXPECT_EQ(run(dictionary.handle, kRoad, format()).ipa(), "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖");
+    EXPECT_NE(nlp_it_data_hash(connected.handle), std::string(nlp_it_data_hash(dictionary.handle)));
+    nlp_it_config* config = nlp_it_config_new();
+    EXPECT_EQ(nlp_it_config_set(config, "citation", "yes"), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_config_free(config);
+}
+
 TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
     Frontend fe;
     nlp_it_format f = format();
@@ -158,7 +173,7 @@ TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
     } expected[] = {{"Città", "", 0, 5},
                     {"marzo", "m-a1-r|ts-o", 7, 12},
                     {"dieci", "d-j-E1|tS-i", 14, 16},
-                    {"e", "e1", 17, 18},
+                    {"e", "e", 17, 18},  // a function word: unstressed
                     {"zero", "dz-E1|r-o", 19, 22},
                     {"zero", "dz-E1|r-o", 19, 22},
                     {"sette", "s-E1-t|t-e", 19, 22},
@@ -257,7 +272,7 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
     older.size = offsetof(nlp_it_format, stress);
     older.stress = 0;  // beyond the caller's structure: not read
     older.word_separator = "_";
-    EXPECT_EQ(run(fe.handle, text, older).ipa(), "ˈil̚_ˈtre_ˈmar̚.ʦo ‖");
+    EXPECT_EQ(run(fe.handle, text, older).ipa(), "il̚_ˈtre_ˈmar̚.ʦo ‖");
 
     nlp_it_format unset = format();
     unset.size = 0;
@@ -311,6 +326,30 @@ TEST(FrontendApi, SsmlOnlyWhenAsked) {
     }
 }
 
+// The learned tables come from a file read when the front end opens: the default one, one given by path, or
+// none.
+TEST(FrontendApi, LearnedRulesAreReadFromTheirFile) {
+    const std::string lastLetter = tempFile("last_letter_rules.txt", "stress\t\t0-\t1/1\n");
+    const Frontend::Settings base{{"system-lexicon", "off"}, {"verbose", "on"}};
+    auto ipa = [&](const Frontend::Settings& extra, const std::string& text) {
+        Frontend::Settings settings = base;
+        settings.insert(settings.end(), extra.begin(), extra.end());
+        Frontend fe(settings);
+        EXPECT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
+        return run(fe.handle, text, format()).ipa();
+    };
+    EXPECT_EQ(ipa({}, "metodo"), "ˈmɛ.to.do ‖");  // learned: the third syllable from the end
+    EXPECT_EQ(ipa({{"learned-rules", "off"}}, "metodo"), "meˈto.do ‖");
+    EXPECT_EQ(ipa({{"learned-rules", lastLetter}}, "pamodo"), "pa.moˈdɔ ‖");
+
+    Frontend fe(Frontend::Settings{{"verbose", "on"}, {"system-lexicon", "off"}});
+    EXPECT_NE(std::string(nlp_it_frontend_messages(fe.handle)).find("learned rules "), std::string::npos);
+    Frontend missing(Frontend::Settings{{"learned-rules", "/nonexistent/learned_rules.txt"}});
+    EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_INPUT);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("/nonexistent/learned_rules.txt"),
+              std::string::npos);
+}
+
 // The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
 // the data, not the build, and every table counts.
 uint64_t fnvPieces(const std::vector<std::string>& pieces) {
@@ -342,8 +381,9 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
         pieces.push_back(readFile(t.string()));
     }
     pieces.push_back("rules");
+    pieces.push_back("function words unstressed");
     for (const char* name : {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords",
-                             "interjections", "stress_exceptions"}) {
+                             "interjections", "function_words", "stress_exceptions"}) {
         pieces.push_back(name);
         pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
     }

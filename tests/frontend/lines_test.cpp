@@ -63,7 +63,7 @@ TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
         std::string text;
         std::string ipa;  // expected, or "?" for "not empty"
     } lines[] = {
-        {"Il 3 marzo, ore 10.", "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"Il 3 marzo, ore 10.", "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
         {"", ""},
         {"...", ""},
         {"!!! ?", ""},
@@ -99,11 +99,11 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
               "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
               "missing continuation byte\n");
     // The records before it are printed, whole.
-    EXPECT_EQ(failed.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n");
+    EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
     const CommandResult skipped = nlpIt({"--lines", "--skip-bad", "--format", "ipa"}, input);
     EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
-    EXPECT_EQ(skipped.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
+    EXPECT_EQ(skipped.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
     EXPECT_NE(skipped.err.find("warning: malformed UTF-8 in standard input at byte 19 (line 3)"),
               std::string::npos)
         << skipped.err;
@@ -116,7 +116,7 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     const CommandResult pipe =
         nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"},
               "x|Il 3 marzo\ny|ore|tre\n");
-    EXPECT_EQ(pipe.out, "x|ˈil̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
+    EXPECT_EQ(pipe.out, "x|il̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
 
     const CommandResult json =
         nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");

@@ -1,4 +1,4 @@
-// Whole files read for nlp-it: the text of -f and the lexicons.
+// Whole files read for the lexicons.
 #ifndef NLP_IT_ENGINE_INPUT_FILE_H
 #define NLP_IT_ENGINE_INPUT_FILE_H
 
