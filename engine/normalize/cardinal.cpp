@@ -27,9 +27,13 @@ std::optional<Span> readCardinal(const Context& c) {
         return std::nullopt;
     if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.')))
         return std::nullopt;
-    if (const std::size_t named = wordBefore(t, c.i);
-        named != std::string::npos && c.data.labels.contains(lower(utf8(t[named]))))
-        return std::nullopt;
+    // "l'articolo 1 comma 3": the noun without its elided article.
+    if (const std::size_t named = wordBefore(t, c.i); named != std::string::npos) {
+        std::u16string_view label = t[named].text;
+        if (const std::size_t apostrophe = label.rfind(u'\''); apostrophe != label.npos)
+            label.remove_prefix(apostrophe + 1);
+        if (c.data.labels.contains(lower(utf8(label)))) return std::nullopt;
+    }
     const std::u16string_view noun = t[c.i + 2].text;
     if (!lowercaseWord(noun)) return std::nullopt;
     const std::string written = utf8(noun);

@@ -38,6 +38,7 @@ TEST(Cardinal, DecimalsSpeakTheirLeadingZeros) {
 TEST(Cardinal, OneAgreesOnlyWithANounItCounts) {
     const ReadingCase cases[] = {
         {"articolo 1 comma 3", "articolo [uno] comma [tre]"},
+        {"l'articolo 1 comma 3", "l'articolo [uno] comma [tre]"},
         {"la stanza 1 grande", "la stanza [uno] grande"},
         {"Articolo 1 della Costituzione", "Articolo [uno] della Costituzione"},
         {"ne resta 1 comma", "ne resta [una] comma"},
