@@ -26,7 +26,6 @@ SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* sp
       host_(host),
       tone_(item_intern_name("tone")),
       name_(item_intern_name("name")),
-      delay_(item_intern_name("delay")),
       type_(item_intern_name("type")),
       text_(item_intern_name("text")) {}
 
@@ -42,7 +41,15 @@ void SentenceRenderer::separate(std::string& line) {
     }
 }
 
-void SentenceRenderer::punctuation(std::u16string_view mark, std::string& line) {
+void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
+    std::u16string_view mark = whole;
+    std::u16string kept;
+    if (options_.someMarks) {
+        for (char16_t c : whole)
+            if (options_.marks.find(c) != std::u16string::npos) kept += c;
+        if (kept.empty()) return;
+        mark = kept;
+    }
     bool opening = opens(mark);
     if (mark == u"\"") {
         opening = !quoteOpen_;
@@ -86,8 +93,7 @@ void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* wo
         any = true;
     }
     if (any && !options_.strip) ipa += options_.phoneSeparator;
-    const char16_t* delay = item_feat_wstring(w, delay_);
-    const int pause = is(delay, u"short") ? 1 : is(delay, u"long") || is(delay, u"break") ? 2 : 0;
+    const int pause = pauses_.pauseAfter(w, wordIndex_++);
 
     separate(line);
     if (any) {
@@ -120,6 +126,8 @@ void SentenceRenderer::sentence(Item* root, std::string& line, std::vector<WordO
     const char16_t* phoneme = PhonemeTagName();
     last_ = Last::Nothing;
     pendingPause_ = nullptr;
+    pauses_.place(root);
+    wordIndex_ = 0;
     quoteOpen_ = false;
     const bool track = words != nullptr && spans_ != nullptr;
     Item* owner = nullptr;  // the token, sub or phoneme whose words come next

@@ -143,6 +143,8 @@ typedef struct nlp_it_format {
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
                                        "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
+    const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
+                                       string one mark; NULL: every mark (default NULL) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than
@@ -201,6 +203,27 @@ NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result)
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
+
+/* ---- what the library offers ------------------------------------------------------------------------- */
+
+/* The output formats by index, the default of nlp-it first: the name nlp_it_format.output_name and nlp-it's
+ * --format take, and a line that describes it; NULL past the last. Static strings. */
+NLP_IT_FRONTEND_API const char* nlp_it_output_name(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_output_description(size_t index);
+/* The keys nlp_it_config_set takes, by index, and a line that describes each; NULL past the last. Static. */
+NLP_IT_FRONTEND_API const char* nlp_it_config_key(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_config_key_description(size_t index);
+/* The name of a status ("ok", "argument", "input", "module", "failure"), NULL for a number that is none.
+ * Static. Bindings read the status codes from here rather than copying them. */
+NLP_IT_FRONTEND_API const char* nlp_it_status_name(int status);
+/* The typographic characters mapped before scanning (unless "typography" is "off"), by index: the character,
+ * what it becomes (both UTF-8) and its name. Returns 0 past the last, else 1. Static strings. */
+NLP_IT_FRONTEND_API int nlp_it_typography(size_t index, const char** from, const char** to,
+                                          const char** name);
+/* 1 when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml", as
+ * NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a document
+ * read in pieces). */
+NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
 
 /* ---- speech ------------------------------------------------------------------------------------------- */
 
