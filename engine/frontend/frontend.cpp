@@ -88,8 +88,12 @@ Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
-                                                   frontend->module->converter(), reporter)) {
+      normalizer(engine::normalize::makeNormalizer(
+          {frontend->config.normalize}, frontend->module->converter(), reporter,
+          [this, frontend](std::u16string_view word) {
+              const std::u16string folded = engine::foldCase(word);
+              return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
+          })) {
     host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {

@@ -334,8 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{
-            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
+        ErrorCase{"BadFormat",
+                  {"--format", "xml", "x"},
+                  "",
+                  1,
+                  "--format: xml not in {tree,ipa,json,transcribe,text}"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",
@@ -441,7 +444,7 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
         for (char16_t u : text) n += u != '\n' && u != '\t' && engine::isUnsafeInOutput(u);
         return n;
     };
-    for (const char* format : {"tree", "ipa", "json", "transcribe"}) {
+    for (const char* format : {"tree", "ipa", "json", "transcribe", "text"}) {
         SCOPED_TRACE(format);
         CommandResult r = nlpIt({"--format", format}, doc);
         EXPECT_EQ(r.exitCode, 0) << r.err;

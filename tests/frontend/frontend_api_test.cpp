@@ -91,6 +91,8 @@ TEST(FrontendApi, OutputsAreNlpItsGoldens) {
               readFile(kGolden + "/road.json"));
     EXPECT_EQ(run(fe.handle, std::string(kRoad) + " Xyz", format(NLP_IT_OUTPUT_TRANSCRIBE)).output(),
               readFile(kGolden + "/road.transcribe"));
+    EXPECT_EQ(run(fe.handle, "Alle 9:15. Il 3%", format(NLP_IT_OUTPUT_TEXT)).output(),
+              "Alle nove e quindici.\nIl tre per cento\n");
     const char* typography = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
     EXPECT_EQ(run(fe.handle, typography, format()).output(), readFile(kGolden + "/typography.ipa"));
     // The record's IPA joins the sentences' lines.
