@@ -273,6 +273,25 @@ TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
     EXPECT_EQ(r.out.back(), '\n');
 }
 
+// A paragraph after a job's cut read as one stream reads it: no reader looks back across the blank line (a
+// Roman numeral after "atto" was an ordinal in one stream only), and the text after it is cut as the
+// start of a text is (a leading dash was kept in one stream only).
+TEST(PlainStream, NoReadingCrossesAParagraphCut) {
+    const std::string filler = [] {
+        std::string s;
+        for (int i = 0; i < 10000; ++i) s += "parola ";
+        return s;
+    }();
+    for (const std::string& tail : {std::string("atto\n\nIII atto."), std::string("\n\n- Bene, grazie."),
+                                    std::string("Leone\n\nXIII papa."), std::string("2023\n\n/24 dopo.")})
+        for (const char* format : {"ipa", "tree"}) {
+            const CommandResult one = nlpIt({"--format", format}, filler + tail);
+            const CommandResult two = nlpIt({"--format", format, "--jobs", "2"}, filler + tail);
+            EXPECT_EQ(one.exitCode, 0) << one.err;
+            EXPECT_TRUE(one.out == two.out) << format << ": " << tail;
+        }
+}
+
 // Plain text on threads: paragraphs (the fortunes, their % lines made blank) in every format, the same bytes
 // as one stream, and an error in a late paragraph placed in the whole input.
 TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
