@@ -292,6 +292,30 @@ TEST(PlainStream, NoReadingCrossesAParagraphCut) {
         }
 }
 
+// A paragraph too long for a job (text without blank lines) goes through one stream between the jobs: the
+// same bytes, in bounded memory (it was held whole and rescanned after every read: 1.1 GB and 34 s for
+// 100 MB). An input error after it prints the valid output before it, as one stream does.
+TEST(PlainStream, AParagraphBeyondAJobStreamsBetweenTheJobs) {
+    std::string text = corpus().substr(0, 100000);
+    for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
+    std::string flat = corpus();
+    std::replace(flat.begin(), flat.end(), '%', ' ');
+    for (std::size_t at = 0; (at = flat.find("\n\n", at)) != std::string::npos;) flat.replace(at, 2, "\n ");
+    while (flat.size() < (17u << 18)) flat += flat;
+    text += "\n\n" + flat.substr(0, 17u << 18) + "\n\n" + text;  // 4.25 MB without a blank line
+    for (const char* format : {"tree", "json"}) {
+        const CommandResult one = nlpIt({"--format", format}, text);
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        const CommandResult many = nlpIt({"--format", format, "--jobs", "3"}, text);
+        EXPECT_EQ(many.exitCode, 0) << many.err;
+        EXPECT_TRUE(many.out == one.out) << format << " differs from one stream";
+        const CommandResult late = nlpIt({"--format", format, "--jobs", "3"}, text + "\n\nancora \xE2\x82 qui\n");
+        EXPECT_EQ(late.exitCode, 2);
+        EXPECT_GT(late.out.size(), one.out.size() / 2) << format << ": the output before the error is missing";
+        EXPECT_EQ(one.out.compare(0, late.out.size(), late.out), 0) << format;
+    }
+}
+
 // Plain text on threads: paragraphs (the fortunes, their % lines made blank) in every format, the same bytes
 // as one stream, and an error in a late paragraph placed in the whole input.
 TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
