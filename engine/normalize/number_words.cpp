@@ -6,7 +6,7 @@ namespace engine::normalize {
 
 namespace {
 
-constexpr std::size_t kMaxSignificantDigits = 12;
+constexpr std::size_t kMaxSignificantDigits = kMaxCardinalDigits;
 
 std::size_t significant(const std::string& digits) {
     std::size_t lead = 0;
@@ -82,10 +82,6 @@ char genderOf(const std::string& noun, const Tables& data, bool plural) {
         gender = Table::field(row, 1)[0];
     }
     return gender;
-}
-
-void makeFeminine(std::string& words) {
-    if (!words.empty() && words.back() == 'o') words.back() = 'a';
 }
 
 void makePlural(std::string& words) {
