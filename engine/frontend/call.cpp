@@ -11,11 +11,11 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
-      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE),
+      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
-    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe"};
+    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text"};
     const char* name = format.output_name;
-    if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_TRANSCRIBE)
+    if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_TEXT)
         name = kNames[format.output];
     if (name) {
         const engine::OutputFormat* table = engine::findOutputFormat(name);

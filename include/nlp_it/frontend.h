@@ -111,10 +111,12 @@ NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
 typedef enum nlp_it_output {
-    NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
-    NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
-    NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
-    NLP_IT_OUTPUT_TRANSCRIBE = 3 /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_IPA = 0,        /* one line per sentence, with the separators below */
+    NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
+    NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
+    NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_TEXT = 4        /* the text as it is read aloud (numbers, units ... in words), a line a
+                                     sentence, after the first stage */
 } nlp_it_output;
 
 /* How the input is read. SSML is read only when asked for. */
@@ -139,7 +141,7 @@ typedef struct nlp_it_format {
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
-                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
     const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
                                        string one mark; NULL: every mark (default NULL) */
