@@ -7,13 +7,18 @@ Usage: bench/pronunciation_eval.py [--nlp-it PATH] [--sample N] [--disagreements
   configuration stresses another vowel than espeak-ng, one a line: word, espeak-ng's and our (vowels after the
   stressed one, stressed vowel), our transcription.
 Sets: (a) the lexicon's held-out forms (zlib.crc32(form) % 10 == 0, never learned from), (b) fortunes-it word
-types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng). Measures: stress on the right
+types the lexicon holds, (c) fortunes-it word types it lacks (against espeak-ng), (d) the word types of the Italian
+manual pages (manpages-it) that the lexicon lacks (against espeak-ng). fortunes-it is the development set: the
+loanword rules, the corrections and the learned tables' parameters were tuned on (c); (d) is held out, never read
+while tuning. The default configuration answers the forms of (a) and (b) from the lexicon itself, so its rows there
+compare the lexicon with itself and are labelled so. Measures: stress on the right
 vowel (counted from the end of the word), the open/closed quality of a stressed e/o, s/z between vowels, ts/dz,
 and the whole phone sequence. Monosyllables are left out of the stress figure. Stress counts the stressed vowel
 from the end of the word and its letter; the stressed syllable counts the position only, where both sides have
 as many syllables.
 """
 import glob
+import gzip
 import os
 import random
 import re
@@ -23,6 +28,8 @@ import zlib
 
 LEX = "/usr/share/festival/dicts/ifd/lex.out"
 FORTUNES = "/usr/share/games/fortunes/it"
+MANPAGES = "/usr/share/man/it"
+CORRECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine", "pronounce", "corrections.txt")
 VOW = set("aeiouEO")
 
 
@@ -139,6 +146,27 @@ def fortunes_types():
     return types
 
 
+def manpages_types():
+    """The word types of the Italian manual pages, their roff requests and escapes taken away."""
+    types = set()
+    for f in glob.glob(MANPAGES + "/man*/*.gz"):
+        text = gzip.open(f).read().decode("utf-8", "replace")
+        text = re.sub(r"(?m)^[.'].*$", " ", text)
+        text = re.sub(r"\\f(\[[^]]*\]|\(..|.)", "", text)
+        text = re.sub(r"\\(\(..|\[[^]]*\]|\*.|.)", " ", text)
+        types.update(re.findall(r"[a-zàèéìíòóùú]+", text.lower()))
+    return types
+
+
+def corrected_words():
+    words = set()
+    with open(CORRECTIONS, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                words.add(line.split("\t", 1)[0])
+    return words
+
+
 def run_nlp_it(cmd, words):
     out = subprocess.run(cmd + ["--transcribe", "-f", "-"], input="\n\n".join(words) + "\n",
                          capture_output=True, text=True, check=True).stdout
@@ -226,15 +254,25 @@ def main():
     def accented_in_lexicon(w):
         return w[-1] in grave and (w[:-1] + grave[w[-1]] in lex or w[:-1] + "é" in lex)
 
-    lack = sorted(w for w in types if w not in lex and not accented_in_lexicon(w))
-    have_u = [w for w in have]
+    def lacking(ws):
+        return sorted(w for w in ws if w not in lex and not accented_in_lexicon(w))
+
+    lack = lacking(types)
+    held_text = lacking(manpages_types()) if os.path.isdir(MANPAGES) else []
+    corrected = corrected_words()
 
     rules_cmd = [nlp_it, "--no-system-lexicon"]
     default_cmd = [nlp_it]
     rows = []
-    for name, words, ref_is_lex in (("(a) held-out lexicon forms", held, True),
-                                    ("(b) fortunes-it types in the lexicon", have_u, True),
-                                    ("(c) fortunes-it types not in it (vs espeak-ng)", lack, False)):
+    sets = [("(a) held-out lexicon forms", held, True),
+            ("(b) fortunes-it types in the lexicon", have, True),
+            ("(c) fortunes-it types not in it (vs espeak-ng; development set)", lack, False)]
+    if held_text:
+        sets.append(("(d) manpages-it types not in it (vs espeak-ng; held out)", held_text, False))
+    answered = []
+    for name, words, ref_is_lex in sets:
+        if not ref_is_lex:
+            answered.append((name, len(words), sum(w in corrected for w in words)))
         esp = run_espeak(words)
         sides = {"rules": run_nlp_it(rules_cmd, words), "default": run_nlp_it(default_cmd, words), "espeak-ng": esp}
         for side, got in sides.items():
@@ -248,7 +286,8 @@ def main():
                     sc.add(ref, got[w] if ref_is_lex else got[w], whole=False)
                 else:
                     sc.add(ref, got[w])
-            rows.append((name, side, len(words), sc))
+            label = "default (the lexicon read back)" if ref_is_lex and side == "default" else side
+            rows.append((name, label, len(words), sc))
             if dump and not ref_is_lex and side == "default":
                 with open(dump, "w", encoding="utf-8") as f:
                     for w in words:
@@ -261,13 +300,16 @@ def main():
                 sc2 = Score()
                 for w in agreed:
                     sc2.add(lex[w], got[w])
-                rows.append((name, "default, where the lexicon and espeak-ng agree", len(agreed), sc2))
+                rows.append((name, "default (the lexicon read back), where the lexicon and espeak-ng agree", len(agreed), sc2))
     print("| words | source | count | stress | stressed syllable | stressed e/o | s/z between vowels | ts/dz | "
           "whole transcription |")
     print("|---|---|---|---|---|---|---|---|---|")
     for name, side, n, sc in rows:
         print(f"| {name} | {side} | {n:,} | {sc.cell('stress')} | {sc.cell('syllable')} | {sc.cell('eo')} | "
               f"{sc.cell('s')} | {sc.cell('z')} | {sc.cell('whole')} |")
+    print()
+    for name, n, k in answered:
+        print(f"{name}: {k:,} of {n:,} words answered by the corrections file")
 
 
 if __name__ == "__main__":

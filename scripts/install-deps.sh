@@ -6,7 +6,7 @@ packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev
 libicu-dev libxml2-dev libcli11-dev nlohmann-json3-dev fortunes-it festlex-ifd valgrind python3 python3-pytest
 python3-venv python3-setuptools python3-pip parallel"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages libespeak-ng-dev espeak-ng-data"
+    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it"
 fi
 missing=""
 for p in $packages; do

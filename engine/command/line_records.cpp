@@ -223,6 +223,7 @@ class LineRecords {
         const size_t n = result ? nlp_it_result_word_count(result) : 0;
         for (size_t i = 0; i < n; ++i) {
             nlp_it_word w;
+            nlp_it_word_init(&w);
             nlp_it_result_word(result, i, &w);
             if (i) o += ',';
             o += "{\"word\":";

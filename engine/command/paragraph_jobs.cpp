@@ -43,7 +43,7 @@ class ParagraphJobs {
             jobs, [&] { return next(); },
             [&](Job& j) {
                 nlp_it_format f = format_;
-                f.ssml = j.ssml ? 1 : 0;
+                f.ssml = j.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
                 j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
             },
             [&](Job& j) { emit(j); });

@@ -144,11 +144,12 @@ int runCommandLine(const Options& o) {
     format.source = input.name().c_str();
     StandardOutput out;
     if (r.lines) {
-        format.ssml = o.ssml ? 1 : 0;
+        format.ssml = o.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
         format.words = o.format == "json";
         runLineRecords(fe, format, o, input, out);
     } else {
-        format.ssml = o.ssml ? 1 : -1;
+        // A document is SSML when it says so at its start; a line only with --ssml.
+        format.ssml = o.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_DETECT;
         // nlp-it's own writer for each format; the IPA lines with the separators asked for.
         if (!(o.format == "ipa" && customIpa(r))) format.output_name = o.format.c_str();
         if (r.jobs == 1)

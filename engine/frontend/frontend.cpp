@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -152,6 +153,15 @@ WorkerLease::~WorkerLease() {
     worker_->busy.store(false, std::memory_order_release);
 }
 
+bool readFormat(const nlp_it_format* format, nlp_it_format& out) {
+    nlp_it_format_init(&out);
+    if (!format) return true;
+    if (format->size < offsetof(nlp_it_format, output) + sizeof(format->output)) return false;
+    std::memcpy(static_cast<void*>(&out), format, std::min(format->size, sizeof out));
+    out.size = sizeof out;
+    return true;
+}
+
 RenderOptions renderOptions(const nlp_it_format& f) {
     RenderOptions o;
     o.phoneSeparator = f.phone_separator ? f.phone_separator : "";
@@ -285,11 +295,19 @@ const char* nlp_it_version(void) {
     return NLP_IT_VERSION;
 }
 
+size_t nlp_it_format_size(void) {
+    return sizeof(nlp_it_format);
+}
+
+size_t nlp_it_word_size(void) {
+    return sizeof(nlp_it_word);
+}
+
 const char* nlp_it_module_path(const nlp_it_frontend* frontend) {
     return frontend && frontend->module ? frontend->module->path().c_str() : "";
 }
 
-const char* nlp_it_data_hash(nlp_it_frontend* frontend) {
+const char* nlp_it_data_hash(const nlp_it_frontend* frontend) {
     if (!frontend) return "";
     std::call_once(frontend->hashOnce, [frontend] { frontend->hash = frontend::dataHash(*frontend); });
     return frontend->hash.c_str();

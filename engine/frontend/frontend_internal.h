@@ -73,6 +73,9 @@ class ThreadBinding {
 uint64_t newSerial();
 
 RenderOptions renderOptions(const nlp_it_format& format);
+// The caller's format as this library's structure: the defaults, overlaid with the first `size` bytes the
+// caller's structure has. False (and `out` the defaults) when its size is unset.
+bool readFormat(const nlp_it_format* format, nlp_it_format& out);
 // "fnv1a64:" and 16 hex digits: the hash of the data and options the front end runs on (data_hash.cpp).
 std::string dataHash(const nlp_it_frontend& frontend);
 nlp_it_status statusOf(int exitCode);
@@ -95,8 +98,8 @@ struct nlp_it_frontend {
     std::mutex poolMutex;  // guards the growth of `workers`
     std::vector<std::unique_ptr<frontend::Worker>> workers;  // all made so far, each busy or free
 
-    std::once_flag hashOnce;
-    std::string hash;
+    mutable std::once_flag hashOnce;  // the hash is made on first request, from a const handle too
+    mutable std::string hash;
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -1,5 +1,8 @@
 // The one-shot calls: a text (or many, on threads) in, a result out.
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <new>
 #include <thread>
 
@@ -87,11 +90,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
     }
 }
 
-const nlp_it_format& formatOr(const nlp_it_format* format, nlp_it_format& fallback) {
-    if (format) return *format;
-    nlp_it_format_init(&fallback);
-    return fallback;
-}
+constexpr const char* kUnsetFormat = "the format's size is unset: initialise it with nlp_it_format_init";
 
 }  // namespace
 
@@ -102,8 +101,9 @@ extern "C" {
 void nlp_it_format_init(nlp_it_format* format) {
     if (!format) return;
     *format = nlp_it_format{};
+    format->size = sizeof(nlp_it_format);
     format->output = NLP_IT_OUTPUT_IPA;
-    format->ssml = -1;
+    format->ssml = NLP_IT_INPUT_TEXT;
     format->phone_separator = "";
     format->syllable_separator = ".";
     format->word_separator = " ";
@@ -125,9 +125,12 @@ nlp_it_status nlp_it_phonemize(nlp_it_frontend* frontend, const char* text, size
         frontend::fail(**result, NLP_IT_ERROR_ARGUMENT, "no front end or no text");
         return (*result)->status;
     }
-    nlp_it_format fallback;
-    frontend::run(frontend, std::string_view(text ? text : "", length), frontend::formatOr(format, fallback),
-                  **result);
+    nlp_it_format own;
+    if (!frontend::readFormat(format, own)) {
+        frontend::fail(**result, NLP_IT_ERROR_ARGUMENT, frontend::kUnsetFormat);
+        return (*result)->status;
+    }
+    frontend::run(frontend, std::string_view(text ? text : "", length), own, **result);
     return (*result)->status;
 }
 
@@ -136,8 +139,15 @@ nlp_it_status nlp_it_phonemize_many(nlp_it_frontend* frontend, const char* const
                                     int jobs, nlp_it_result** results) {
     if (!results || (count > 0 && (!texts || !lengths))) return NLP_IT_ERROR_ARGUMENT;
     for (size_t i = 0; i < count; ++i) results[i] = nullptr;
-    nlp_it_format fallback;
-    const nlp_it_format& f = frontend::formatOr(format, fallback);
+    nlp_it_format f;
+    if (!frontend::readFormat(format, f)) {
+        for (size_t i = 0; i < count; ++i) {
+            results[i] = new (std::nothrow) nlp_it_result();
+            if (!results[i]) return NLP_IT_ERROR_FAILURE;
+            frontend::fail(*results[i], NLP_IT_ERROR_ARGUMENT, frontend::kUnsetFormat);
+        }
+        return NLP_IT_ERROR_ARGUMENT;
+    }
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++)
@@ -190,17 +200,28 @@ size_t nlp_it_result_word_count(const nlp_it_result* result) {
     return result ? result->words.size() : 0;
 }
 
+void nlp_it_word_init(nlp_it_word* word) {
+    if (!word) return;
+    *word = nlp_it_word{};
+    word->size = sizeof(nlp_it_word);
+}
+
 nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index, nlp_it_word* word) {
     if (!result || !word || index >= result->words.size()) return NLP_IT_ERROR_ARGUMENT;
+    if (word->size < offsetof(nlp_it_word, text) + sizeof(word->text)) return NLP_IT_ERROR_ARGUMENT;
     const frontend::WordOut& w = result->words[index];
-    word->text = w.text.c_str();
-    word->ipa = w.ipa.c_str();
-    word->transcription = w.transcription.c_str();
-    word->begin_byte = w.span.beginByte;
-    word->end_byte = w.span.endByte;
-    word->begin_char = w.span.beginChar;
-    word->end_char = w.span.endChar;
-    word->pause = w.pause;
+    nlp_it_word full{};
+    full.size = word->size;
+    full.text = w.text.c_str();
+    full.ipa = w.ipa.c_str();
+    full.transcription = w.transcription.c_str();
+    full.begin_byte = w.span.beginByte;
+    full.end_byte = w.span.endByte;
+    full.begin_char = w.span.beginChar;
+    full.end_char = w.span.endChar;
+    full.pause = static_cast<nlp_it_pause>(w.pause);
+    // A caller built against an older, shorter structure gets the fields it knows.
+    std::memcpy(static_cast<void*>(word), &full, std::min(word->size, sizeof full));
     return NLP_IT_OK;
 }
 

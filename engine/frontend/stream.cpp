@@ -169,10 +169,11 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
     }
     try {
         s->frontend = frontend;
-        if (format)
-            s->format = *format;
-        else
-            nlp_it_format_init(&s->format);
+        if (!frontend::readFormat(format, s->format)) {
+            s->status = NLP_IT_ERROR_ARGUMENT;
+            s->error = "the format's size is unset: initialise it with nlp_it_format_init";
+            return s;
+        }
         s->source = s->format.source ? s->format.source : "the input";
         s->format.source = nullptr;
         s->format.words = 0;

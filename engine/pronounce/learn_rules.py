@@ -23,7 +23,7 @@ from collections import Counter, defaultdict
 VOWELS = set("aeiou")
 PHONE_BASE = {"a": "a", "e": "e", "E": "e", "i": "i", "j": "i", "o": "o", "O": "o", "u": "u", "w": "u"}
 MAX_SUFFIX = 9
-VERB_WEIGHT = 0.05  # measured on fortunes-it words the lexicon lacks: 0, 0.1, 0.2, 0.35 agree less with espeak-ng
+VERB_WEIGHT = 0.05  # chosen on the development set (fortunes-it words the lexicon lacks): 0, 0.1, 0.2, 0.35 agree less with espeak-ng
 CONTEXT = 3
 
 

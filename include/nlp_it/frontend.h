@@ -6,7 +6,15 @@
  * cache of its own. Calls report a status; the message that goes with it is read from the object the call
  * made (front end, result or stream), so no error state is shared between threads.
  *
- * C11 and C++. Link with -lnlp_it_frontend. */
+ * Strings: every string the library returns is UTF-8, NUL-terminated, owned by the library and never to be
+ * freed by the caller; each function says how long its string stays valid. Strings the caller passes in
+ * are copied or used only during the call, unless said otherwise.
+ *
+ * Structures the caller fills (nlp_it_format, nlp_it_word) start with their size, set by their _init
+ * function: a library newer than the header reads and writes only that many bytes, so a caller built
+ * against an older header keeps working.
+ *
+ * C11 and C++. Link with -lnlp_it_frontend (pkg-config nlp_it_frontend, or CMake's NLP_IT::frontend). */
 #ifndef NLP_IT_FRONTEND_H
 #define NLP_IT_FRONTEND_H
 
@@ -15,6 +23,15 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The version of this header; nlp_it_version() gives the library's. The major number changes when the
+ * ABI does (also the library's soname). */
+#define NLP_IT_VERSION_MAJOR 0
+#define NLP_IT_VERSION_MINOR 1
+#define NLP_IT_VERSION_PATCH 0
+#define NLP_IT_VERSION_STRING "0.1.0"
+/* One number for comparisons in #if: 10000 * major + 100 * minor + patch. */
+#define NLP_IT_VERSION_NUMBER (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
 
 #if defined(NLP_IT_FRONTEND_BUILD)
 #define NLP_IT_FRONTEND_API __attribute__((visibility("default")))
@@ -40,6 +57,14 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
 /* Keys: "module" (path of libNLP_IT.so; default: beside this library, then the install directory),
  * "lexicon" (a word<TAB>transcription file; each call adds one, looked up in the order given),
  * "rules" ("on" or "off": the built-in letter-to-sound rules for words no lexicon has; default on),
+ * "system-lexicon" ("on", "off" or a path: the Italian Festival lexicon read after the lexicons, with its
+ *   corrections; "on" is the standard path /usr/share/festival/dicts/ifd/lex.out; a missing file at the
+ *   standard path is passed over, one given by path is an error when the front end opens; default on),
+ * "learned-rules" (a path: the letter-to-sound tables learned from that lexicon, learned_rules.txt; default
+ *   <this library's directory>/../share/nlp_it/learned_rules.txt; "off": the rules without them; a missing
+ *   file at the default place is passed over, one given by path is an error when the front end opens),
+ * "normalize" ("on" or "off": the text normalizer, which reads times, money, units, abbreviations and the
+ *   like as words; off, they are read as plain tokens; default on),
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
  * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
@@ -56,17 +81,24 @@ NLP_IT_FRONTEND_API nlp_it_status nlp_it_frontend_status(const nlp_it_frontend* 
 NLP_IT_FRONTEND_API const char* nlp_it_frontend_error(const nlp_it_frontend* frontend); /* "" when fine */
 /* Notes from opening (the module loaded, the pronunciation sources), one per line; "" unless verbose. */
 NLP_IT_FRONTEND_API const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend);
-/* No call on the handle may run while it is closed. */
+/* The strings of these three getters live as long as the handle. No call on the handle may run while it
+ * is closed. */
 NLP_IT_FRONTEND_API void nlp_it_close(nlp_it_frontend* frontend);
 
-/* The library's version, e.g. "0.1.0". */
+/* The library's version, e.g. "0.1.0" (a static string). */
 NLP_IT_FRONTEND_API const char* nlp_it_version(void);
-/* A hash of what decides the output besides the input and the options: the module and this library
- * (their files, which hold the rules), the lexicons in use and the configuration, as
- * "fnv1a64:<16 hex digits>". Computed once per handle; valid while it is open. */
-NLP_IT_FRONTEND_API const char* nlp_it_data_hash(nlp_it_frontend* frontend);
-/* The module loaded, as a path. */
+/* A hash of the data that decides the output besides the input and the format: the version, the built-in
+ * tables (the normalizer's and the pronunciation's) and the learned rules read at open, the system lexicon
+ * by its size and a fingerprint of the lines read at open, the user lexicons' text and the settings that
+ * change the output, as "fnv1a64:<16 hex digits>". Not a hash of the code: two builds with the same data
+ * and version give the same hash. Computed once per handle (safe from any thread); valid while it is open. */
+NLP_IT_FRONTEND_API const char* nlp_it_data_hash(const nlp_it_frontend* frontend);
+/* The module loaded, as a path ("" when none); valid while the handle is open. */
 NLP_IT_FRONTEND_API const char* nlp_it_module_path(const nlp_it_frontend* frontend);
+/* The sizes of the structures as this library was built, for bindings that declare them by hand (ctypes,
+ * cffi) and must check that their copies match. */
+NLP_IT_FRONTEND_API size_t nlp_it_format_size(void);
+NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
@@ -77,9 +109,17 @@ typedef enum nlp_it_output {
     NLP_IT_OUTPUT_TRANSCRIBE = 3 /* word<TAB>transcription after the first stage */
 } nlp_it_output;
 
+/* How the input is read. SSML is read only when asked for. */
+typedef enum nlp_it_input {
+    NLP_IT_INPUT_DETECT = -1, /* SSML when the text starts with <speak or <?xml (nlp-it's documents) */
+    NLP_IT_INPUT_TEXT = 0,    /* plain text, whatever it starts with */
+    NLP_IT_INPUT_SSML = 1     /* an SSML document */
+} nlp_it_input;
+
 typedef struct nlp_it_format {
-    int output;                     /* nlp_it_output, for the result's output text and for streams */
-    int ssml;                       /* 1 SSML, 0 plain text, -1 SSML when it starts with <speak or <?xml */
+    size_t size;                    /* sizeof(nlp_it_format), set by nlp_it_format_init */
+    nlp_it_output output;           /* for the result's output text and for streams */
+    nlp_it_input ssml;              /* how the input is read (default NLP_IT_INPUT_TEXT) */
     const char* phone_separator;    /* between the phones of a word (default "") */
     const char* syllable_separator; /* between syllables (default "."); "ˈ" takes the place of "." */
     const char* word_separator;     /* between words (default " ") */
@@ -95,10 +135,19 @@ typedef struct nlp_it_format {
                                        IPA and words still follow the separators (default NULL) */
 } nlp_it_format;
 
-/* The defaults above: output IPA, text detected, nlp-it's IPA line. */
+/* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than
+ * the size field's is refused with NLP_IT_ERROR_ARGUMENT. The strings a format points to must stay valid
+ * during each call that uses it (for a stream, until it is closed). */
 NLP_IT_FRONTEND_API void nlp_it_format_init(nlp_it_format* format);
 
+typedef enum nlp_it_pause {
+    NLP_IT_PAUSE_NONE = 0,
+    NLP_IT_PAUSE_SHORT = 1,
+    NLP_IT_PAUSE_LONG = 2
+} nlp_it_pause;
+
 typedef struct nlp_it_word {
+    size_t size;               /* sizeof(nlp_it_word), set by nlp_it_word_init before nlp_it_result_word */
     const char* text;          /* the word as the tree names it, UTF-8 */
     const char* ipa;           /* its IPA with the format's separators; "" when it has no syllables */
     const char* transcription; /* the pronunciation looked up, e.g. "m-a1-r|ts-o"; "" when none */
@@ -106,8 +155,11 @@ typedef struct nlp_it_word {
     size_t end_byte;
     size_t begin_char; /* the same in code points */
     size_t end_char;
-    int pause; /* 0 none, 1 short, 2 long */
+    nlp_it_pause pause;
 } nlp_it_word;
+
+/* Zero fields, size set. */
+NLP_IT_FRONTEND_API void nlp_it_word_init(nlp_it_word* word);
 
 typedef struct nlp_it_result nlp_it_result;
 
@@ -123,6 +175,7 @@ NLP_IT_FRONTEND_API nlp_it_status nlp_it_phonemize_many(nlp_it_frontend* fronten
                                                         const nlp_it_format* format, int jobs,
                                                         nlp_it_result** results);
 
+/* The strings of the getters below live as long as the result (until nlp_it_result_free). */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_status(const nlp_it_result* result);
 NLP_IT_FRONTEND_API const char* nlp_it_result_error(const nlp_it_result* result); /* "" when fine */
 /* Warnings (and notes when verbose) of the call, one per line; "" when none. */
@@ -133,17 +186,18 @@ NLP_IT_FRONTEND_API const char* nlp_it_result_ipa(const nlp_it_result* result, s
 NLP_IT_FRONTEND_API const char* nlp_it_result_output(const nlp_it_result* result, size_t* length);
 NLP_IT_FRONTEND_API size_t nlp_it_result_sentence_count(const nlp_it_result* result);
 NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result);
-/* Fills *word with the word at `index` (its texts live as long as the result). Returns NLP_IT_ERROR_ARGUMENT
- * for an index out of range. */
+/* Fills *word with the word at `index` (its texts live as long as the result), writing no more than
+ * word->size bytes. Returns NLP_IT_ERROR_ARGUMENT for an index out of range or a word whose size is unset. */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
 
 /* ---- streams ------------------------------------------------------------------------------------------ */
 
-/* Output as it is made; a non-zero return stops the stream with NLP_IT_ERROR_FAILURE. */
+/* Output as it is made; a non-zero return stops the stream with NLP_IT_ERROR_FAILURE. The bytes are valid
+ * during the call only. */
 typedef int (*nlp_it_write_fn)(void* context, const char* bytes, size_t length);
-/* One warning or note, without a line end. */
+/* One warning or note, without a line end; valid during the call only. */
 typedef void (*nlp_it_message_fn)(void* context, const char* message);
 
 typedef struct nlp_it_stream nlp_it_stream;
@@ -160,7 +214,8 @@ NLP_IT_FRONTEND_API nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend,
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_stream_feed(nlp_it_stream* stream, const char* bytes, size_t length);
 /* Ends the text: the last sentence (and, for SSML, the whole document) is written. */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_stream_finish(nlp_it_stream* stream);
-NLP_IT_FRONTEND_API const char* nlp_it_stream_error(const nlp_it_stream* stream); /* "" when fine */
+/* "" when fine; valid until the stream is closed. */
+NLP_IT_FRONTEND_API const char* nlp_it_stream_error(const nlp_it_stream* stream);
 NLP_IT_FRONTEND_API void nlp_it_stream_close(nlp_it_stream* stream);
 
 #ifdef __cplusplus

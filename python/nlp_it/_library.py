@@ -11,8 +11,10 @@ OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
 OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE = range(4)
 
 
+# Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.
 class Format(ctypes.Structure):
     _fields_ = [
+        ("size", ctypes.c_size_t),
         ("output", ctypes.c_int),
         ("ssml", ctypes.c_int),
         ("phone_separator", ctypes.c_char_p),
@@ -30,6 +32,7 @@ class Format(ctypes.Structure):
 
 class Word(ctypes.Structure):
     _fields_ = [
+        ("size", ctypes.c_size_t),
         ("text", ctypes.c_char_p),
         ("ipa", ctypes.c_char_p),
         ("transcription", ctypes.c_char_p),
@@ -76,6 +79,9 @@ def _declare(lib):
         "nlp_it_close": (None, [p]),
         "nlp_it_version": (c.c_char_p, []),
         "nlp_it_data_hash": (c.c_char_p, [p]),
+        "nlp_it_format_size": (c.c_size_t, []),
+        "nlp_it_word_size": (c.c_size_t, []),
+        "nlp_it_word_init": (None, [c.POINTER(Word)]),
         "nlp_it_module_path": (c.c_char_p, [p]),
         "nlp_it_format_init": (None, [c.POINTER(Format)]),
         "nlp_it_phonemize": (c.c_int, [p, c.c_char_p, c.c_size_t, c.POINTER(Format), c.POINTER(p)]),
@@ -93,11 +99,33 @@ def _declare(lib):
         "nlp_it_result_word": (c.c_int, [p, c.c_size_t, c.POINTER(Word)]),
         "nlp_it_result_free": (None, [p]),
     }
+    missing = [name for name in sigs if not hasattr(lib, name)]
+    if missing:
+        raise ImportError(
+            f"{lib._name} is not the front end this package was written for: it lacks {', '.join(missing)}"
+        )
     for name, (restype, argtypes) in sigs.items():
         f = getattr(lib, name)
         f.restype = restype
         f.argtypes = argtypes
+    check_structures(lib)
     return lib
+
+
+def check_structures(lib):
+    """Refuses a library whose structures are not the ones declared above: a call through a copy of another
+    size would read or write the wrong bytes."""
+    version = lib.nlp_it_version().decode()
+    for name, ours, theirs in (
+        ("nlp_it_format", ctypes.sizeof(Format), lib.nlp_it_format_size()),
+        ("nlp_it_word", ctypes.sizeof(Word), lib.nlp_it_word_size()),
+    ):
+        if ours != theirs:
+            raise ImportError(
+                f"{lib._name} (version {version}) has a {name} of {theirs} bytes, this Python package one of "
+                f"{ours}: the library and the package come from different versions; install them together "
+                f"(pip install of the same release) or point NLP_IT_LIBRARY at the matching library"
+            )
 
 
 _loaded = None
@@ -114,10 +142,12 @@ def load():
             tried.append(path + " (missing)")
             continue
         try:
-            _loaded = _declare(ctypes.CDLL(path))
-            return _loaded
+            library = ctypes.CDLL(path)
         except OSError as e:
             tried.append(f"{path} ({e})")
+            continue
+        _loaded = _declare(library)
+        return _loaded
     raise OSError(
         "cannot find " + LIBRARY_NAME + " (set NLP_IT_LIBRARY to its path); tried:\n  " + "\n  ".join(tried)
     )

@@ -211,6 +211,7 @@ class FrontEnd:
         result = self._call(text, f)
         try:
             w = C.Word()
+            self._lib.nlp_it_word_init(ctypes.byref(w))
             out = []
             for i in range(self._lib.nlp_it_result_word_count(result)):
                 self._lib.nlp_it_result_word(result, i, ctypes.byref(w))

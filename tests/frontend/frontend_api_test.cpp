@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,7 +67,7 @@ struct Result {
     }
 };
 
-nlp_it_format format(int output = NLP_IT_OUTPUT_IPA) {
+nlp_it_format format(nlp_it_output output = NLP_IT_OUTPUT_IPA) {
     nlp_it_format f;
     nlp_it_format_init(&f);
     f.output = output;
@@ -163,6 +165,7 @@ TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
     std::u32string chars;
     for (size_t i = 0; i < std::size(expected); ++i) {
         nlp_it_word w;
+        nlp_it_word_init(&w);
         ASSERT_EQ(nlp_it_result_word(r.r, i, &w), NLP_IT_OK);
         EXPECT_STREQ(w.text, expected[i].text) << i;
         EXPECT_STREQ(w.transcription, expected[i].transcription) << i;
@@ -175,6 +178,7 @@ TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
         EXPECT_EQ(n, w.end_char - w.begin_char) << w.text << " " << span;
     }
     nlp_it_word w;
+    nlp_it_word_init(&w);
     EXPECT_EQ(nlp_it_result_word(r.r, std::size(expected), &w), NLP_IT_ERROR_ARGUMENT);
     nlp_it_result_word(r.r, 1, &w);
     EXPECT_STREQ(w.ipa, "ˈmar̚.ʦo");
@@ -191,10 +195,12 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
         EXPECT_EQ(r.output(), "");
         // The handle serves the next call as before.
         EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
-        Result bad = run(fe.handle, "<speak>ciao", format());
+        nlp_it_format detect = format();
+        detect.ssml = NLP_IT_INPUT_DETECT;
+        Result bad = run(fe.handle, "<speak>ciao", detect);
         EXPECT_EQ(nlp_it_result_status(bad.r), NLP_IT_ERROR_INPUT);
         // Warnings go with the call that made them, not to the next.
-        Result warned = run(fe.handle, "<speak><voice>ciao</voice></speak>", format());
+        Result warned = run(fe.handle, "<speak><voice>ciao</voice></speak>", detect);
         EXPECT_EQ(nlp_it_result_status(warned.r), NLP_IT_OK);
         EXPECT_EQ(std::string(nlp_it_result_messages(warned.r)).rfind("warning: ", 0), 0u)
             << nlp_it_result_messages(warned.r);
@@ -228,6 +234,79 @@ TEST(FrontendApi, VersionAndDataHash) {
     EXPECT_EQ(hash.size(), 8u + 16u);
     EXPECT_EQ(hash, nlp_it_data_hash(b.handle));
     EXPECT_NE(hash, nlp_it_data_hash(other.handle));
+}
+
+TEST(FrontendApi, HeaderAndLibraryAgreeOnVersionAndSizes) {
+    EXPECT_STREQ(nlp_it_version(), NLP_IT_VERSION_STRING);
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "%d.%d.%d", NLP_IT_VERSION_MAJOR, NLP_IT_VERSION_MINOR,
+                  NLP_IT_VERSION_PATCH);
+    EXPECT_STREQ(numbers, NLP_IT_VERSION_STRING);
+    EXPECT_EQ(nlp_it_format_size(), sizeof(nlp_it_format));
+    EXPECT_EQ(nlp_it_word_size(), sizeof(nlp_it_word));
+}
+
+// A caller built against an older, shorter structure: the library reads and writes only the bytes it has,
+// and takes the defaults for the fields it lacks. One whose size is unset is refused.
+TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
+    Frontend fe;
+    const std::string text = "Il 3 marzo.";
+    nlp_it_format older = format();
+    older.size = offsetof(nlp_it_format, stress);
+    older.stress = 0;  // beyond the caller's structure: not read
+    older.word_separator = "_";
+    EXPECT_EQ(run(fe.handle, text, older).ipa(), "ˈil̚_ˈtre_ˈmar̚.ʦo ‖");
+
+    nlp_it_format unset = format();
+    unset.size = 0;
+    Result refused = run(fe.handle, text, unset);
+    EXPECT_EQ(nlp_it_result_status(refused.r), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_NE(std::string(nlp_it_result_error(refused.r)).find("nlp_it_format_init"), std::string::npos);
+    nlp_it_stream* stream = nlp_it_stream_open(fe.handle, &unset, nullptr, nullptr, nullptr);
+    EXPECT_EQ(nlp_it_stream_feed(stream, "ciao", 4), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_stream_close(stream);
+
+    nlp_it_format words = format();
+    words.words = 1;
+    Result r = run(fe.handle, text, words);
+    ASSERT_EQ(nlp_it_result_word_count(r.r), 3u);
+    union {
+        nlp_it_word word;
+        unsigned char bytes[sizeof(nlp_it_word)];
+    } shorter;
+    std::memset(shorter.bytes, 0xAB, sizeof shorter.bytes);
+    shorter.word.size = offsetof(nlp_it_word, transcription);
+    ASSERT_EQ(nlp_it_result_word(r.r, 2, &shorter.word), NLP_IT_OK);
+    EXPECT_STREQ(shorter.word.text, "marzo");
+    for (std::size_t i = offsetof(nlp_it_word, transcription); i < sizeof shorter.bytes; ++i)
+        ASSERT_EQ(shorter.bytes[i], 0xAB) << "byte " << i << " written beyond the caller's size";
+    nlp_it_word zero{};
+    EXPECT_EQ(nlp_it_result_word(r.r, 0, &zero), NLP_IT_ERROR_ARGUMENT);
+}
+
+// SSML is read when asked for, or detected when the caller says so; by default a text is plain.
+TEST(FrontendApi, SsmlOnlyWhenAsked) {
+    Frontend fe;
+    const std::string text = "<speak>marzo</speak>";
+    nlp_it_format f = format();
+    f.words = 1;
+    Result plain = run(fe.handle, text, f);
+    ASSERT_EQ(nlp_it_result_status(plain.r), NLP_IT_OK);
+    nlp_it_word w;
+    nlp_it_word_init(&w);
+    std::vector<std::string> names;
+    for (size_t i = 0; i < nlp_it_result_word_count(plain.r); ++i) {
+        nlp_it_result_word(plain.r, i, &w);
+        names.push_back(w.text);
+    }
+    EXPECT_GT(names.size(), 1u) << "the markup was not read as words";
+    for (nlp_it_input asked : {NLP_IT_INPUT_SSML, NLP_IT_INPUT_DETECT}) {
+        f.ssml = asked;
+        Result ssml = run(fe.handle, text, f);
+        ASSERT_EQ(nlp_it_result_word_count(ssml.r), 1u) << asked;
+        nlp_it_result_word(ssml.r, 0, &w);
+        EXPECT_STREQ(w.text, "marzo");
+    }
 }
 
 // The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
@@ -310,7 +389,7 @@ TEST(FrontendApi, StreamsGiveTheWholeTextsOutputInAnyPieces) {
     Frontend fe;
     const std::string text = corpus();
     ASSERT_GT(text.size(), 200000u);
-    for (int output : {NLP_IT_OUTPUT_IPA, NLP_IT_OUTPUT_TREE, NLP_IT_OUTPUT_JSON}) {
+    for (nlp_it_output output : {NLP_IT_OUTPUT_IPA, NLP_IT_OUTPUT_TREE, NLP_IT_OUTPUT_JSON}) {
         const std::string whole = run(fe.handle, text, format(output)).output();
         for (size_t piece : {size_t{1}, size_t{7}, size_t{70000}, text.size()}) {
             std::string out;
