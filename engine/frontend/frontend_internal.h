@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalizer.h"
+#include "output/phoneme_ids.h"
 #include "pronouncer.h"
 #include "report.h"
 
@@ -72,6 +74,7 @@ class ThreadBinding {
 // A number for each front end opened, never 0 and never given twice.
 uint64_t newSerial();
 
+// The format's IPA options; a notation it does not know is an EngineError of a bad argument.
 RenderOptions renderOptions(const nlp_it_format& format);
 // The caller's format as this library's structure: the defaults, overlaid with the first `size` bytes the
 // caller's structure has. False (and `out` the defaults) when its size is unset.
@@ -103,3 +106,9 @@ struct nlp_it_frontend {
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H
+
+struct nlp_it_phoneme_map {
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    std::optional<engine::PhonemeIdMap> map;
+};

@@ -109,27 +109,31 @@ void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* wo
     const char16_t* delay = item_feat_wstring(w, delay_);
     const int pause = is(delay, u"short") ? 1 : is(delay, u"long") || is(delay, u"break") ? 2 : 0;
 
-    separate(line);
-    const std::size_t begin = line.size();
-    if (any) {
-        line += ipa;
-    } else {
-        line += "\u27E8";
-        const char16_t* name = item_feat_wstring(w, name_);
-        if (name) engine::appendUtf8(line, std::u16string_view(name));
-        line += "\u27E9";
-    }
-    if (keepPlaces_) {
-        const char16_t* name = item_feat_wstring(w, name_);
-        places_.push_back({begin, line.size(), name ? engine::toUtf8(name) : std::string()});
-    }
-    last_ = Last::Word;
-    if (espeak_) {
-        pauseMark_[0] = ',';
-        pauseFromText_ = false;
-        pendingPause_ = options_.pauses && pause != 0 ? pauseMark_ : nullptr;
-    } else {
-        pendingPause_ = !options_.pauses ? nullptr : pause == 1 ? " |" : pause == 2 ? " \u2016" : nullptr;
+    // A voice cannot say a word without syllables (an interjection such as Mmm, letters without a
+    // vowel): the espeak notation leaves it and its pause out.
+    if (any || !espeak_) {
+        separate(line);
+        const std::size_t begin = line.size();
+        if (any) {
+            line += ipa;
+        } else {
+            line += "\u27E8";
+            const char16_t* name = item_feat_wstring(w, name_);
+            if (name) engine::appendUtf8(line, std::u16string_view(name));
+            line += "\u27E9";
+        }
+        if (keepPlaces_) {
+            const char16_t* name = item_feat_wstring(w, name_);
+            places_.push_back({begin, line.size(), name ? engine::toUtf8(name) : std::string(), any});
+        }
+        last_ = Last::Word;
+        if (espeak_) {
+            pauseMark_[0] = ',';
+            pauseFromText_ = false;
+            pendingPause_ = options_.pauses && pause != 0 ? pauseMark_ : nullptr;
+        } else {
+            pendingPause_ = !options_.pauses ? nullptr : pause == 1 ? " |" : pause == 2 ? " \u2016" : nullptr;
+        }
     }
 
     if (!words) return;

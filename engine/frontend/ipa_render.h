@@ -42,6 +42,7 @@ struct WordPlace {
     std::size_t begin;
     std::size_t end;
     std::string name;
+    bool spoken;  // it has syllables (else the line shows it as ⟨name⟩)
 };
 
 class SentenceRenderer {

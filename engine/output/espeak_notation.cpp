@@ -22,10 +22,11 @@ struct Spelling {
     std::u16string second;  // empty for the kinds of one phone
     std::string tied;       // UTF-8, with the tie bar
     std::string untied;
+    std::u16string letters;  // the word's spelling must hold them (lower case); empty: any word
 };
 
 struct Table {
-    std::vector<Spelling> symbol, longs, before, glide, unstressed, final;
+    std::vector<Spelling> symbol, longs, before, medial, glide, unstressed, final;
 };
 
 std::vector<std::u16string> splitPhones(std::u16string_view text) {
@@ -55,27 +56,33 @@ Table parseTable(std::string_view text) {
         auto bad = [&] {
             return std::logic_error("espeak_notation.tsv line " + std::to_string(lineNumber) + " is malformed");
         };
-        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) throw bad();
+        if (tab2 == std::string_view::npos) throw bad();
+        const std::size_t tab3 = line.find('\t', tab2 + 1);
+        if (tab3 != std::string_view::npos && line.find('\t', tab3 + 1) != std::string_view::npos) throw bad();
         const std::string_view kind = line.substr(0, tab1);
         std::u16string phonesText;
         if (decodeUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1), phonesText)) throw bad();
         const std::vector<std::u16string> phones = splitPhones(phonesText);
         Spelling s;
-        s.tied = std::string(line.substr(tab2 + 1));
+        s.tied = std::string(line.substr(tab2 + 1, tab3 == std::string_view::npos ? tab3 : tab3 - tab2 - 1));
         if (s.tied.empty()) throw bad();
+        if (tab3 != std::string_view::npos) {
+            if (kind != "long" || decodeUtf8(line.substr(tab3 + 1), s.letters) || s.letters.empty()) throw bad();
+        }
         std::u16string written;
         if (decodeUtf8(s.tied, written)) throw bad();
         std::u16string untied;
         for (char16_t c : written)
             if (c != kTie) untied += c;
         s.untied = toUtf8(untied);
-        const bool pair = kind == "long" || kind == "before" || kind == "glide";
+        const bool pair = kind == "long" || kind == "before" || kind == "medial" || kind == "glide";
         if (phones.size() != (pair ? 2u : 1u)) throw bad();
         s.first = phones[0];
         if (pair) s.second = phones[1];
         std::vector<Spelling>* into = kind == "symbol"       ? &t.symbol
                                       : kind == "long"       ? &t.longs
                                       : kind == "before"     ? &t.before
+                                      : kind == "medial"     ? &t.medial
                                       : kind == "glide"      ? &t.glide
                                       : kind == "unstressed" ? &t.unstressed
                                       : kind == "final"      ? &t.final
@@ -92,10 +99,24 @@ const Table& table() {
     return t;
 }
 
+bool spelledWith(std::u16string_view word, std::u16string_view letters) {
+    if (letters.empty()) return true;
+    for (std::size_t i = 0; i + letters.size() <= word.size(); ++i) {
+        std::size_t k = 0;
+        for (; k < letters.size(); ++k) {
+            char16_t c = word[i + k];
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+            if (c != letters[k]) break;
+        }
+        if (k == letters.size()) return true;
+    }
+    return false;
+}
+
 const Spelling* find(const std::vector<Spelling>& rows, std::u16string_view first,
-                     std::u16string_view second = {}) {
+                     std::u16string_view second = {}, std::u16string_view word = {}) {
     for (const Spelling& s : rows)
-        if (s.first == first && s.second == second) return &s;
+        if (s.first == first && s.second == second && spelledWith(word, s.letters)) return &s;
     return nullptr;
 }
 
@@ -131,12 +152,13 @@ bool EspeakWriter::word(Item* word, std::string& out) {
         ++syllable;
     }
     if (syllable == 0) return false;
-    render(stressed, out);
+    const char16_t* name = item_feat_wstring(word, name_);
+    render(stressed, name ? std::u16string_view(name) : std::u16string_view(), out);
     return true;
 }
 
-void EspeakWriter::write(const std::vector<std::vector<std::u16string>>& syllables, int stressed,
-                         std::string& out) {
+void EspeakWriter::write(std::u16string_view spelling, const std::vector<std::vector<std::u16string>>& syllables,
+                         int stressed, std::string& out) {
     owned_.clear();
     for (const auto& s : syllables)
         for (const std::u16string& p : s) owned_.push_back(p);
@@ -148,10 +170,10 @@ void EspeakWriter::write(const std::vector<std::vector<std::u16string>>& syllabl
             if (!n.empty() && n.back() == kNoRelease) n.remove_suffix(1);
             if (!n.empty()) phones_.push_back({n, static_cast<int>(s), IsIPAVowel(n[0]) != 0});
         }
-    render(style_.stress ? stressed : -1, out);
+    render(style_.stress ? stressed : -1, spelling, out);
 }
 
-void EspeakWriter::render(int stressed, std::string& out) {
+void EspeakWriter::render(int stressed, std::u16string_view spelling, std::string& out) {
     const Table& t = table();
     if (!style_.stress) stressed = -1;
     auto spelled = [&](const Spelling& s) -> const std::string& { return style_.tie ? s.tied : s.untied; };
@@ -184,7 +206,7 @@ void EspeakWriter::render(int stressed, std::string& out) {
         if (i == stressAt) out += "\u02C8";
         // A long consonant across a syllable boundary is one phone, unless the boundary is written.
         if (!style_.syllables && next && next->syllable != p.syllable && !p.vowel) {
-            if (const Spelling* s = find(t.longs, p.name, next->name)) {
+            if (const Spelling* s = find(t.longs, p.name, next->name, spelling)) {
                 out += spelled(*s);
                 ++i;
                 // The stress of the next syllable, had it been on the long consonant's second half.
@@ -201,6 +223,7 @@ void EspeakWriter::render(int stressed, std::string& out) {
             if (i > 0 && phones_[i - 1].vowel && phones_[i - 1].syllable == p.syllable)
                 s = find(t.glide, phones_[i - 1].name, p.name);
             if (!s && next) s = find(t.before, p.name, next->name);
+            if (!s && next && i > 0) s = find(t.medial, p.name, next->name);
         }
         if (!s) s = find(t.symbol, p.name);
         if (s)

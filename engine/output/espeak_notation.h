@@ -30,9 +30,10 @@ class EspeakWriter {
 
     // Appends the word's syllables to `out`; false (and nothing appended) when it has none.
     bool word(Item* word, std::string& out);
-    // The same for a word given as syllables of phone names, the stressed one's index (-1: none); for the
-    // table's tests and tools that hold no tree.
-    void write(const std::vector<std::vector<std::u16string>>& syllables, int stressed, std::string& out);
+    // The same for a word given as its spelling and syllables of phone names, the stressed one's index
+    // (-1: none); for the table's tests and tools that hold no tree.
+    void write(std::u16string_view spelling, const std::vector<std::vector<std::u16string>>& syllables,
+               int stressed, std::string& out);
 
   private:
     struct Phone {
@@ -40,7 +41,7 @@ class EspeakWriter {
         int syllable;
         bool vowel;
     };
-    void render(int stressed, std::string& out);
+    void render(int stressed, std::u16string_view spelling, std::string& out);
 
     EspeakStyle style_;
     const char* tone_;
