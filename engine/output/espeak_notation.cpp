@@ -170,16 +170,16 @@ void EspeakWriter::write(std::u16string_view spelling, const std::vector<std::ve
             if (!n.empty() && n.back() == kNoRelease) n.remove_suffix(1);
             if (!n.empty()) phones_.push_back({n, static_cast<int>(s), IsIPAVowel(n[0]) != 0});
         }
-    render(style_.stress ? stressed : -1, spelling, out);
+    render(stressed, spelling, out);
 }
 
 void EspeakWriter::render(int stressed, std::u16string_view spelling, std::string& out) {
     const Table& t = table();
-    if (!style_.stress) stressed = -1;
     auto spelled = [&](const Spelling& s) -> const std::string& { return style_.tie ? s.tied : s.untied; };
     // The stress mark goes before the stressed syllable's first vowel, or its first phone when it has none.
+    // Without the mark the stress still decides the vowels (an unstressed u is ʊ).
     std::size_t stressAt = phones_.size();
-    if (stressed >= 0) {
+    if (stressed >= 0 && style_.stress) {
         for (std::size_t i = 0; i < phones_.size(); ++i) {
             if (phones_[i].syllable != stressed) continue;
             if (stressAt == phones_.size()) stressAt = i;

@@ -12,7 +12,7 @@ import threading
 
 from .frontend import FrontEnd, NlpItError, Separator, Word
 
-__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "default_separator"]
+__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "phoneme_ids", "default_separator"]
 
 default_separator = Separator(phone="", syllable="", word=" ")
 
@@ -38,11 +38,15 @@ def phonemize(
     with_stress=False,
     njobs=1,
     frontend=None,
+    notation="nlp-it",
+    tie=False,
 ):
     """Phonemizes a text, or a list of texts (one result each, in order, also for an empty one), as
     phonemizer's phonemize() does for `-l it`: the phones joined by `separator.phone`, syllables by
     `separator.syllable`, words by `separator.word`; without `strip`, each word ends with the phone separator
-    and the text with the word separator. `frontend` is a FrontEnd to use instead of the shared default one."""
+    and the text with the word separator. `frontend` is a FrontEnd to use instead of the shared default one.
+    notation="espeak" writes the symbols espeak-ng prints for Italian (what phonemizer's espeak backend
+    gives), with `tie` as its tie option (t͡ʃ)."""
     if language not in ("it", "it-IT", "it_IT", "it-it"):
         raise ValueError(f"nlp_it phonemizes Italian only, not {language!r}")
     fe = frontend or _frontend()
@@ -54,6 +58,8 @@ def phonemize(
         preserve_punctuation=preserve_punctuation,
         with_stress=with_stress,
         pauses=False,
+        notation=notation,
+        tie=tie,
     )
     if njobs == 1 or len(texts) < 2:
         out = [fe.phonemize(t, **options) for t in texts]
@@ -62,3 +68,11 @@ def phonemize(
     if prepend_text:
         out = list(zip(texts, out))
     return out[0] if single else out
+
+
+def phoneme_ids(text, voice_config, njobs=1, frontend=None):
+    """The phoneme IDs a piper voice takes for a text, or one list per text of a list: the text in the
+    espeak notation, framed as piper's runtime frames it, by the phoneme_id_map of `voice_config` (the
+    voice's .onnx.json)."""
+    fe = frontend or _frontend()
+    return fe.phoneme_ids(text, voice_config, njobs=njobs)

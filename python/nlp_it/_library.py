@@ -8,7 +8,7 @@ import os
 LIBRARY_NAME = "libnlp_it_frontend.so"
 
 OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
-OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE = range(4)
+OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE, OUTPUT_IDS = range(5)
 
 
 # Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.
@@ -27,6 +27,10 @@ class Format(ctypes.Structure):
         ("words", ctypes.c_int),
         ("source", ctypes.c_char_p),
         ("output_name", ctypes.c_char_p),
+        ("notation", ctypes.c_char_p),
+        ("tie", ctypes.c_int),
+        ("syllables", ctypes.c_int),
+        ("phoneme_map", ctypes.c_void_p),
     ]
 
 
@@ -98,6 +102,11 @@ def _declare(lib):
         "nlp_it_result_word_count": (c.c_size_t, [p]),
         "nlp_it_result_word": (c.c_int, [p, c.c_size_t, c.POINTER(Word)]),
         "nlp_it_result_free": (None, [p]),
+        "nlp_it_result_ids": (c.POINTER(c.c_int64), [p, c.POINTER(c.c_size_t)]),
+        "nlp_it_phoneme_map_load": (p, [c.c_char_p]),
+        "nlp_it_phoneme_map_status": (c.c_int, [p]),
+        "nlp_it_phoneme_map_error": (c.c_char_p, [p]),
+        "nlp_it_phoneme_map_free": (None, [p]),
     }
     missing = [name for name in sigs if not hasattr(lib, name)]
     if missing:

@@ -30,7 +30,9 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
-_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE}
+_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE,
+            "ids": C.OUTPUT_IDS}
+_NOTATIONS = (None, "nlp-it", "espeak")
 
 
 def _text(value):
@@ -90,8 +92,13 @@ class FrontEnd:
         self._handle = handle
         # The format of the last call, kept with the bytes its pointers refer to.
         self._formats = {}
+        self._maps = {}  # voice config path -> phoneme map handle
 
     def close(self):
+        for handle in getattr(self, "_maps", {}).values():
+            self._lib.nlp_it_phoneme_map_free(handle)
+        self._maps = {}
+        self._formats = {}
         if self._handle:
             self._lib.nlp_it_close(self._handle)
             self._handle = None
@@ -120,16 +127,20 @@ class FrontEnd:
     def module_path(self):
         return self._lib.nlp_it_module_path(self._handle).decode()
 
-    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml):
+    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
+                notation=None, tie=False, syllables=False, phoneme_map=None):
+        if notation not in _NOTATIONS:
+            raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
         sep = separator or Separator(phone="", syllable=".", word=" ")
-        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml)
+        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
+               notation, bool(tie), bool(syllables), phoneme_map)
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
-        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode()]
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(), notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator = keep
+        f.phone_separator, f.syllable_separator, f.word_separator, f.notation = keep
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
@@ -137,8 +148,27 @@ class FrontEnd:
         f.words = int(bool(words))
         f.output = _OUTPUTS[output]
         f.ssml = {None: -1, False: 0, True: 1}[ssml]
+        f.tie = int(bool(tie))
+        f.syllables = int(bool(syllables))
+        f.phoneme_map = phoneme_map
         self._formats[key] = (f, keep)
         return f
+
+    def _phoneme_map(self, voice_config):
+        """The phoneme map of a piper voice's JSON config, read once per path and front end."""
+        path = str(voice_config)
+        handle = self._maps.get(path)
+        if handle is None:
+            handle = self._lib.nlp_it_phoneme_map_load(path.encode())
+            if not handle:
+                raise MemoryError("out of memory")
+            status = self._lib.nlp_it_phoneme_map_status(handle)
+            if status != C.OK:
+                message = self._lib.nlp_it_phoneme_map_error(handle).decode("utf-8", "replace")
+                self._lib.nlp_it_phoneme_map_free(handle)
+                raise NlpItError(status, message)
+            self._maps[path] = handle
+        return handle
 
     def _call(self, text, f):
         data = _text(text)
@@ -166,10 +196,17 @@ class FrontEnd:
         with_stress=True,
         pauses=True,
         ssml=None,
+        notation=None,
+        tie=False,
+        syllables=False,
     ):
         """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
-        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause.
+        notation="espeak" writes the symbols espeak-ng prints for Italian (piper's voices read them): the
+        stress mark before the vowel, the clause marks , . ? ! : ; at the pauses, no syllables unless
+        `syllables`; `tie` joins an affricate's letters with a tie bar."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         notation, tie, syllables)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -177,9 +214,36 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
-                       pauses=True, njobs=1, ssml=None):
+                       pauses=True, njobs=1, ssml=None, notation=None, tie=False, syllables=False):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         notation, tie, syllables)
+        return self._many(texts, f, njobs, self._ipa)
+
+    def phoneme_ids(self, text, voice_config, notation="espeak", njobs=1, ssml=None):
+        """The phoneme IDs a piper voice takes for a text (or a list of IDs per text of a list, on `njobs`
+        threads): its IPA in the espeak notation, framed as piper's runtime frames it ("^", "_" after each
+        phoneme, "$"), by the phoneme_id_map of `voice_config` (the voice's .onnx.json). A phoneme the voice
+        lacks raises NlpItError naming it and the word."""
+        f = self._format(None, True, False, True, True, False, "ipa", ssml, notation, False, False,
+                         self._phoneme_map(voice_config))
+        if isinstance(text, (str, bytes)):
+            result = self._call(text, f)
+            try:
+                return self._ids(result)
+            finally:
+                self._lib.nlp_it_result_free(result)
+        return self._many(text, f, njobs, self._ids)
+
+    def _ipa(self, result):
+        return self._string(self._lib.nlp_it_result_ipa, result)
+
+    def _ids(self, result):
+        n = ctypes.c_size_t()
+        p = self._lib.nlp_it_result_ids(result, ctypes.byref(n))
+        return [p[i] for i in range(n.value)]
+
+    def _many(self, texts, f, njobs, read):
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -198,7 +262,7 @@ class FrontEnd:
                 if status != C.OK:
                     message = self._lib.nlp_it_result_error(r).decode("utf-8", "replace")
                     raise NlpItError(status, f"text {i}: {message}")
-                out.append(self._string(self._lib.nlp_it_result_ipa, r))
+                out.append(read(r))
         finally:
             for i in range(n):
                 if results[i]:
