@@ -67,6 +67,37 @@ def test_separators_stress_and_punctuation_as_phonemizer_has_them(golden, kwargs
     assert phonemize(ROAD, frontend=golden, **kwargs) == expected
 
 
+@pytest.mark.parametrize(
+    "kwargs, expected",
+    [
+        (dict(notation="espeak", with_stress=True, strip=True), "ˈil trˈe mˈartso ˈore djˈɛtʃɪ"),
+        (dict(notation="espeak", tie=True, strip=True, preserve_punctuation=True), "il tre mart͡so, ore djɛt͡ʃɪ."),
+    ],
+)
+def test_espeak_notation_as_phonemizers_espeak_backend_writes(golden, kwargs, expected):
+    assert phonemize(ROAD, frontend=golden, **kwargs) == expected
+
+
+def test_front_end_espeak_notation_and_phoneme_ids(golden, tmp_path):
+    assert golden.phonemize(ROAD, notation="espeak") == "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ."
+    assert golden.phonemize(ROAD, notation="espeak", syllables=True) == "ˈil trˈe mˈar.tso, ˈo.re djˈɛ.tʃɪ."
+    with pytest.raises(ValueError):
+        golden.phonemize(ROAD, notation="sampa")
+    voice = tmp_path / "voice.onnx.json"
+    voice.write_text('{"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "a": [14], "e": [18], '
+                     '"i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}}', encoding="utf-8")
+    expected = [1, 0, 120, 0, 21, 0, 24, 0, 3, 0, 32, 0, 30, 0, 120, 0, 18, 0, 2]
+    assert golden.phoneme_ids("Il tre", voice) == expected
+    assert nlp_it.phoneme_ids(["Il tre", "", "Il tre"], str(voice), njobs=2, frontend=golden) == [expected, [], expected]
+    with pytest.raises(NlpItError) as missing:
+        golden.phoneme_ids("Il tre marzo", voice)
+    assert missing.value.status == 2
+    assert str(missing.value) == 'the voice has no phoneme ID for U+006D "m" in the word "marzo"'
+    with pytest.raises(NlpItError) as absent:
+        golden.phoneme_ids("Il tre", tmp_path / "none.json")
+    assert absent.value.status == 2 and "none.json" in str(absent.value)
+
+
 def test_words_carry_spans_of_the_python_string(golden):
     text = "Città «marzo» e 10"
     words = golden.words(text)
