@@ -96,7 +96,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                    "piper's voices read them; the default of --format ids)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"nlp-it", "espeak"}));
-    app.add_flag("--tie", o.tie, "espeak notation: affricates with a tie bar (t͡ʃ), as phonemizer's tie option");
+    app.add_flag("--tie", o.tie,
+                 "espeak notation: affricates with a tie bar (t͡ʃ), as phonemizer's tie option");
     app.add_flag("--syllables", o.syllables,
                  "espeak notation: syllables cut by the syllable separator (default none)");
     app.add_option("--voice-config", o.voiceConfig,

@@ -138,10 +138,12 @@ int runCommandLine(const Options& o) {
     if (o.format == "ids" && o.voiceConfig.empty())
         throw EngineError(kExitUsage, "--format ids needs --voice-config FILE (a piper voice's .onnx.json)");
     if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
-        throw EngineError(kExitUsage, "--voice-config is for --format ids (or the IDs of --lines --format json)");
+        throw EngineError(kExitUsage,
+                          "--voice-config is for --format ids (or the IDs of --lines --format json)");
     const bool espeak = o.notation == "espeak" || (o.notation.empty() && !o.voiceConfig.empty());
     if ((o.tie || o.syllables) && !espeak)
-        throw EngineError(kExitUsage, std::string(o.tie ? "--tie" : "--syllables") + " is for --notation espeak");
+        throw EngineError(kExitUsage,
+                          std::string(o.tie ? "--tie" : "--syllables") + " is for --notation espeak");
     PhonemeMapHandle phonemeMap{nullptr};
     if (!o.voiceConfig.empty()) {
         phonemeMap.map = nlp_it_phoneme_map_load(o.voiceConfig.c_str());

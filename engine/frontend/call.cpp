@@ -20,13 +20,14 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
     const RenderOptions options = renderOptions(format);
     if (format.phoneme_map) {
         if (format.phoneme_map->status != NLP_IT_OK || !format.phoneme_map->map)
-            throw engine::EngineError(engine::kExitUsage, "the phoneme map failed to load: " +
-                                                              format.phoneme_map->error);
+            throw engine::EngineError(engine::kExitUsage,
+                                      "the phoneme map failed to load: " + format.phoneme_map->error);
         phonemeMap_ = &*format.phoneme_map->map;
     }
     if (name && std::string_view(name) == "ids") {
         if (!phonemeMap_)
-            throw engine::EngineError(engine::kExitUsage, "phoneme IDs need a piper voice's config (its phoneme_id_map)");
+            throw engine::EngineError(engine::kExitUsage,
+                                      "phoneme IDs need a piper voice's config (its phoneme_id_map)");
         idsOutput_ = true;
         name = nullptr;
     }
@@ -69,8 +70,9 @@ void SentenceRunner::checkIds(const std::string& line) {
         }
         if (missing->offset >= w.begin) {
             if (!w.spoken)
-                throw engine::EngineError(engine::kExitInput,
-                                          "the word \"" + w.name + "\" has no pronunciation, so no phoneme IDs");
+                throw engine::EngineError(
+                    engine::kExitInput,
+                    "the word \"" + w.name + "\" has no pronunciation, so no phoneme IDs");
             where = "in the word \"" + w.name + "\"";
         }
         break;

@@ -54,11 +54,13 @@ Table parseTable(std::string_view text) {
         const std::size_t tab1 = line.find('\t');
         const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         auto bad = [&] {
-            return std::logic_error("espeak_notation.tsv line " + std::to_string(lineNumber) + " is malformed");
+            return std::logic_error("espeak_notation.tsv line " + std::to_string(lineNumber) +
+                                    " is malformed");
         };
         if (tab2 == std::string_view::npos) throw bad();
         const std::size_t tab3 = line.find('\t', tab2 + 1);
-        if (tab3 != std::string_view::npos && line.find('\t', tab3 + 1) != std::string_view::npos) throw bad();
+        if (tab3 != std::string_view::npos && line.find('\t', tab3 + 1) != std::string_view::npos)
+            throw bad();
         const std::string_view kind = line.substr(0, tab1);
         std::u16string phonesText;
         if (decodeUtf8(line.substr(tab1 + 1, tab2 - tab1 - 1), phonesText)) throw bad();
@@ -67,7 +69,8 @@ Table parseTable(std::string_view text) {
         s.tied = std::string(line.substr(tab2 + 1, tab3 == std::string_view::npos ? tab3 : tab3 - tab2 - 1));
         if (s.tied.empty()) throw bad();
         if (tab3 != std::string_view::npos) {
-            if (kind != "long" || decodeUtf8(line.substr(tab3 + 1), s.letters) || s.letters.empty()) throw bad();
+            if (kind != "long" || decodeUtf8(line.substr(tab3 + 1), s.letters) || s.letters.empty())
+                throw bad();
         }
         std::u16string written;
         if (decodeUtf8(s.tied, written)) throw bad();
@@ -157,8 +160,9 @@ bool EspeakWriter::word(Item* word, std::string& out) {
     return true;
 }
 
-void EspeakWriter::write(std::u16string_view spelling, const std::vector<std::vector<std::u16string>>& syllables,
-                         int stressed, std::string& out) {
+void EspeakWriter::write(std::u16string_view spelling,
+                         const std::vector<std::vector<std::u16string>>& syllables, int stressed,
+                         std::string& out) {
     owned_.clear();
     for (const auto& s : syllables)
         for (const std::u16string& p : s) owned_.push_back(p);

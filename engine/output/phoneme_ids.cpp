@@ -44,7 +44,9 @@ PhonemeIdMap PhonemeIdMap::fromFile(const std::string& path) {
 }
 
 PhonemeIdMap PhonemeIdMap::fromJson(std::string_view json, const std::string& source) {
-    auto bad = [&](const std::string& why) { return EngineError(kExitInput, "voice config " + source + ": " + why); };
+    auto bad = [&](const std::string& why) {
+        return EngineError(kExitInput, "voice config " + source + ": " + why);
+    };
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json);
@@ -57,7 +59,8 @@ PhonemeIdMap PhonemeIdMap::fromJson(std::string_view json, const std::string& so
     for (const auto& [key, value] : doc["phoneme_id_map"].items()) {
         const std::optional<char32_t> phoneme = singleCodePoint(key);
         if (!phoneme) throw bad("the phoneme \"" + key + "\" is not one code point");
-        if (!value.is_array() || value.empty()) throw bad("the IDs of \"" + key + "\" are no list of numbers");
+        if (!value.is_array() || value.empty())
+            throw bad("the IDs of \"" + key + "\" are no list of numbers");
         std::vector<int64_t> ids;
         for (const auto& id : value) {
             if (!id.is_number_integer()) throw bad("the IDs of \"" + key + "\" are no list of numbers");
@@ -74,8 +77,8 @@ PhonemeIdMap PhonemeIdMap::fromJson(std::string_view json, const std::string& so
             std::u32string to;
             if (!value.is_array()) throw bad("\"phoneme_map\" of \"" + key + "\" is no list of phonemes");
             for (const auto& p : value) {
-                const std::optional<char32_t> one = p.is_string() ? singleCodePoint(p.get<std::string>())
-                                                                  : std::nullopt;
+                const std::optional<char32_t> one =
+                    p.is_string() ? singleCodePoint(p.get<std::string>()) : std::nullopt;
                 if (!one) throw bad("\"phoneme_map\" of \"" + key + "\" is no list of single phonemes");
                 to += *one;
             }

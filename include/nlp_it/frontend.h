@@ -104,9 +104,9 @@ NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
 typedef enum nlp_it_output {
-    NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
-    NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
-    NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
+    NLP_IT_OUTPUT_IPA = 0,        /* one line per sentence, with the separators below */
+    NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
+    NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
     NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
     NLP_IT_OUTPUT_IDS = 4         /* a piper voice's phoneme IDs, one line of numbers per sentence */
 } nlp_it_output;

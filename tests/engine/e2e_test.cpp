@@ -323,17 +323,30 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
-        ErrorCase{
-            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe,ids}"},
-        ErrorCase{"IdsWithoutVoiceConfig", {"--format", "ids", "x"}, "", 1, "--format ids needs --voice-config FILE"},
-        ErrorCase{"VoiceConfigWithoutIds", {"--voice-config", "v.json", "x"}, "", 1, "--voice-config is for --format ids"},
+        ErrorCase{"BadFormat",
+                  {"--format", "xml", "x"},
+                  "",
+                  1,
+                  "--format: xml not in {tree,ipa,json,transcribe,ids}"},
+        ErrorCase{"IdsWithoutVoiceConfig",
+                  {"--format", "ids", "x"},
+                  "",
+                  1,
+                  "--format ids needs --voice-config FILE"},
+        ErrorCase{"VoiceConfigWithoutIds",
+                  {"--voice-config", "v.json", "x"},
+                  "",
+                  1,
+                  "--voice-config is for --format ids"},
         ErrorCase{"MissingVoiceConfig",
                   {"--format", "ids", "--voice-config", "/nonexistent/v.json", "x"},
                   "",
                   2,
                   "error: cannot read the voice config /nonexistent/v.json: No such file or directory"},
-        ErrorCase{"BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
-        ErrorCase{"TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
+        ErrorCase{
+            "BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
+        ErrorCase{
+            "TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",
@@ -401,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(EndToEnd, EspeakNotationAndPhonemeIds) {
-    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", kRoad}).out, "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", kRoad}).out,
+              "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
     EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", "--tie", "--syllables", kRoad}).out,
               "ˈil trˈe mˈar.t͡so, ˈo.re djˈɛ.t͡ʃɪ.\n");
     const std::string voice = uniqueTempPath("voice.onnx.json");
@@ -412,14 +426,16 @@ TEST(EndToEnd, EspeakNotationAndPhonemeIds) {
               "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
               "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n");
     EXPECT_EQ(nlpIt({"--lines", "--format", "ids", "--voice-config", voice}, "Il tre. Il tre\n\n").out,
-              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n\n");
+              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 "
+              "0 2\n\n");
     const CommandResult json = nlpIt({"--lines", "--format", "json", "--voice-config", voice}, "Il tre\n");
     EXPECT_NE(json.out.find("\"ipa\":\"ˈil trˈe\",\"ids\":[1,0,120,0,21,0,24,0,3,0,32,0,30,0,120,0,18,0,2]"),
               std::string::npos)
         << json.out;
     const CommandResult missing = nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre marzo");
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_EQ(missing.err, "nlp-it: error: the voice has no phoneme ID for U+006D \"m\" in the word \"marzo\"\n");
+    EXPECT_EQ(missing.err,
+              "nlp-it: error: the voice has no phoneme ID for U+006D \"m\" in the word \"marzo\"\n");
     EXPECT_EQ(missing.out, "");
 }
 

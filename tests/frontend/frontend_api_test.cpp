@@ -185,7 +185,8 @@ TEST(FrontendApi, EspeakNotation) {
 }
 
 struct PhonemeMap {
-    explicit PhonemeMap(const std::string& json) : map(nlp_it_phoneme_map_parse(json.data(), json.size(), "v.json")) {}
+    explicit PhonemeMap(const std::string& json)
+        : map(nlp_it_phoneme_map_parse(json.data(), json.size(), "v.json")) {}
     ~PhonemeMap() { nlp_it_phoneme_map_free(map); }
     nlp_it_phoneme_map* map;
 };
@@ -204,8 +205,9 @@ TEST(FrontendApi, PhonemeIds) {
     f.phoneme_map = voice.map;
     Result r = run(fe.handle, "Il tre. Dieci", f);
     ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
-    EXPECT_EQ(r.output(), "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
-                          "1 0 17 0 22 0 120 0 61 0 32 0 96 0 74 0 2\n");
+    EXPECT_EQ(r.output(),
+              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 17 0 22 0 120 0 61 0 32 0 96 0 74 0 2\n");
     EXPECT_EQ(r.ipa(), "ˈil trˈe. djˈɛtʃɪ");
     size_t count = 0;
     const int64_t* ids = nlp_it_result_ids(r.r, &count);
@@ -223,20 +225,23 @@ TEST(FrontendApi, PhonemeIds) {
     f.phoneme_map = partial.map;
     Result missing = run(fe.handle, "Il tre. Dieci", f);
     EXPECT_EQ(nlp_it_result_status(missing.r), NLP_IT_ERROR_INPUT);
-    EXPECT_STREQ(nlp_it_result_error(missing.r), "the voice has no phoneme ID for U+0283 \"ʃ\" in the word \"Dieci\"");
+    EXPECT_STREQ(nlp_it_result_error(missing.r),
+                 "the voice has no phoneme ID for U+0283 \"ʃ\" in the word \"Dieci\"");
     EXPECT_EQ(missing.output(), "");
     // In nlp-it's notation the no-release mark is no phoneme of piper's.
     f.phoneme_map = voice.map;
     f.notation = "nlp-it";
     Result nlpIt = run(fe.handle, "Il tre", f);
-    EXPECT_STREQ(nlp_it_result_error(nlpIt.r), "the voice has no phoneme ID for U+031A \"◌̚\" in the word \"Il\"");
+    EXPECT_STREQ(nlp_it_result_error(nlpIt.r),
+                 "the voice has no phoneme ID for U+031A \"◌̚\" in the word \"Il\"");
 
     nlp_it_format noMap = format(NLP_IT_OUTPUT_IDS);
     Result refused = run(fe.handle, "Il tre", noMap);
     EXPECT_EQ(nlp_it_result_status(refused.r), NLP_IT_ERROR_ARGUMENT);
     PhonemeMap broken("{\"phoneme_id_map\": {}}");
     EXPECT_EQ(nlp_it_phoneme_map_status(broken.map), NLP_IT_ERROR_INPUT);
-    EXPECT_STREQ(nlp_it_phoneme_map_error(broken.map), "voice config v.json: \"phoneme_id_map\" has no \"^\"");
+    EXPECT_STREQ(nlp_it_phoneme_map_error(broken.map),
+                 "voice config v.json: \"phoneme_id_map\" has no \"^\"");
     nlp_it_phoneme_map* absent = nlp_it_phoneme_map_load("/nonexistent/voice.onnx.json");
     EXPECT_EQ(nlp_it_phoneme_map_status(absent), NLP_IT_ERROR_INPUT);
     nlp_it_phoneme_map_free(absent);

@@ -29,7 +29,7 @@ TEST(PhonemeIds, AMissingPhonemeIsNamedWithItsOffset) {
     const auto missing = map.append("tˈutːi ʧao", ids);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->symbol, U'u');
-    EXPECT_EQ(missing->offset, 3u);  // bytes: t, then ˈ in two
+    EXPECT_EQ(missing->offset, 3u);           // bytes: t, then ˈ in two
     EXPECT_EQ(ids, std::vector<int64_t>{7});  // left as it was
     EXPECT_EQ(engine::describePhoneme(U'\u02A7'), "U+02A7 \"ʧ\"");
     EXPECT_EQ(engine::describePhoneme(U'\u031A'), "U+031A \"◌̚\"");
