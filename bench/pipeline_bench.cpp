@@ -14,14 +14,14 @@
 
 #include "bench_heap.h"
 #include "bench_support.h"
-#include "host_services.h"
-#include "lexicon.h"
-#include "module_loader.h"
-#include "normalizer.h"
-#include "output.h"
-#include "pronouncer.h"
+#include "tree/host_services.h"
+#include "pronounce/lexicon.h"
+#include "tree/module_loader.h"
+#include "normalize/normalizer.h"
+#include "output/output.h"
+#include "pronounce/pronouncer.h"
 #include "report.h"
-#include "text_builder.h"
+#include "tree/text_builder.h"
 
 namespace {
 

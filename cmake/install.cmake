@@ -1,4 +1,5 @@
-# Install: both libraries, the public header, the host declarations, a CMake package and a pkg-config file.
+# Install: the libraries, the public headers, the host declarations, a CMake package (NLP_IT::NLP_IT,
+# NLP_IT::Utils, NLP_IT::frontend) and pkg-config files.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS NLP_IT Utils EXPORT NLP_ITTargets
@@ -21,5 +22,19 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/NLP_ITConfigVersion
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/NLP_ITConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/NLP_ITConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/NLP_IT)
 
-configure_file(${CMAKE_CURRENT_LIST_DIR}/nlp_it.pc.in ${CMAKE_CURRENT_BINARY_DIR}/nlp_it.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/nlp_it.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# pkg-config files that name every path from their own place (${pcfiledir}), so that a tree installed
+# and then moved, or unpacked elsewhere, still builds: nlp_it_frontend (the front end's C API), nlp_it_host
+# (the host library for a host that loads the module) and nlp_it (the module linked directly).
+file(RELATIVE_PATH NLP_IT_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" NLP_IT_PC_TO_PREFIX "${NLP_IT_PC_TO_PREFIX}")
+foreach(pc nlp_it_host nlp_it)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/pkgconfig/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+if(TARGET nlp_it_frontend)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/pkgconfig/nlp_it_frontend.pc.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/nlp_it_frontend.pc @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/nlp_it_frontend.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -11,7 +11,7 @@
 
 #include "engine/utf8.h"
 #include "errors.h"
-#include "ssml.h"
+#include "text/ssml.h"
 #include "support/byte_source.h"
 #include "support/check.h"
 #include "support/engine_driver.h"

@@ -154,6 +154,10 @@ NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument,
  * it held before and may hold part of the reading. A reading cut short never comes with 0. */
 NLP_IT_API HConverter* IT_createConverter(const char* locale);
 
+/* The converters read a number of up to this many significant digits as one number; a longer one digit by
+ * digit. Hosts that plan readings of numbers ask the same bound. */
+#define NLP_IT_MAX_CARDINAL_DIGITS 12
+
 /* IT_GetLegalLen(processor, text): how much of a NUL-terminated wide text the module accepts, read only.
  * 0 for a NULL or empty text. A positive result n: the first n code units are accepted (a run that starts
  * with a letter, a currency sign, a digit, or an opening mark before a letter or digit, and goes on

@@ -21,6 +21,7 @@ struct Record {
     std::size_t offset;  // of the line's first byte in the input
     std::string text;    // the line without its line end (and without the id)
     std::string id;
+    std::size_t idOffset = 0;  // of the id's first byte in the input
 };
 
 struct Batch {
@@ -70,6 +71,7 @@ class LineRecords {
         if (json_) {
             version_ = nlp_it_version();
             data_ = nlp_it_data_hash(frontend);
+            if (data_.empty()) throw EngineError(kExitFailure, "out of memory");
         }
     }
 
@@ -107,7 +109,7 @@ class LineRecords {
             }
             std::string_view line(pending_.data() + start_, nl - start_);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            Record r{++lines_, consumed_, {}, {}};
+            Record r{++lines_, consumed_, {}, {}, consumed_};
             if (options_.records.id) {
                 const std::size_t sep = line.find(options_.records.idSeparator);
                 if (sep == std::string_view::npos) {
@@ -135,6 +137,14 @@ class LineRecords {
         std::u16string check;
         for (const Record& r : b.records) {
             const std::string where = "line " + std::to_string(r.line);
+            // The id is copied into the output, so it must be valid whatever --skip-bad says.
+            if (auto err = decodeUtf8(r.id, check)) {
+                b.failed = true;
+                b.code = kExitInput;
+                b.error = "malformed UTF-8 in " + input_.name() + " at byte " +
+                          std::to_string(r.idOffset + err->offset) + " (" + where + ", in the id): " + err->reason;
+                break;
+            }
             if (auto err = decodeUtf8(r.text, check)) {
                 const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
                                          std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason;

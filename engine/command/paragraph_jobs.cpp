@@ -7,8 +7,8 @@
 
 #include "errors.h"
 #include "ordered_jobs.h"
-#include "output.h"
-#include "ssml.h"
+#include "output/output.h"
+#include "text/ssml.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ class ParagraphJobs {
         auto job = std::make_unique<Job>();
         if (first_) {
             // Enough of the start to tell SSML, which is one document and so one job.
-            while (!ended_ && pending_.size() < 4096)
+            while (!ended_ && format_.ssml < 0 && !ssmlStart(pending_))
                 if (!input_.read(pending_)) ended_ = true;
             if (format_.ssml == 1 || (format_.ssml < 0 && looksLikeSsml(pending_))) {
                 while (!ended_)
@@ -97,7 +97,10 @@ class ParagraphJobs {
     }
 
     void begin() {
-        if (output_ == "json") out_.write(jsonDocumentHead(nlp_it_version(), nlp_it_data_hash(fe_)));
+        if (output_ != "json") return;
+        const std::string hash = nlp_it_data_hash(fe_);
+        if (hash.empty()) throw EngineError(kExitFailure, "out of memory");
+        out_.write(jsonDocumentHead(nlp_it_version(), hash));
     }
     void end() {
         if (output_ == "json") out_.write("\n]}\n");

@@ -2,7 +2,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "utf8.h"
+
 namespace engine {
+
+namespace {
+
+// Separators go into the output as they are: malformed UTF-8 there would make JSON Lines invalid.
+std::string validUtf8(const std::string& v) {
+    std::u16string decoded;
+    return decodeUtf8(v, decoded) ? "is not valid UTF-8" : "";
+}
+
+}  // namespace
 
 void addRecordOptions(CLI::App& app, RecordOptions& o) {
     auto* lines = app.add_flag("--lines", o.lines,
@@ -12,16 +24,19 @@ void addRecordOptions(CLI::App& app, RecordOptions& o) {
         ->needs(lines);
     app.add_option("--id-separator", o.idSeparator, "What ends the ID of --id (default a tab; e.g. '|')")
         ->type_name("SEP")
-        ->check([](const std::string& v) { return v.empty() ? "needs a separator" : ""; });
+        ->check([](const std::string& v) { return v.empty() ? "needs a separator" : validUtf8(v); });
     app.add_option("--jobs", o.jobs, "Worker threads: records of --lines, or paragraphs of plain text; output in input order (0: all cores)")
         ->type_name("N")
         ->check(CLI::Range(0, 1024));
     app.add_option("--phone-separator", o.phoneSeparator, "IPA: between the phones of a word (default none)")
-        ->type_name("SEP");
+        ->type_name("SEP")
+        ->check(validUtf8);
     app.add_option("--syllable-separator", o.syllableSeparator, "IPA: between syllables (default .)")
-        ->type_name("SEP");
+        ->type_name("SEP")
+        ->check(validUtf8);
     app.add_option("--word-separator", o.wordSeparator, "IPA: between words (default a space)")
-        ->type_name("SEP");
+        ->type_name("SEP")
+        ->check(validUtf8);
     app.add_flag("--no-stress", o.noStress, "IPA: no stress marks");
     app.add_flag("--no-pauses", o.noPauses, "IPA: no pause marks (| and ‖)");
     app.add_flag("--preserve-punctuation", o.preservePunctuation,

@@ -8,7 +8,7 @@
 #include "input_reader.h"
 #include "line_records.h"
 #include "paragraph_jobs.h"
-#include "module_loader.h"
+#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "standard_output.h"
 
@@ -52,9 +52,14 @@ nlp_it_frontend* open(const Options& o) {
         set("system-lexicon", "off");
     else if (!o.systemLexicon.empty())
         set("system-lexicon", o.systemLexicon);
+    if (o.noLearnedRules)
+        set("learned-rules", "off");
+    else if (!o.learnedRules.empty())
+        set("learned-rules", o.learnedRules);
     set("normalize", o.noNormalize ? "off" : "on");
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
+    set("citation", o.citation ? "on" : "off");
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;

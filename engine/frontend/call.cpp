@@ -39,7 +39,7 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
         if (!table->make) throw engine::EngineError(engine::kExitUsage, std::string("no writer for ") + name);
         writer_ = table->make(worker.host);
         wordsOnly_ = table->wordsOnly;
-        if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), nlp_it_data_hash(frontend));
+        if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), cachedDataHash(*frontend));
     }
     if (!wordsOnly_) {
         renderer_ = std::make_unique<SentenceRenderer>(options, spans, &worker.host);

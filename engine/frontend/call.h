@@ -11,9 +11,9 @@
 
 #include "frontend_internal.h"
 #include "messages.h"
-#include "output.h"
+#include "output/output.h"
 #include "report.h"
-#include "text_builder.h"
+#include "tree/text_builder.h"
 
 namespace frontend {
 

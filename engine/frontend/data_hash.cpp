@@ -3,8 +3,9 @@
 // zero byte:
 //   "nlp-it <version>", "typography" or "raw",
 //   "normalizer" and each embedded normalizer table (its name, then its text) in name order, or "no
-//   normalizer", "rules" or "no rules", with the pronunciation tier built in, each embedded pronunciation
-//   table (its name, then its text), then "system lexicon <size> <fingerprint>", "no system lexicon" or
+//   normalizer", "rules" or "no rules", "citation forms" or "function words unstressed", with the
+//   pronunciation tier built in, each pronunciation table (its name, then its text; the learned rules' text
+//   as read at open, "none" without them), then "system lexicon <size> <fingerprint>", "no system lexicon" or
 //   "system lexicon off", each user lexicon's text ("unreadable" for one that cannot be read), in the order
 //   given.
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
@@ -12,10 +13,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "embedded_data.h"
+#include "pronounce/embedded_data.h"
 #include "frontend_internal.h"
-#include "stress_exceptions_data.h"
-#include "tables.h"
+#include "pronounce/stress_exceptions_data.h"
+#include "normalize/tables.h"
 
 #ifndef NLP_IT_VERSION
 #define NLP_IT_VERSION "0.0.0"
@@ -58,6 +59,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
         h.piece("no normalizer");
     }
     h.piece(c.rules ? "rules" : "no rules");
+    h.piece(c.citation ? "citation forms" : "function words unstressed");
     using namespace pronounce::detail;
     const struct {
         const char* name;
@@ -66,15 +68,22 @@ std::string dataHash(const nlp_it_frontend& fe) {
     } tables[] = {
         {"corrections", kCorrectionsText, kCorrectionsSize},
         {"homographs", kHomographsText, kHomographsSize},
-        {"learned_rules", kLearnedRulesText, kLearnedRulesSize},
+        {"learned_rules", nullptr, 0},
         {"derived_forms", kDerivedFormsText, kDerivedFormsSize},
         {"loanwords", kLoanwordsText, kLoanwordsSize},
         {"interjections", kInterjectionsText, kInterjectionsSize},
+        {"function_words", kFunctionWordsText, kFunctionWordsSize},
         {"stress_exceptions", kStressExceptionsText, kStressExceptionsSize},
     };
     for (const auto& t : tables) {
         h.piece(t.name);
-        h.piece(t.text, t.size);
+        if (t.text) {
+            h.piece(t.text, t.size);
+        } else if (const pronounce::LearnedTables* learned = fe.learnedRules.tables.get()) {
+            h.piece(learned->text);  // read at open, not built in
+        } else {
+            h.piece("none");
+        }
     }
     const pronounce::FestivalLexicon* lexicon = fe.systemLexicon.lexicon.get();
     if (!c.systemLexicon) {

@@ -75,15 +75,18 @@ pronounce::Settings pronunciation(const nlp_it_config& c) {
     s.systemLexicon = c.systemLexicon;
     s.systemLexiconPath = c.systemLexiconPath;
     s.rules = c.rules;
+    s.learnedRules = c.learnedRules;
+    s.learnedRulesPath = c.learnedRulesPath;
     return s;
 }
 
 Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
-      pronouncer(pronunciation(frontend->config), frontend->systemLexicon),
+      pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
       normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
                                                    frontend->module->converter(), reporter)) {
+    host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
@@ -185,6 +188,12 @@ RenderOptions renderOptions(const nlp_it_format& f) {
     return o;
 }
 
+const std::string& cachedDataHash(const nlp_it_frontend& frontend) {
+    std::lock_guard<std::mutex> lock(frontend.hashMutex);
+    if (frontend.hash.empty()) frontend.hash = dataHash(frontend);
+    return frontend.hash;
+}
+
 nlp_it_status statusOf(int exitCode) {
     switch (exitCode) {
         case engine::kExitUsage:
@@ -234,7 +243,13 @@ nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const ch
             config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
             return NLP_IT_OK;
         }
+        if (k == "learned-rules") {
+            config->learnedRules = v != "off";
+            config->learnedRulesPath = v == "off" ? std::string() : v;
+            return NLP_IT_OK;
+        }
         if (k == "verbose") return flag(config->verbose);
+        if (k == "citation") return flag(config->citation);
         if (k == "typography") {
             bool mapped = !config->raw;
             const nlp_it_status s = flag(mapped);
@@ -262,12 +277,18 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         if (path.empty()) path = frontend::findModule();
         self->module = std::make_unique<engine::LoadedModule>(path, &self->record);
         self->systemLexicon = pronounce::openSystemLexicon(frontend::pronunciation(self->config));
+        if (self->config.rules && self->config.learnedRules) {
+            self->learnedRules = pronounce::openLearnedRules(self->config.learnedRulesPath);
+            if (!self->learnedRules.error.empty())
+                throw engine::EngineError(engine::kExitInput, self->learnedRules.error);
+        }
         // The first worker made now, so that what became of the pronunciation sources is known before the
         // first call.
         auto first = std::make_unique<frontend::Worker>(self);
         if (self->config.verbose) {
             self->notes = "module " + self->module->path() + "\n";
             if (!first->pronouncer.note().empty()) self->notes += first->pronouncer.note() + "\n";
+            if (!self->learnedRules.note.empty()) self->notes += self->learnedRules.note + "\n";
         }
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
@@ -297,6 +318,9 @@ const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend) {
 
 void nlp_it_close(nlp_it_frontend* frontend) {
     if (!frontend) return;
+    // A stream left open would otherwise use the workers and the module freed below.
+    for (nlp_it_stream* s : frontend->streams) frontend::detachStream(s);
+    frontend->streams.clear();
     frontend->workers.clear();
     frontend->module.reset();
     delete frontend;
@@ -320,8 +344,11 @@ const char* nlp_it_module_path(const nlp_it_frontend* frontend) {
 
 const char* nlp_it_data_hash(const nlp_it_frontend* frontend) {
     if (!frontend) return "";
-    std::call_once(frontend->hashOnce, [frontend] { frontend->hash = frontend::dataHash(*frontend); });
-    return frontend->hash.c_str();
+    try {
+        return frontend::cachedDataHash(*frontend).c_str();
+    } catch (...) {
+        return "";  // out of memory: no hash rather than an exception through a C caller
+    }
 }
 
 }  // extern "C"

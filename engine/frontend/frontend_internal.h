@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
+#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "lexicon.h"
+#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "module_loader.h"
+#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
-#include "normalizer.h"
+#include "normalize/normalizer.h"
 #include "output/phoneme_ids.h"
-#include "pronouncer.h"
+#include "pronounce/pronouncer.h"
 #include "report.h"
 
 struct nlp_it_config {
@@ -27,9 +27,12 @@ struct nlp_it_config {
     bool rules = true;
     bool systemLexicon = true;
     std::string systemLexiconPath;  // empty: the standard path
+    bool learnedRules = true;
+    std::string learnedRulesPath;  // empty: the default place
     bool normalize = true;
     bool raw = false;
     bool verbose = false;
+    bool citation = false;  // every word keeps its dictionary stress, function words too
 };
 
 namespace frontend {
@@ -81,6 +84,10 @@ RenderOptions renderOptions(const nlp_it_format& format);
 bool readFormat(const nlp_it_format* format, nlp_it_format& out);
 // "fnv1a64:" and 16 hex digits: the hash of the data and options the front end runs on (data_hash.cpp).
 std::string dataHash(const nlp_it_frontend& frontend);
+// The front end's hash, computed once; throws std::bad_alloc when out of memory.
+const std::string& cachedDataHash(const nlp_it_frontend& frontend);
+// Releases what a stream holds of its front end; the stream then reports that the front end was closed.
+void detachStream(nlp_it_stream* stream);
 nlp_it_status statusOf(int exitCode);
 
 }  // namespace frontend
@@ -96,12 +103,19 @@ struct nlp_it_frontend {
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
     pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
+    pronounce::LearnedRulesFile learnedRules;  // likewise
 
     uint64_t serial = 0;   // tells this front end from one opened later at the same address
     std::mutex poolMutex;  // guards the growth of `workers`
     std::vector<std::unique_ptr<frontend::Worker>> workers;  // all made so far, each busy or free
 
-    mutable std::once_flag hashOnce;  // the hash is made on first request, from a const handle too
+    // Streams opened on this front end and not closed: closing the front end detaches them first.
+    std::mutex streamsMutex;
+    std::vector<nlp_it_stream*> streams;
+
+    // Computed on first use under the mutex (not call_once: an exception thrown there unwinds through
+    // pthread_once, which aborts when out of memory).
+    mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
     mutable std::string hash;
 };
 

@@ -1,6 +1,6 @@
 #include "ipa_render.h"
 
-#include "tree_walk.h"
+#include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace frontend {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
 #include "output/espeak_notation.h"
+#include "tree/host_services.h"
 #include "source_spans.h"
 #include "utils_host.h"
 

@@ -8,8 +8,8 @@
 
 #include "call.h"
 #include "errors.h"
-#include "ssml.h"
-#include "ssml_feed.h"
+#include "text/ssml.h"
+#include "tree/ssml_feed.h"
 #include "utf8.h"
 
 struct nlp_it_result {

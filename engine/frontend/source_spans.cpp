@@ -1,6 +1,6 @@
 #include "source_spans.h"
 
-#include "typography.h"
+#include "text/typography.h"
 
 namespace frontend {
 

@@ -5,17 +5,15 @@
 
 #include "call.h"
 #include "errors.h"
-#include "ssml.h"
-#include "ssml_feed.h"
-#include "text_cutter.h"
+#include "text/ssml.h"
+#include "tree/ssml_feed.h"
+#include "text/text_cutter.h"
 #include "utf8.h"
 
 namespace {
 
 // Bytes kept before a cut is looked for.
 constexpr std::size_t kPieceBytes = 1 << 16;
-// Bytes enough to tell SSML from text.
-constexpr std::size_t kDetectBytes = 4096;
 
 }  // namespace
 
@@ -44,6 +42,9 @@ struct nlp_it_stream {
     std::size_t consumed = 0;  // bytes before `pending`
     std::size_t line = 1;      // the line `pending` starts on
     std::size_t units = 0;     // code units built so far, for the builder's messages
+    std::size_t retryAt = 0;   // pending size at which to look for a cut again
+    std::size_t squashAt = 0;
+    std::size_t leadWhite = 0;  // white space known after the byte-order mark, while undecided  // pending size at which to squash leading white space again
 
     void deliver() {
         if (messages && message) {
@@ -81,17 +82,58 @@ struct nlp_it_stream {
     void feed(std::string_view bytes) {
         pending.append(bytes);
         if (!decided) {
-            if (pending.size() < kDetectBytes) return;
+            if (format.ssml < 0 && !startKnown()) {
+                squashLeadingSpace();
+                return;
+            }
             decide();
         }
-        if (ssml || pending.size() < kPieceBytes) return;
+        if (ssml || pending.size() < std::max(kPieceBytes, retryAt)) return;
         // A piece ends where the tree builder's own cut would: after white space that holds a line break
         // (any white space once no line break has come for a while), so the cut moves no sentence boundary.
         const std::size_t cut = engine::lastPieceEnd(pending, pending.size() >= 2 * kPieceBytes);
-        if (cut == 0) return;
+        if (cut == 0) {
+            // No cut yet: look again once the pending bytes have grown by half, so that a long run fed a
+            // byte at a time is not scanned again for every byte.
+            retryAt = pending.size() + pending.size() / 2;
+            return;
+        }
+        retryAt = 0;
         piece(std::string_view(pending).substr(0, cut));
         pending.erase(0, cut);
         deliver();
+    }
+
+    // White space before the first mark, however long, may not make the stream hold it all: whole lines
+    // of it keep only their line ends, which is all that either reading (text or SSML) makes of them.
+    void squashLeadingSpace() {
+        if (pending.size() < std::max(kPieceBytes, squashAt)) return;
+        const std::size_t from = pending.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        const std::size_t lastBreak = pending.rfind('\n');
+        if (lastBreak != std::string::npos && lastBreak >= from) {
+            std::size_t kept = from;
+            for (std::size_t i = from; i < lastBreak; ++i)
+                if (pending[i] == '\n') pending[kept++] = '\n';
+            const std::size_t removed = lastBreak - kept;
+            pending.erase(kept, removed);
+            consumed += removed;
+            leadWhite -= removed;
+        }
+        squashAt = 2 * pending.size();  // line ends alone: squashed again only once they have doubled
+    }
+
+    // Whether the start tells SSML from text yet. The white space known so far is not scanned again.
+    bool startKnown() {
+        constexpr std::string_view bom = "\xEF\xBB\xBF";
+        if (pending.size() < bom.size() && bom.starts_with(pending)) return false;
+        const std::size_t from = pending.starts_with(bom) ? bom.size() : 0;
+        std::size_t i = from + leadWhite;
+        while (i < pending.size() &&
+               (pending[i] == ' ' || pending[i] == '\t' || pending[i] == '\n' || pending[i] == '\r'))
+            ++i;
+        leadWhite = i - from;
+        if (i == pending.size()) return false;
+        return pending[i] != '<' || engine::ssmlStart(std::string_view(pending).substr(i)).has_value();
     }
 
     void decide() {
@@ -151,6 +193,27 @@ struct nlp_it_stream {
     }
 };
 
+namespace frontend {
+
+void detachStream(nlp_it_stream* s) {
+    if (s->lease) {
+        ThreadBinding binding(s->lease->worker());
+        s->builder.reset();
+    }
+    s->builder.reset();
+    s->runner.reset();
+    s->messages = nullptr;
+    s->reporter = nullptr;
+    s->lease.reset();
+    if (s->frontend && s->status == NLP_IT_OK) {
+        s->status = NLP_IT_ERROR_ARGUMENT;
+        s->error = "the front end was closed before the stream";
+    }
+    s->frontend = nullptr;
+}
+
+}  // namespace frontend
+
 extern "C" {
 
 nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format* format,
@@ -168,6 +231,10 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
         return s;
     }
     try {
+        {
+            std::lock_guard<std::mutex> lock(frontend->streamsMutex);
+            frontend->streams.push_back(s);
+        }
         s->frontend = frontend;
         if (!frontend::readFormat(format, s->format)) {
             s->status = NLP_IT_ERROR_ARGUMENT;
@@ -191,9 +258,22 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
                                                            *s->runner, frontend->config.raw);
         s->builder->setNormalizer(s->lease->worker().normalizer.get());
         s->runner->begin();
+    } catch (const engine::EngineError& e) {
+        // An unknown output name, say: the stream reports it, as the one-shot call does.
+        s->status = frontend::statusOf(e.code());
+        s->error = e.what();
     } catch (const std::bad_alloc&) {
         s->status = NLP_IT_ERROR_FAILURE;
         s->error = "out of memory";
+    } catch (const std::exception& e) {
+        s->status = NLP_IT_ERROR_FAILURE;
+        s->error = e.what();
+    }
+    if (s->status != NLP_IT_OK && s->frontend) {
+        // Failed half way: nothing of the front end is kept, only the message.
+        std::lock_guard<std::mutex> lock(frontend->streamsMutex);
+        std::erase(frontend->streams, s);
+        frontend::detachStream(s);
     }
     return s;
 }
@@ -219,10 +299,11 @@ const char* nlp_it_stream_error(const nlp_it_stream* stream) {
 
 void nlp_it_stream_close(nlp_it_stream* stream) {
     if (!stream) return;
-    if (stream->lease) {
-        frontend::ThreadBinding binding(stream->lease->worker());
-        stream->builder.reset();
+    if (nlp_it_frontend* f = stream->frontend) {
+        std::lock_guard<std::mutex> lock(f->streamsMutex);
+        std::erase(f->streams, stream);
     }
+    frontend::detachStream(stream);
     delete stream;
 }
 

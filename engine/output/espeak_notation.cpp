@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tree_walk.h"
+#include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace engine {

@@ -2,10 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "errors.h"
-#include "input_file.h"
 #include "utf8.h"
 
 namespace engine {
@@ -40,7 +41,23 @@ std::string describePhoneme(char32_t symbol) {
 }
 
 PhonemeIdMap PhonemeIdMap::fromFile(const std::string& path) {
-    return fromJson(readInputFile(path, "the voice config "), path);
+    auto fail = [&] {
+        return EngineError(kExitInput, "cannot read the voice config " + path + ": " + std::strerror(errno));
+    };
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw fail();
+    std::string text;
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed) {
+        errno = error;
+        throw fail();
+    }
+    return fromJson(text, path);
 }
 
 PhonemeIdMap PhonemeIdMap::fromJson(std::string_view json, const std::string& source) {

@@ -180,7 +180,7 @@ bool stressedLetter(std::string_view word, std::string_view t, std::size_t& lett
 }
 
 bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, const BaseLookup& lookup,
-                       std::string& out) {
+                       std::string& out, const LearnedTables* learned) {
     std::string word;
     for (char16_t u : word16) {
         if (u > 0x7F) return false;
@@ -213,7 +213,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
             verbal =
                 verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
         std::u16string b(base.begin(), base.end());
-        if (!verbal || !transcribeItalianLearned(b, t) || t.empty()) return false;
+        if (!verbal || !transcribeItalianLearned(b, t, learned) || t.empty()) return false;
         applyConvention(t);
         return stressedLetter(base, t, letter, open) && letter < keep;
     };
@@ -344,7 +344,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
             if (!found && tryBase(b, 0, stem.size(), BaseKind::kCommonNounOrAdjective)) found = true;
     }
     if (!found || !isVowel(word[letter])) return false;
-    if (!transcribeItalianLearned(withAccent(word, letter, open), out) || out.empty()) return false;
+    if (!transcribeItalianLearned(withAccent(word, letter, open), out, learned) || out.empty()) return false;
     applyConvention(out);
     return true;
 }

@@ -54,7 +54,9 @@ bool servesAsBase(BaseKind kind, std::string_view base, std::string_view partOfS
 // Looks the base of `word` up through `lookup` (false: not there or not of that kind) and transcribes the
 // word with the base's stress. `word` lower case a-z, optionally ending in an apostrophe (dev').
 using BaseLookup = std::function<bool(std::u16string_view base, BaseKind kind, std::string& transcription)>;
+// `learned`: the learned tables the rules use for the rest of the word (null: none).
+struct LearnedTables;
 bool transcribeDerived(std::u16string_view word, const DerivedForms& forms, const BaseLookup& lookup,
-                       std::string& out);
+                       std::string& out, const LearnedTables* learned);
 
 }  // namespace pronounce

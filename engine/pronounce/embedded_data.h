@@ -33,12 +33,12 @@ extern const unsigned char kCorrectionsText[];
 extern const std::size_t kCorrectionsSize;
 extern const unsigned char kHomographsText[];
 extern const std::size_t kHomographsSize;
-extern const unsigned char kLearnedRulesText[];
-extern const std::size_t kLearnedRulesSize;
 extern const unsigned char kDerivedFormsText[];
 extern const std::size_t kDerivedFormsSize;
 extern const unsigned char kLoanwordsText[];
 extern const std::size_t kLoanwordsSize;
 extern const unsigned char kInterjectionsText[];
 extern const std::size_t kInterjectionsSize;
+extern const unsigned char kFunctionWordsText[];
+extern const std::size_t kFunctionWordsSize;
 }  // namespace pronounce::detail

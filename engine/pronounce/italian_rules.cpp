@@ -803,10 +803,10 @@ bool transcribeItalian(std::u16string_view word, std::string& out) {
     return detail::transcribeWith(word, out, &detail::builtinStressTable(), nullptr);
 }
 
-bool transcribeItalianLearned(std::u16string_view word, std::string& out, bool inNoLexicon) {
-    return detail::transcribeWith(
-        word, out, &detail::builtinStressTable(),
-        inNoLexicon ? &detail::builtinUnknownWordRules() : &detail::builtinLearnedRules());
+bool transcribeItalianLearned(std::u16string_view word, std::string& out, const LearnedTables* learned,
+                              bool inNoLexicon) {
+    return detail::transcribeWith(word, out, &detail::builtinStressTable(),
+                                  !learned ? nullptr : inNoLexicon ? &learned->unknown : &learned->any);
 }
 
 }  // namespace pronounce

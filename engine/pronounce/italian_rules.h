@@ -13,5 +13,8 @@ bool transcribeItalian(std::u16string_view word, std::string& out);
 // accent or listed exception decides: stress and stressed e/o, s or z between vowels, ts or dz.
 // `inNoLexicon`: the word is known to be in no lexicon, which seldom holds a verb form (the system lexicon
 // has its verbs whole), and the stress comes from the table learned for such words.
-bool transcribeItalianLearned(std::u16string_view word, std::string& out, bool inNoLexicon = false);
+// `learned` null: the rules without the learned tables, as transcribeItalian.
+struct LearnedTables;
+bool transcribeItalianLearned(std::u16string_view word, std::string& out, const LearnedTables* learned,
+                              bool inNoLexicon = false);
 }  // namespace pronounce

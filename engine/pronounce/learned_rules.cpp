@@ -1,6 +1,13 @@
 #include "learned_rules.h"
 
+#include <dlfcn.h>
+
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
 
 #include "embedded_data.h"
 
@@ -70,18 +77,6 @@ LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     return r;
 }
 
-const LearnedRules& builtinLearnedRules() {
-    static const LearnedRules r =
-        parseLearnedRules({reinterpret_cast<const char*>(kLearnedRulesText), kLearnedRulesSize});
-    return r;
-}
-
-const LearnedRules& builtinUnknownWordRules() {
-    static const LearnedRules r =
-        parseLearnedRules({reinterpret_cast<const char*>(kLearnedRulesText), kLearnedRulesSize}, true);
-    return r;
-}
-
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality) {
     std::string key;
     for (std::size_t n = std::min(rules.longestSuffix, word.size());; --n) {
@@ -104,3 +99,87 @@ char learnedZ(const LearnedRules& rules, std::string_view word, std::size_t k) {
 }
 
 }  // namespace pronounce::detail
+
+namespace pronounce {
+
+namespace {
+
+std::string binaryDir() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&defaultLearnedRulesPath), &info) == 0 || !info.dli_fname) return {};
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::canonical(info.dli_fname, ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
+bool within(const std::string& dir, const std::string& root) {
+    std::error_code ec;
+    const std::filesystem::path r = std::filesystem::weakly_canonical(root, ec);
+    if (ec || dir.empty()) return false;
+    const std::string prefix = r.string() + "/";
+    return (dir + "/").rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+std::string defaultLearnedRulesPath() {
+    const std::string dir = binaryDir();
+#ifdef NLP_IT_BUILD_TREE
+    // A binary of the build tree (library, command or test) reads the build's copy.
+    if (within(dir, NLP_IT_BUILD_TREE)) return NLP_IT_BUILD_TREE "/share/nlp_it/learned_rules.txt";
+#endif
+    if (dir.empty()) return {};
+    return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
+}
+
+LearnedRulesFile openLearnedRules(const std::string& asked) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<const LearnedTables>> open;
+    const std::string path = asked.empty() ? defaultLearnedRulesPath() : asked;
+    LearnedRulesFile file;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto shared = open[path].lock()) {
+        file.tables = std::move(shared);
+        file.note = "learned rules " + path;
+        return file;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        const std::string why = "no learned rules: " + (path.empty() ? std::string("no place to look") : path) +
+                                ": cannot be read";
+        if (!asked.empty())
+            file.error = why;
+        else
+            file.note = why + "; the letter-to-sound rules go without them";
+        return file;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto tables = std::make_shared<LearnedTables>();
+    tables->path = path;
+    tables->text = text.str();
+    tables->any = detail::parseLearnedRules(tables->text);
+    tables->unknown = detail::parseLearnedRules(tables->text, true);
+    if (in.bad()) {
+        file.error = "learned rules " + path + ": read error";
+        return file;
+    }
+    if (!tables->any.rejectedLines.empty() || !tables->unknown.rejectedLines.empty()) {
+        const uint32_t line = !tables->any.rejectedLines.empty() ? tables->any.rejectedLines.front()
+                                                                 : tables->unknown.rejectedLines.front();
+        file.error = "learned rules " + path + " line " + std::to_string(line) + ": malformed";
+        return file;
+    }
+    open[path] = tables;
+    file.tables = std::move(tables);
+    file.note = "learned rules " + path;
+    return file;
+}
+
+const LearnedTables* defaultLearnedTables() {
+    static const std::shared_ptr<const LearnedTables> tables = openLearnedRules({}).tables;
+    return tables.get();
+}
+
+}  // namespace pronounce

@@ -73,7 +73,8 @@ bool looksForeign(std::string_view w) {
     return false;
 }
 
-bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std::string& out) {
+bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std::string& out,
+                        const LearnedTables* learned) {
     std::string word;
     for (char16_t u : word16) {
         if (u < u'a' || u > u'z') return false;
@@ -138,7 +139,7 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
             accented[at] = u'\u00F9';
             break;
     }
-    if (!transcribeItalianLearned(accented, out) || out.empty()) return false;
+    if (!transcribeItalianLearned(accented, out, learned) || out.empty()) return false;
     applyConvention(out);
     return true;
 }

@@ -27,6 +27,8 @@ const Loanwords& builtinLoanwords();
 bool looksForeign(std::string_view word);
 
 // The approximation of a foreign-looking word; false for a word that looks Italian.
-bool transcribeLoanword(std::u16string_view word, const Loanwords& table, std::string& out);
+struct LearnedTables;
+bool transcribeLoanword(std::u16string_view word, const Loanwords& table, std::string& out,
+                        const LearnedTables* learned);
 
 }  // namespace pronounce

@@ -169,10 +169,13 @@ SystemLexicon openSystemLexicon(const Settings& settings) {
     return opened;
 }
 
-Pronouncer::Pronouncer(const Settings& settings) : Pronouncer(settings, openSystemLexicon(settings)) {}
+Pronouncer::Pronouncer(const Settings& settings)
+    : Pronouncer(settings, openSystemLexicon(settings),
+                 settings.learnedRules ? openLearnedRules(settings.learnedRulesPath).tables : nullptr) {}
 
-Pronouncer::Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon)
-    : settings_(settings), lexicon_(systemLexicon.lexicon), note_(systemLexicon.note) {
+Pronouncer::Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon,
+                       std::shared_ptr<const LearnedTables> learned)
+    : settings_(settings), lexicon_(systemLexicon.lexicon), learned_(std::move(learned)), note_(systemLexicon.note) {
     if (!lexicon_) lexicon_ = std::make_shared<FestivalLexicon>();
 }
 
@@ -409,12 +412,12 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
                 Source s;
                 return kind != BaseKind::kAny ? verbForm(base, kind, t) : fromLexicons(base, t, s);
             },
-            out))
+            out, learned_.get()))
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
-    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out)) return Source::kRules;
+    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get())) return Source::kRules;
     // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
-    if (settings_.rules && transcribeItalianLearned(word, out, lexicon_->isOpen()) && !out.empty()) {
+    if (settings_.rules && transcribeItalianLearned(word, out, learned_.get(), lexicon_->isOpen()) && !out.empty()) {
         applyConvention(out);
         return Source::kRules;
     }

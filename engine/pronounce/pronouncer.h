@@ -10,6 +10,7 @@
 
 #include "derived_forms.h"
 #include "festival_lexicon.h"
+#include "learned_rules.h"
 
 namespace pronounce {
 
@@ -23,6 +24,8 @@ struct Settings {
     std::string systemLexiconPath;  // empty: FestivalLexicon::kStandardPath
     bool corrections = true;        // with the system lexicon: its corrections first (off to measure it bare)
     bool rules = true;              // the letter-to-sound rules, for words no lexicon has
+    bool learnedRules = true;       // with the rules: the tables learned from the system lexicon
+    std::string learnedRulesPath;   // empty: defaultLearnedRulesPath()
 };
 
 // The system lexicon as the settings ask for it, opened once: read-only, so the pronouncers of any number of
@@ -36,8 +39,10 @@ SystemLexicon openSystemLexicon(const Settings& settings);
 // One per thread: it keeps scratch space from word to word.
 class Pronouncer {
   public:
+    // The learned tables as the settings say (read once per file and shared).
     explicit Pronouncer(const Settings& settings);
-    Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon);
+    Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon,
+               std::shared_ptr<const LearnedTables> learned);
 
     // What became of the system lexicon (the file used, or why there is none), for -v.
     const std::string& note() const { return note_; }
@@ -58,6 +63,7 @@ class Pronouncer {
 
     Settings settings_;
     std::shared_ptr<const FestivalLexicon> lexicon_;
+    std::shared_ptr<const LearnedTables> learned_;
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_;

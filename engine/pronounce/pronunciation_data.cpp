@@ -1,5 +1,7 @@
 #include "pronunciation_data.h"
 
+#include <algorithm>
+
 #include "embedded_data.h"
 #include "phones.h"
 
@@ -107,11 +109,39 @@ Homographs parseHomographs(std::string_view text) {
     return h;
 }
 
+FunctionWords parseFunctionWords(std::string_view text) {
+    static constexpr std::string_view kKinds[] = {"article",     "preposition", "articulated",
+                                                  "conjunction", "clitic",      "negation"};
+    FunctionWords f;
+    forEachLine(text, [&](uint32_t line, std::string_view w, std::string_view kind) {
+        // A written accent marks a stressed word (da, dà): an accented letter has no place here.
+        bool ok = !w.empty() && std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+        for (char c : w) ok = ok && c >= 'a' && c <= 'z';
+        if (!ok || !f.words.emplace(std::u16string(w.begin(), w.end()), std::string(kind)).second)
+            f.rejectedLines.push_back(line);
+    });
+    return f;
+}
+
+bool FunctionWords::contains(std::u16string_view word) const {
+    // The longest entry has six letters: longer words are never looked for.
+    if (word.size() > 6) return false;
+    return words.find(std::u16string(word)) != words.end();
+}
+
 std::string_view builtinCorrectionsText() {
     return {reinterpret_cast<const char*>(detail::kCorrectionsText), detail::kCorrectionsSize};
 }
 std::string_view builtinHomographsText() {
     return {reinterpret_cast<const char*>(detail::kHomographsText), detail::kHomographsSize};
+}
+
+std::string_view builtinFunctionWordsText() {
+    return {reinterpret_cast<const char*>(detail::kFunctionWordsText), detail::kFunctionWordsSize};
+}
+const FunctionWords& builtinFunctionWords() {
+    static const FunctionWords f = parseFunctionWords(builtinFunctionWordsText());
+    return f;
 }
 
 const Corrections& builtinCorrections() {

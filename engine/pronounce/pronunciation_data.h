@@ -1,4 +1,5 @@
-// The pronunciation data written by hand: corrections of the system lexicon and the homograph defaults.
+// The pronunciation data written by hand: corrections of the system lexicon, the homograph defaults and the
+// function words.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,16 @@ struct Homographs {
 Homographs parseHomographs(std::string_view text);
 const Homographs& builtinHomographs();
 std::string_view builtinHomographsText();
+
+// function_words.txt: word<TAB>kind, the words said without stress in connected speech.
+struct FunctionWords {
+    std::unordered_map<std::u16string, std::string> words;  // word -> kind
+    std::vector<uint32_t> rejectedLines;  // malformed, duplicate, an unknown kind, a letter outside a-z
+    bool contains(std::u16string_view word) const;
+};
+FunctionWords parseFunctionWords(std::string_view text);
+const FunctionWords& builtinFunctionWords();
+std::string_view builtinFunctionWordsText();
 
 // UTF-8 to UTF-16 for the data files; false on malformed input.
 bool utf8ToUtf16(std::string_view in, std::u16string& out);

@@ -67,7 +67,9 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "normalize" ("on" or "off": the text normalizer, which reads times, money, units, abbreviations and the
  *   like as words; off, they are read as plain tokens; default on),
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
- * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off).
+ * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off),
+ * "citation" ("on" or "off": every word keeps its dictionary stress; off, the function words (articles,
+ * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default off).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value);
 
@@ -83,7 +85,8 @@ NLP_IT_FRONTEND_API const char* nlp_it_frontend_error(const nlp_it_frontend* fro
 /* Notes from opening (the module loaded, the pronunciation sources), one per line; "" unless verbose. */
 NLP_IT_FRONTEND_API const char* nlp_it_frontend_messages(const nlp_it_frontend* frontend);
 /* The strings of these three getters live as long as the handle. No call on the handle may run while it
- * is closed. */
+ * is closed. Streams still open on it are detached first: their calls then return NLP_IT_ERROR_ARGUMENT
+ * ("the front end was closed before the stream"), and nlp_it_stream_close still frees them. */
 NLP_IT_FRONTEND_API void nlp_it_close(nlp_it_frontend* frontend);
 
 /* The library's version, e.g. "0.1.0" (a static string). */
@@ -239,7 +242,10 @@ typedef struct nlp_it_stream nlp_it_stream;
 /* A text fed in pieces of any size and written out sentence by sentence, in the format's output, with
  * memory bounded by the piece the stream keeps (about 64K characters, cut after a line end and the white
  * space after it; a longer line is kept whole). The output is the same as for the whole text in one call.
- * SSML is kept until the end and read whole. `message` may be NULL. */
+ * SSML is kept until the end and read whole; it is told from text as nlp_it_phonemize tells it, whatever
+ * the pieces (white space of any length may come first). `message` may be NULL. Returns NULL only when out
+ * of memory; a stream that cannot be opened (an unknown output_name, say) returns that status from its
+ * first call, with nlp_it_stream_error saying why. */
 NLP_IT_FRONTEND_API nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format* format,
                                                       nlp_it_write_fn write, nlp_it_message_fn message,
                                                       void* context);

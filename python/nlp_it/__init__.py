@@ -16,16 +16,17 @@ __all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "phoneme_
 
 default_separator = Separator(phone="", syllable="", word=" ")
 
-_shared = None
+_shared = {}
 _shared_lock = threading.Lock()
 
 
-def _frontend():
-    global _shared
+def _frontend(**settings):
+    """One shared FrontEnd for each combination of settings asked for."""
+    key = tuple(sorted(settings.items()))
     with _shared_lock:
-        if _shared is None:
-            _shared = FrontEnd()
-        return _shared
+        if key not in _shared:
+            _shared[key] = FrontEnd(**settings)
+        return _shared[key]
 
 
 def phonemize(
@@ -40,16 +41,18 @@ def phonemize(
     frontend=None,
     notation="nlp-it",
     tie=False,
+    citation=False,
 ):
     """Phonemizes a text, or a list of texts (one result each, in order, also for an empty one), as
     phonemizer's phonemize() does for `-l it`: the phones joined by `separator.phone`, syllables by
     `separator.syllable`, words by `separator.word`; without `strip`, each word ends with the phone separator
-    and the text with the word separator. `frontend` is a FrontEnd to use instead of the shared default one.
+    and the text with the word separator. `frontend` is a FrontEnd to use instead of the shared default one;
+    `citation` keeps every word's dictionary stress (function words are unstressed otherwise).
     notation="espeak" writes the symbols espeak-ng prints for Italian (what phonemizer's espeak backend
     gives), with `tie` as its tie option (t͡ʃ)."""
     if language not in ("it", "it-IT", "it_IT", "it-it"):
         raise ValueError(f"nlp_it phonemizes Italian only, not {language!r}")
-    fe = frontend or _frontend()
+    fe = frontend or _frontend(citation=citation)
     single = isinstance(text, (str, bytes))
     texts = [text] if single else list(text)
     options = dict(

@@ -1,6 +1,8 @@
 """FrontEnd: one opened front end for repeated calls, safe to share between threads."""
 
+import contextlib
 import ctypes
+import threading
 from collections import namedtuple
 
 from . import _library as C
@@ -56,9 +58,14 @@ class FrontEnd:
         normalize=True,
         typography=True,
         verbose=False,
+        citation=False,
     ):
         self._lib = C.load()
         self._handle = None
+        # Calls in flight on the handle; close() waits for them, so no call runs on a closed handle.
+        self._calls = 0
+        self._idle = threading.Condition()
+        self._maps = {}  # voice config path -> phoneme map handle, guarded by _idle
         config = self._lib.nlp_it_config_new()
         if not config:
             raise MemoryError("out of memory")
@@ -76,6 +83,7 @@ class FrontEnd:
             settings.append(("normalize", "on" if normalize else "off"))
             settings.append(("typography", "on" if typography else "off"))
             settings.append(("verbose", "on" if verbose else "off"))
+            settings.append(("citation", "on" if citation else "off"))
             for key, value in settings:
                 if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
                     raise ValueError(f"bad setting {key}={value!r}")
@@ -92,16 +100,34 @@ class FrontEnd:
         self._handle = handle
         # The format of the last call, kept with the bytes its pointers refer to.
         self._formats = {}
-        self._maps = {}  # voice config path -> phoneme map handle
 
     def close(self):
-        for handle in getattr(self, "_maps", {}).values():
-            self._lib.nlp_it_phoneme_map_free(handle)
-        self._maps = {}
-        self._formats = {}
-        if self._handle:
-            self._lib.nlp_it_close(self._handle)
-            self._handle = None
+        """Closes the handle once the calls in flight on other threads have returned; later calls raise."""
+        with self._idle:
+            handle, self._handle = self._handle, None
+            while self._calls:
+                self._idle.wait()
+        if handle:
+            self._lib.nlp_it_close(handle)
+        with self._idle:
+            maps, self._maps = self._maps, {}
+        for m in maps.values():
+            self._lib.nlp_it_phoneme_map_free(m)
+
+    @contextlib.contextmanager
+    def _open_handle(self):
+        with self._idle:
+            if not self._handle:
+                raise ValueError("the front end is closed")
+            self._calls += 1
+            handle = self._handle
+        try:
+            yield handle
+        finally:
+            with self._idle:
+                self._calls -= 1
+                if not self._calls:
+                    self._idle.notify_all()
 
     def __enter__(self):
         return self
@@ -121,11 +147,13 @@ class FrontEnd:
 
     @property
     def data_hash(self):
-        return self._lib.nlp_it_data_hash(self._handle).decode()
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_data_hash(handle).decode()
 
     @property
     def module_path(self):
-        return self._lib.nlp_it_module_path(self._handle).decode()
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
                 notation=None, tie=False, syllables=False, phoneme_map=None):
@@ -157,23 +185,30 @@ class FrontEnd:
     def _phoneme_map(self, voice_config):
         """The phoneme map of a piper voice's JSON config, read once per path and front end."""
         path = str(voice_config)
-        handle = self._maps.get(path)
-        if handle is None:
-            handle = self._lib.nlp_it_phoneme_map_load(path.encode())
-            if not handle:
-                raise MemoryError("out of memory")
-            status = self._lib.nlp_it_phoneme_map_status(handle)
-            if status != C.OK:
-                message = self._lib.nlp_it_phoneme_map_error(handle).decode("utf-8", "replace")
-                self._lib.nlp_it_phoneme_map_free(handle)
-                raise NlpItError(status, message)
-            self._maps[path] = handle
-        return handle
+        with self._idle:
+            handle = self._maps.get(path)
+        if handle is not None:
+            return handle
+        handle = self._lib.nlp_it_phoneme_map_load(path.encode())
+        if not handle:
+            raise MemoryError("out of memory")
+        status = self._lib.nlp_it_phoneme_map_status(handle)
+        if status != C.OK:
+            message = self._lib.nlp_it_phoneme_map_error(handle).decode("utf-8", "replace")
+            self._lib.nlp_it_phoneme_map_free(handle)
+            raise NlpItError(status, message)
+        with self._idle:
+            # Another thread may have read the same file meanwhile: one map per path is kept.
+            kept = self._maps.setdefault(path, handle)
+        if kept is not handle:
+            self._lib.nlp_it_phoneme_map_free(handle)
+        return kept
 
     def _call(self, text, f):
         data = _text(text)
         result = ctypes.c_void_p()
-        status = self._lib.nlp_it_phonemize(self._handle, data, len(data), ctypes.byref(f), ctypes.byref(result))
+        with self._open_handle() as handle:
+            status = self._lib.nlp_it_phonemize(handle, data, len(data), ctypes.byref(f), ctypes.byref(result))
         if not result:
             raise MemoryError("out of memory")
         if status != C.OK:
@@ -251,7 +286,8 @@ class FrontEnd:
         pointers = (ctypes.c_char_p * n)(*data)
         lengths = (ctypes.c_size_t * n)(*[len(d) for d in data])
         results = (ctypes.c_void_p * n)()
-        self._lib.nlp_it_phonemize_many(self._handle, pointers, lengths, n, ctypes.byref(f), int(njobs), results)
+        with self._open_handle() as handle:
+            self._lib.nlp_it_phonemize_many(handle, pointers, lengths, n, ctypes.byref(f), int(njobs), results)
         out = []
         try:
             for i in range(n):

@@ -40,6 +40,14 @@ def test_default_ipa_is_nlp_its_line(golden):
     assert golden.output(ROAD, "tree") == (GOLDEN / "road.tree").read_text(encoding="utf-8")
 
 
+def test_citation_keeps_the_function_words_stress():
+    kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
+    with FrontEnd(citation=True, **kwargs) as dictionary:
+        assert dictionary.phonemize(ROAD) == "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"
+    assert phonemize("la mela", with_stress=True) == "la ˈmela "
+    assert phonemize("la mela", with_stress=True, citation=True) == "ˈla ˈmela "
+
+
 def test_phonemize_a_list_gives_one_result_per_text_in_order():
     out = phonemize(SENTENCES)
     assert len(out) == len(SENTENCES)
@@ -56,7 +64,7 @@ def test_phonemize_a_list_gives_one_result_per_text_in_order():
     [
         (dict(), "il̚ tre mar̚ʦo ore djɛʧi "),
         (dict(strip=True), "il̚ tre mar̚ʦo ore djɛʧi"),
-        (dict(strip=True, with_stress=True), "ˈil̚ ˈtre ˈmar̚ʦo ˈore ˈdjɛʧi"),
+        (dict(strip=True, with_stress=True), "il̚ ˈtre ˈmar̚ʦo ˈore ˈdjɛʧi"),
         (dict(separator=Separator(phone=" ", word=";eword "), strip=False),
          "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "),
         (dict(separator=Separator(syllable="|"), strip=True), "il̚ tre mar̚|ʦo o|re djɛ|ʧi"),
@@ -70,7 +78,7 @@ def test_separators_stress_and_punctuation_as_phonemizer_has_them(golden, kwargs
 @pytest.mark.parametrize(
     "kwargs, expected",
     [
-        (dict(notation="espeak", with_stress=True, strip=True), "ˈil trˈe mˈartso ˈore djˈɛtʃɪ"),
+        (dict(notation="espeak", with_stress=True, strip=True), "il trˈe mˈartso ˈore djˈɛtʃɪ"),
         (dict(notation="espeak", tie=True, strip=True, preserve_punctuation=True), "il tre mart͡so, ore djɛt͡ʃɪ."),
     ],
 )
@@ -79,14 +87,14 @@ def test_espeak_notation_as_phonemizers_espeak_backend_writes(golden, kwargs, ex
 
 
 def test_front_end_espeak_notation_and_phoneme_ids(golden, tmp_path):
-    assert golden.phonemize(ROAD, notation="espeak") == "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ."
-    assert golden.phonemize(ROAD, notation="espeak", syllables=True) == "ˈil trˈe mˈar.tso, ˈo.re djˈɛ.tʃɪ."
+    assert golden.phonemize(ROAD, notation="espeak") == "il trˈe mˈartso, ˈore djˈɛtʃɪ."
+    assert golden.phonemize(ROAD, notation="espeak", syllables=True) == "il trˈe mˈar.tso, ˈo.re djˈɛ.tʃɪ."
     with pytest.raises(ValueError):
         golden.phonemize(ROAD, notation="sampa")
     voice = tmp_path / "voice.onnx.json"
     voice.write_text('{"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "a": [14], "e": [18], '
                      '"i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}}', encoding="utf-8")
-    expected = [1, 0, 120, 0, 21, 0, 24, 0, 3, 0, 32, 0, 30, 0, 120, 0, 18, 0, 2]
+    expected = [1, 0, 21, 0, 24, 0, 3, 0, 32, 0, 30, 0, 120, 0, 18, 0, 2]
     assert golden.phoneme_ids("Il tre", voice) == expected
     assert nlp_it.phoneme_ids(["Il tre", "", "Il tre"], str(voice), njobs=2, frontend=golden) == [expected, [], expected]
     with pytest.raises(NlpItError) as missing:
@@ -132,6 +140,28 @@ def test_one_front_end_from_eight_threads(golden):
     with concurrent.futures.ThreadPoolExecutor(8) as pool:
         assert list(pool.map(golden.phonemize, texts)) == expected
     assert golden.phonemize_many(texts, njobs=8) == expected
+
+
+def test_close_waits_for_calls_in_flight():
+    fe = FrontEnd(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
+    long_text = "Il 3 marzo, ore 10. " * 3000
+    expected = fe.phonemize(long_text)
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        started = [pool.submit(fe.phonemize, long_text) for _ in range(4)]
+        while not fe._calls:
+            pass
+        fe.close()
+        # close() returned only after every call that had begun on the handle.
+        outcomes = []
+        for f in started:
+            try:
+                outcomes.append(f.result() == expected)
+            except ValueError as e:
+                outcomes.append("closed" in str(e))
+    assert all(outcomes)
+    with pytest.raises(ValueError, match="closed"):
+        fe.phonemize("ciao")
+    fe.close()
 
 
 def test_version_and_data_hash(golden):
@@ -186,6 +216,8 @@ def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
     ours = [b for b in blocks if any("from nlp_it import" in line for line in b)]
     assert ours, "the README's Python example was not found"
     (tmp_path / "parole.tsv").write_text("buongiorno\tb-w-O-n|dZ-o1-r|J-o\n", encoding="utf-8")
+    # A piper voice's config, cut down to the phonemes of the example.
+    (tmp_path / "voce.onnx.json").write_text('{"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "!": [4], "a": [14], "o": [27], "t": [32], "u": [33], "ɪ": [74], "ʃ": [96], "ˈ": [120], "ː": [122]}}', encoding="utf-8")
     monkeypatch.chdir(tmp_path)
     code = "\n".join(ours[0])
     exec(compile(code, "README.md", "exec"), {})

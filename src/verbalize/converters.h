@@ -6,6 +6,7 @@
 
 #include "host_codes.h"
 #include "host_text.h"
+#include "nlp_it.h"
 
 namespace nlp_it {
 
@@ -14,7 +15,7 @@ namespace nlp_it {
 // failed append.
 
 // Numbers with more significant digits than this are read digit by digit.
-inline constexpr int kMaxCardinalDigits = 12;
+inline constexpr int kMaxCardinalDigits = NLP_IT_MAX_CARDINAL_DIGITS;
 
 // Appends the ASCII digits of text to work, dropping every other byte; the length of work after it, or the
 // failed append's result (negative).

@@ -81,6 +81,17 @@ TEST(EndToEnd, TheRoadOfOneText) {
     expectGolden("road.transcribe", nlpIt({"--transcribe", std::string(kRoad) + " Xyz"}));
 }
 
+// --citation gives every word its dictionary stress, function words too (the built-in rules here).
+TEST(EndToEnd, CitationFormsKeepEveryStress) {
+    const std::string text = "Il gatto della casa e la mela.";
+    const std::string base = "--no-system-lexicon";
+    EXPECT_EQ(runCommand({kCommand, base, "--citation", "--format", "ipa", text}, "").out,
+              "\u02C8il\u031A \u02C8\u0261at\u031A.to \u02C8d\u025Bl\u031A.la \u02C8ka.sa \u02C8e \u02C8la "
+              "\u02C8me.la \u2016\n");
+    EXPECT_EQ(runCommand({kCommand, base, "--format", "ipa", text}, "").out,
+              "il\u031A \u02C8\u0261at\u031A.to d\u025Bl\u031A.la \u02C8ka.sa e la \u02C8me.la \u2016\n");
+}
+
 TEST(EndToEnd, NumbersAsAnItalianHostSpeaksThem) {
     expectGolden("numbers.ipa", nlpIt({"--format", "ipa"}, kNumbers));
     expectGolden("numbers.tree", nlpIt({"Il 1\u00B0 piano, 007 e 3,14."}));
@@ -415,21 +426,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EndToEnd, EspeakNotationAndPhonemeIds) {
     EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", kRoad}).out,
-              "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+              "il trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
     EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", "--tie", "--syllables", kRoad}).out,
-              "ˈil trˈe mˈar.t͡so, ˈo.re djˈɛ.t͡ʃɪ.\n");
+              "il trˈe mˈar.t͡so, ˈo.re djˈɛ.t͡ʃɪ.\n");
     const std::string voice = uniqueTempPath("voice.onnx.json");
     writeFile(voice, R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], ".": [10], "a": [14],
         "e": [18], "i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}})");
     // One line of IDs per sentence; with --lines one per record, its sentences joined by a space.
     EXPECT_EQ(nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre. Il tre").out,
-              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
-              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n");
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n");
     EXPECT_EQ(nlpIt({"--lines", "--format", "ids", "--voice-config", voice}, "Il tre. Il tre\n\n").out,
-              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 "
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 21 0 24 0 3 0 32 0 30 0 120 0 18 "
               "0 2\n\n");
     const CommandResult json = nlpIt({"--lines", "--format", "json", "--voice-config", voice}, "Il tre\n");
-    EXPECT_NE(json.out.find("\"ipa\":\"ˈil trˈe\",\"ids\":[1,0,120,0,21,0,24,0,3,0,32,0,30,0,120,0,18,0,2]"),
+    EXPECT_NE(json.out.find("\"ipa\":\"il trˈe\",\"ids\":[1,0,21,0,24,0,3,0,32,0,30,0,120,0,18,0,2]"),
               std::string::npos)
         << json.out;
     const CommandResult missing = nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre marzo");

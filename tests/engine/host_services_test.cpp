@@ -1,4 +1,4 @@
-#include "host_services.h"
+#include "tree/host_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lexicon.h"
+#include "pronounce/lexicon.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>

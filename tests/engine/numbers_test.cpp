@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "normalize/numbers.h"
 
 #include <gtest/gtest.h>
 

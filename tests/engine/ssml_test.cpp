@@ -1,4 +1,4 @@
-#include "ssml.h"
+#include "text/ssml.h"
 
 #include <gtest/gtest.h>
 

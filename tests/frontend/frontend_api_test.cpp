@@ -109,17 +109,17 @@ TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
         const char* text;
         const char* ipa;
     } cases[] = {
-        {"", ".", " ", 1, 1, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
-        {"", ".", " ", 1, 0, 0, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
+        {"", ".", " ", 1, 1, 0, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"", ".", " ", 1, 0, 0, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo ˈo.re ˈdjɛ.ʧi"},
         {"", ".", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚.ʦo o.re djɛ.ʧi"},
         {"", "", " ", 0, 0, 0, 1, kRoad, "il̚ tre mar̚ʦo ore djɛʧi"},
         {" ", "", ";eword ", 0, 0, 0, 1, kRoad,
          "i l̚;eword t r e;eword m a r̚ ʦ o;eword o r e;eword d j ɛ ʧ i"},
         {" ", "", ";eword ", 0, 0, 0, 0, kRoad,
          "i l̚ ;eword t r e ;eword m a r̚ ʦ o ;eword o r e ;eword d j ɛ ʧ i ;eword "},
-        {"", ".", " ", 1, 0, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
-        {"", ".", " ", 1, 1, 1, 1, kRoad, "ˈil̚ ˈtre ˈmar̚.ʦo, ‖ ˈo.re ˈdjɛ.ʧi. ‖"},
-        {"", ".", " ", 1, 0, 1, 1, "(il tre) \"marzo\" ore!", "(ˈil̚ ˈtre) \"ˈmar̚.ʦo\" ˈo.re!"},
+        {"", ".", " ", 1, 0, 1, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo, ˈo.re ˈdjɛ.ʧi."},
+        {"", ".", " ", 1, 1, 1, 1, kRoad, "il̚ ˈtre ˈmar̚.ʦo, ‖ ˈo.re ˈdjɛ.ʧi. ‖"},
+        {"", ".", " ", 1, 0, 1, 1, "(il tre) \"marzo\" ore!", "(il̚ ˈtre) \"ˈmar̚.ʦo\" ˈo.re!"},
         // The stress mark stands in place of ".", after any other syllable separator.
         {"", ".", " ", 1, 0, 0, 1, "trentaquattro", "tren̚.taˈkwat̚.tro"},
         {"", "|", " ", 1, 0, 0, 1, "trentaquattro", "tren̚|ta|ˈkwat̚|tro"},
@@ -150,14 +150,14 @@ TEST(FrontendApi, EspeakNotation) {
         const char* ipa;
     } cases[] = {
         // The text's clause marks at its pauses; none where the sentence ends without one.
-        {kRoad, 0, 0, 1, 1, 0, "", "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ."},
-        {"Il 3 marzo ore 10", 0, 0, 1, 1, 0, "", "ˈil trˈe mˈartso ˈore djˈɛtʃɪ"},
+        {kRoad, 0, 0, 1, 1, 0, "", "il trˈe mˈartso, ˈore djˈɛtʃɪ."},
+        {"Il 3 marzo ore 10", 0, 0, 1, 1, 0, "", "il trˈe mˈartso ˈore djˈɛtʃɪ"},
         {"Ciao! Bello? sì; bello: ciao", 0, 0, 1, 1, 0, "", "tʃˈao! bˈɛllo? sˈi; bˈɛllo: tʃˈao"},
-        {kRoad, 1, 0, 1, 0, 0, "", "ˈil trˈe mˈart͡so ˈore djˈɛt͡ʃɪ"},
+        {kRoad, 1, 0, 1, 0, 0, "", "il trˈe mˈart͡so ˈore djˈɛt͡ʃɪ"},
         {kRoad, 0, 1, 0, 0, 0, "", "il tre mar.tso o.re djɛ.tʃɪ"},
         {"mille sette", 0, 0, 1, 0, 0, " ", "m ˈi l l e s ˈɛ tː e"},
         // Punctuation kept in its place gives no second mark for the pause.
-        {"(il tre), \"marzo\" ore!", 0, 0, 1, 1, 1, "", "(ˈil trˈe), \"mˈartso\" ˈore!"},
+        {"(il tre), \"marzo\" ore!", 0, 0, 1, 1, 1, "", "(il trˈe), \"mˈartso\" ˈore!"},
     };
     for (const Case& c : cases) {
         nlp_it_format f = format();
@@ -176,7 +176,7 @@ TEST(FrontendApi, EspeakNotation) {
     nlp_it_format named = format();
     named.notation = "espeak";
     named.output_name = "ipa";
-    EXPECT_EQ(run(fe.handle, kRoad, named).output(), "ˈil trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+    EXPECT_EQ(run(fe.handle, kRoad, named).output(), "il trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
     nlp_it_format bad = format();
     bad.notation = "sampa";
     Result refused = run(fe.handle, kRoad, bad);
@@ -191,7 +191,7 @@ struct PhonemeMap {
     nlp_it_phoneme_map* map;
 };
 
-// Enough of piper's default map for the road sentence, "ʃ" and "ɪ" left out of the second one.
+// Enough of piper's default map for "Il tre. Dieci" (a second map below lacks its "ʃ").
 const char* kVoice = R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], ",": [8], ".": [10],
     "a": [14], "d": [17], "e": [18], "i": [21], "j": [22], "l": [24], "m": [25], "o": [27], "r": [30],
     "s": [31], "t": [32], "ɛ": [61], "ɪ": [74], "ʃ": [96], "ˈ": [120]}})";
@@ -206,13 +206,13 @@ TEST(FrontendApi, PhonemeIds) {
     Result r = run(fe.handle, "Il tre. Dieci", f);
     ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
     EXPECT_EQ(r.output(),
-              "1 0 120 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
               "1 0 17 0 22 0 120 0 61 0 32 0 96 0 74 0 2\n");
-    EXPECT_EQ(r.ipa(), "ˈil trˈe. djˈɛtʃɪ");
+    EXPECT_EQ(r.ipa(), "il trˈe. djˈɛtʃɪ");
     size_t count = 0;
     const int64_t* ids = nlp_it_result_ids(r.r, &count);
-    ASSERT_EQ(count, 37u);
-    EXPECT_EQ(std::vector<int64_t>(ids, ids + 5), (std::vector<int64_t>{1, 0, 120, 0, 21}));
+    ASSERT_EQ(count, 35u);
+    EXPECT_EQ(std::vector<int64_t>(ids, ids + 5), (std::vector<int64_t>{1, 0, 21, 0, 24}));
     EXPECT_EQ(ids[count - 1], 2);
     // No map, no IDs.
     Result plain = run(fe.handle, "Il tre.", format());
@@ -247,6 +247,21 @@ TEST(FrontendApi, PhonemeIds) {
     nlp_it_phoneme_map_free(absent);
 }
 
+// Function words lose their stress unless the front end is asked for citation forms; nothing else changes.
+TEST(FrontendApi, CitationFormsKeepTheFunctionWordsStress) {
+    const Frontend::Settings golden = {
+        {"lexicon", kGolden + "/lexicon.tsv"}, {"rules", "off"}, {"system-lexicon", "off"}};
+    Frontend::Settings citation = golden;
+    citation.emplace_back("citation", "on");
+    Frontend connected(golden), dictionary(citation);
+    EXPECT_EQ(run(connected.handle, kRoad, format()).ipa(), "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖");
+    EXPECT_EQ(run(dictionary.handle, kRoad, format()).ipa(), "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖");
+    EXPECT_NE(nlp_it_data_hash(connected.handle), std::string(nlp_it_data_hash(dictionary.handle)));
+    nlp_it_config* config = nlp_it_config_new();
+    EXPECT_EQ(nlp_it_config_set(config, "citation", "yes"), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_config_free(config);
+}
+
 TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
     Frontend fe;
     nlp_it_format f = format();
@@ -262,7 +277,7 @@ TEST(FrontendApi, WordsWithTranscriptionsAndSourceSpans) {
     } expected[] = {{"Città", "", 0, 5},
                     {"marzo", "m-a1-r|ts-o", 7, 12},
                     {"dieci", "d-j-E1|tS-i", 14, 16},
-                    {"e", "e1", 17, 18},
+                    {"e", "e", 17, 18},  // a function word: unstressed
                     {"zero", "dz-E1|r-o", 19, 22},
                     {"zero", "dz-E1|r-o", 19, 22},
                     {"sette", "s-E1-t|t-e", 19, 22},
@@ -361,7 +376,7 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
     older.size = offsetof(nlp_it_format, stress);
     older.stress = 0;  // beyond the caller's structure: not read
     older.word_separator = "_";
-    EXPECT_EQ(run(fe.handle, text, older).ipa(), "ˈil̚_ˈtre_ˈmar̚.ʦo ‖");
+    EXPECT_EQ(run(fe.handle, text, older).ipa(), "il̚_ˈtre_ˈmar̚.ʦo ‖");
 
     nlp_it_format unset = format();
     unset.size = 0;
@@ -415,6 +430,30 @@ TEST(FrontendApi, SsmlOnlyWhenAsked) {
     }
 }
 
+// The learned tables come from a file read when the front end opens: the default one, one given by path, or
+// none.
+TEST(FrontendApi, LearnedRulesAreReadFromTheirFile) {
+    const std::string lastLetter = tempFile("last_letter_rules.txt", "stress\t\t0-\t1/1\n");
+    const Frontend::Settings base{{"system-lexicon", "off"}, {"verbose", "on"}};
+    auto ipa = [&](const Frontend::Settings& extra, const std::string& text) {
+        Frontend::Settings settings = base;
+        settings.insert(settings.end(), extra.begin(), extra.end());
+        Frontend fe(settings);
+        EXPECT_EQ(nlp_it_frontend_status(fe.handle), NLP_IT_OK) << nlp_it_frontend_error(fe.handle);
+        return run(fe.handle, text, format()).ipa();
+    };
+    EXPECT_EQ(ipa({}, "metodo"), "ˈmɛ.to.do ‖");  // learned: the third syllable from the end
+    EXPECT_EQ(ipa({{"learned-rules", "off"}}, "metodo"), "meˈto.do ‖");
+    EXPECT_EQ(ipa({{"learned-rules", lastLetter}}, "pamodo"), "pa.moˈdɔ ‖");
+
+    Frontend fe(Frontend::Settings{{"verbose", "on"}, {"system-lexicon", "off"}});
+    EXPECT_NE(std::string(nlp_it_frontend_messages(fe.handle)).find("learned rules "), std::string::npos);
+    Frontend missing(Frontend::Settings{{"learned-rules", "/nonexistent/learned_rules.txt"}});
+    EXPECT_EQ(nlp_it_frontend_status(missing.handle), NLP_IT_ERROR_INPUT);
+    EXPECT_NE(std::string(nlp_it_frontend_error(missing.handle)).find("/nonexistent/learned_rules.txt"),
+              std::string::npos);
+}
+
 // The hash recomputed here from the data files of the source tree, as data_hash.cpp documents it: it names
 // the data, not the build, and every table counts.
 uint64_t fnvPieces(const std::vector<std::string>& pieces) {
@@ -446,8 +485,9 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
         pieces.push_back(readFile(t.string()));
     }
     pieces.push_back("rules");
+    pieces.push_back("function words unstressed");
     for (const char* name : {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords",
-                             "interjections", "stress_exceptions"}) {
+                             "interjections", "function_words", "stress_exceptions"}) {
         pieces.push_back(name);
         pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
     }
@@ -579,3 +619,83 @@ TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {
 }
 
 }  // namespace
+
+// Feeds `text` in pieces of the given sizes, taken in turn.
+std::string streamed(nlp_it_frontend* fe, const std::string& text, const nlp_it_format& f,
+                     const std::vector<size_t>& pieces, nlp_it_status* status = nullptr) {
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe, &f, collect, nullptr, &out);
+    nlp_it_status st = NLP_IT_OK;
+    for (size_t at = 0, i = 0; at < text.size() && st == NLP_IT_OK; ++i) {
+        const size_t n = std::min(pieces[i % pieces.size()], text.size() - at);
+        st = nlp_it_stream_feed(s, text.data() + at, n);
+        at += n;
+    }
+    if (st == NLP_IT_OK) st = nlp_it_stream_finish(s);
+    if (status) *status = st;
+    EXPECT_TRUE(status || st == NLP_IT_OK) << nlp_it_stream_error(s);
+    nlp_it_stream_close(s);
+    return out;
+}
+
+TEST(FrontendApi, SsmlIsToldFromTextTheSameWayWhateverComesFirstAndHowItIsFed) {
+    Frontend fe;
+    nlp_it_format f = format();
+    f.ssml = NLP_IT_INPUT_DETECT;
+    struct Case {
+        std::string lead;
+        std::vector<size_t> pieces;
+    };
+    const Case cases[] = {{std::string(5000, ' '), {4096, 100000}},
+                          {std::string(5000, ' '), {1}},
+                          {"\xEF\xBB\xBF" + std::string(70000, ' ') + "\n\n \t\r\n", {1, 2, 4095, 7}},
+                          {std::string(200000, '\n'), {65536}},
+                          {"", {3}}};
+    for (const Case& c : cases) {
+        for (const std::string& body : {std::string("<speak>Ciao <break time=\"1s\"/> mondo.</speak>"),
+                                        std::string("<spea ciao"), std::string("<?xm no")}) {
+            const std::string text = c.lead + body;
+            const std::string whole = run(fe.handle, text, f).output();
+            EXPECT_EQ(streamed(fe.handle, text, f, c.pieces), whole)
+                << c.lead.size() << " bytes before " << body;
+        }
+    }
+    const std::string ssml = std::string(5000, ' ') + "<speak>Ciao.</speak>";
+    EXPECT_EQ(run(fe.handle, ssml, f).output(), run(fe.handle, "Ciao.", f).output());
+}
+
+TEST(FrontendApi, AStreamWithAnUnknownOutputNameReportsItInsteadOfAborting) {
+    Frontend fe;
+    nlp_it_format f = format();
+    f.output_name = "no-such-format";
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &out);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(nlp_it_stream_feed(s, "ciao", 4), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)), "no output format no-such-format");
+    nlp_it_stream_close(s);
+    Result r = run(fe.handle, "ciao", f);
+    EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_ARGUMENT);
+}
+
+TEST(FrontendApi, ClosingTheFrontEndDetachesItsOpenStreams) {
+    auto* fe = new Frontend;
+    nlp_it_format f = format();
+    std::string out;
+    nlp_it_stream* s = nlp_it_stream_open(fe->handle, &f, collect, nullptr, &out);
+    ASSERT_EQ(nlp_it_stream_feed(s, "Ciao. ", 6), NLP_IT_OK);
+    delete fe;  // closes the front end under the stream
+    EXPECT_EQ(nlp_it_stream_feed(s, "Mondo.", 6), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_stream_finish(s), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)), "the front end was closed before the stream");
+    nlp_it_stream_close(s);  // no use of the freed front end (ASan watches)
+}
+
+TEST(FrontendApi, FeedingOneByteAtATimeStaysLinear) {
+    // Each byte used to rescan the whole pending run for a cut: quadratic, minutes for a megabyte.
+    Frontend fe;
+    nlp_it_format f = format();
+    const std::string digits = std::string(400000, '7') + ".";
+    EXPECT_EQ(streamed(fe.handle, digits, f, {1}), run(fe.handle, digits, f).output());
+}

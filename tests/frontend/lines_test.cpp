@@ -63,7 +63,7 @@ TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
         std::string text;
         std::string ipa;  // expected, or "?" for "not empty"
     } lines[] = {
-        {"Il 3 marzo, ore 10.", "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
+        {"Il 3 marzo, ore 10.", "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖"},
         {"", ""},
         {"...", ""},
         {"!!! ?", ""},
@@ -99,11 +99,11 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
               "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
               "missing continuation byte\n");
     // The records before it are printed, whole.
-    EXPECT_EQ(failed.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n");
+    EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
     const CommandResult skipped = nlpIt({"--lines", "--skip-bad", "--format", "ipa"}, input);
     EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
-    EXPECT_EQ(skipped.out, "ˈo.re ‖\nˈil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
+    EXPECT_EQ(skipped.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n\nˈo.re ‖\n");
     EXPECT_NE(skipped.err.find("warning: malformed UTF-8 in standard input at byte 19 (line 3)"),
               std::string::npos)
         << skipped.err;
@@ -116,7 +116,7 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     const CommandResult pipe =
         nlpIt({"--lines", "--id", "--id-separator", "|", "--format", "ipa", "--no-pauses"},
               "x|Il 3 marzo\ny|ore|tre\n");
-    EXPECT_EQ(pipe.out, "x|ˈil̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
+    EXPECT_EQ(pipe.out, "x|il̚ ˈtre ˈmar̚.ʦo\ny|ˈo.re ˈtre\n");
 
     const CommandResult json =
         nlpIt({"--lines", "--id", "--format", "json"}, "r1\tCitt\u00E0 di marzo\nr2\t\n");
@@ -139,6 +139,19 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     ASSERT_EQ(version.size(), 2u);
     EXPECT_EQ("nlp-it " + first.at("version").get<std::string>(), version[0]);
     EXPECT_EQ("data " + first.at("data").get<std::string>(), version[1]);
+}
+
+TEST(LineRecords, AnIdOfMalformedUtf8IsAnInputErrorEvenWithSkipBad) {
+    for (const char* format : {"ipa", "json"})
+        for (bool skip : {false, true}) {
+            std::vector<std::string> args = {"--lines", "--id", "--format", format};
+            if (skip) args.push_back("--skip-bad");
+            const CommandResult r = nlpIt(args, "a\tore\nid\xff" "1\tore\n");
+            EXPECT_EQ(r.exitCode, 2) << format << skip;
+            EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
+                             "invalid lead byte\n");
+            EXPECT_EQ(splitLines(r.out).size(), 1u) << r.out;  // the record before it, whole
+        }
 }
 
 // The JSON document carries them too, on one stream and from paragraph jobs alike, and the hash names the
@@ -261,6 +274,9 @@ TEST(CorpusOptions, MisuseIsABadCommandLine) {
         {{"--skip-bad", "ciao"}, "--skip-bad works on line records"},
         {{"--id", "ciao"}, "--id requires --lines"},
         {{"--lines", "--jobs", "-1"}, "--jobs"},
+        // Separators are copied into the output: malformed UTF-8 there would make invalid JSON.
+        {{"--lines", "--id", "--id-separator", "\xff"}, "is not valid UTF-8"},
+        {{"--lines", "--word-separator", "a\xC3"}, "is not valid UTF-8"},
     };
     for (const Case& c : cases) {
         const CommandResult r = nlpIt(c.args, "x\n");

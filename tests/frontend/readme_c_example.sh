@@ -14,4 +14,4 @@ mkdir -p "$work"
     -o "$work/example"
 out=$("$work/example")
 echo "$out"
-[ "$out" = "ˈil̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖" ] || { echo "unexpected output" >&2; exit 1; }
+[ "$out" = "il̚ ˈtre ˈmar̚.ʦo ‖ ˈo.re ˈdjɛ.ʧi ‖" ] || { echo "unexpected output" >&2; exit 1; }

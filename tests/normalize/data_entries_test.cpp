@@ -2,7 +2,7 @@
 #include <string>
 
 #include "normalize_fixture.h"
-#include "tables.h"
+#include "normalize/tables.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "host_services.h"
-#include "lexicon.h"
-#include "module_loader.h"
-#include "normalizer.h"
-#include "text_builder.h"
-#include "tree_walk.h"
+#include "tree/host_services.h"
+#include "pronounce/lexicon.h"
+#include "tree/module_loader.h"
+#include "normalize/normalizer.h"
+#include "tree/text_builder.h"
+#include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace {

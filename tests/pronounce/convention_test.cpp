@@ -1,9 +1,9 @@
 // The one convention: lexicon entries as the host hands them to the module, and the rules' output under it.
-#include "convention.h"
+#include "pronounce/convention.h"
 
 #include <gtest/gtest.h>
 
-#include "italian_rules.h"
+#include "pronounce/italian_rules.h"
 #include "transcription_check.h"
 
 namespace {

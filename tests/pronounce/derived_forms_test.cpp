@@ -1,12 +1,12 @@
 // Clitic, truncated, prefixed and suffixed forms take their base's stress: each entry of derived_forms.txt on
 // its example.
-#include "derived_forms.h"
+#include "pronounce/derived_forms.h"
 
 #include <gtest/gtest.h>
 
-#include "convention.h"
-#include "festival_lexicon.h"
-#include "pronouncer.h"
+#include "pronounce/convention.h"
+#include "pronounce/festival_lexicon.h"
+#include "pronounce/pronouncer.h"
 #include "transcription_check.h"
 
 namespace {
@@ -145,11 +145,11 @@ TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
         SCOPED_TRACE(e.kind + " " + e.text + " " + e.example);
         const std::u16string word(e.example.begin(), e.example.end());
         std::string with, without;
-        ASSERT_TRUE(pronounce::transcribeDerived(word, all, lookup, with));
+        ASSERT_TRUE(pronounce::transcribeDerived(word, all, lookup, with, pronounce::defaultLearnedTables()));
         EXPECT_TRUE(isWellFormed(with));
         DerivedForms less = all;
         less.entries.erase(less.entries.begin() + static_cast<std::ptrdiff_t>(k));
-        const bool still = pronounce::transcribeDerived(word, less, lookup, without);
+        const bool still = pronounce::transcribeDerived(word, less, lookup, without, pronounce::defaultLearnedTables());
         EXPECT_TRUE(!still || without != with) << "the example needs no " << e.text;
     }
 }

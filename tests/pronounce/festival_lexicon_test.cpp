@@ -1,5 +1,5 @@
 // The system lexicon reader on small files written here in the Festival layout.
-#include "festival_lexicon.h"
+#include "pronounce/festival_lexicon.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pronouncer.h"
+#include "pronounce/pronouncer.h"
 #include "temp_lexicon.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "italian_rules.h"
-#include "embedded_data.h"
+#include "pronounce/italian_rules.h"
+#include "pronounce/embedded_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,27 @@
 // The tables learned from the Italian Festival lexicon, on words of each rule class they cover.
-#include "learned_rules.h"
+#include "pronounce/learned_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "italian_rules.h"
+#include "pronounce/italian_rules.h"
+#include "temp_lexicon.h"
 #include "transcription_check.h"
 
 namespace {
 
+// The build's copy of the tables, read as a library reads them.
+const pronounce::LearnedTables& learned() {
+    const pronounce::LearnedTables* tables = pronounce::defaultLearnedTables();
+    if (!tables) {
+        ADD_FAILURE() << "no learned rules at " << pronounce::defaultLearnedRulesPath();
+        static const pronounce::LearnedTables none;
+        return none;
+    }
+    return *tables;
+}
+
 TEST(LearnedRules, TheCommittedTablesParseWhole) {
-    const auto& r = pronounce::detail::builtinLearnedRules();
+    const auto& r = learned().any;
     EXPECT_TRUE(r.rejectedLines.empty()) << "first rejected line " << r.rejectedLines.front();
     EXPECT_GT(r.stress.size(), 1000u);
     EXPECT_GT(r.s.size(), 100u);
@@ -48,7 +60,7 @@ TEST(LearnedRules, WordsPerRuleClass) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         std::string out;
-        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, out));
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, out, &learned()));
         EXPECT_EQ(out, c.expected);
         EXPECT_TRUE(isWellFormed(out));
     }
@@ -70,20 +82,20 @@ TEST(LearnedRules, WordsInNoLexiconAreSeldomVerbForms) {
     };
     for (const Case& c : cases) {
         std::string any, unknown;
-        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, any));
-        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, unknown, true));
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, any, &learned()));
+        ASSERT_TRUE(pronounce::transcribeItalianLearned(c.word, unknown, &learned(), true));
         EXPECT_EQ(any, c.anyWord);
         EXPECT_EQ(unknown, c.inNoLexicon);
     }
-    const auto& r = pronounce::detail::builtinUnknownWordRules();
+    const auto& r = learned().unknown;
     EXPECT_TRUE(r.rejectedLines.empty());
     EXPECT_GT(r.stress.size(), 1000u);
-    EXPECT_EQ(r.s, pronounce::detail::builtinLearnedRules().s);
+    EXPECT_EQ(r.s, learned().any.s);
 }
 
 TEST(LearnedRules, AWrittenAccentStillDecides) {
     std::string out;
-    ASSERT_TRUE(pronounce::transcribeItalianLearned(u"metod\u00F2", out));
+    ASSERT_TRUE(pronounce::transcribeItalianLearned(u"metod\u00F2", out, &learned()));
     EXPECT_EQ(out, "m-e|t-o|d-O1");
 }
 
@@ -93,6 +105,40 @@ TEST(LearnedRules, ParsingRejectsMalformedLines) {
     EXPECT_EQ(r.stress.size(), 1u);
     EXPECT_EQ(r.s.size(), 1u);
     EXPECT_EQ(r.rejectedLines, (std::vector<uint32_t>{3, 5, 6}));
+}
+
+// The tables are a file read at run time: found at the default place, or at a path given, which must then be
+// readable and whole; a file missing at the default place only leaves a note.
+TEST(LearnedRules, TheFileIsReadAtRunTime) {
+    EXPECT_TRUE(pronounce::defaultLearnedRulesPath().ends_with("/share/nlp_it/learned_rules.txt"))
+        << pronounce::defaultLearnedRulesPath();
+    const pronounce::LearnedRulesFile standard = pronounce::openLearnedRules({});
+    ASSERT_TRUE(standard.tables) << standard.note << standard.error;
+    EXPECT_EQ(standard.tables.get(), pronounce::defaultLearnedTables()) << "read twice";
+
+    // Stress on the last letter, whatever the word: a table of one line decides.
+    const std::string own = writeLexicon("own_rules.txt", "stress\t\t0-\t1/1\n");
+    const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(own);
+    ASSERT_TRUE(file.tables) << file.error;
+    std::string out;
+    ASSERT_TRUE(pronounce::transcribeItalianLearned(u"pamodo", out, file.tables.get()));
+    EXPECT_EQ(out, "p-a|m-o|d-O1");
+
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    const Case bad[] = {
+        {tempPath("no_such_rules.txt"), "cannot be read"},
+        {testing::TempDir(), "cannot be read"},
+        {writeLexicon("bad_rules.txt", "stress\t\t0-\t1/1\nstress\tx\t2q\t1/1\n"), "line 2: malformed"},
+    };
+    for (const Case& c : bad) {
+        const pronounce::LearnedRulesFile r = pronounce::openLearnedRules(c.path);
+        EXPECT_FALSE(r.tables) << c.path;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.path), std::string::npos) << r.error;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Foreign words in no lexicon: what counts as foreign, and each respelling of loanwords.txt on its example.
-#include "loanwords.h"
+#include "pronounce/loanwords.h"
 
 #include <gtest/gtest.h>
 
+#include "pronounce/learned_rules.h"
 #include "transcription_check.h"
 
 namespace {
@@ -35,12 +36,12 @@ TEST(Loanwords, StressOnTheNextToLastSyllableOpen) {
     const pronounce::Loanwords& table = pronounce::builtinLoanwords();
     for (auto [word, expected] : cases) {
         std::string out;
-        ASSERT_TRUE(pronounce::transcribeLoanword(word, table, out));
+        ASSERT_TRUE(pronounce::transcribeLoanword(word, table, out, pronounce::defaultLearnedTables()));
         EXPECT_EQ(out, expected);
         EXPECT_TRUE(isWellFormed(out));
     }
     std::string out;
-    EXPECT_FALSE(pronounce::transcribeLoanword(u"casa", table, out));
+    EXPECT_FALSE(pronounce::transcribeLoanword(u"casa", table, out, pronounce::defaultLearnedTables()));
 }
 
 TEST(Loanwords, AListedEndingMarksAWordForeignAndCarriesTheStress) {
@@ -56,12 +57,12 @@ TEST(Loanwords, AListedEndingMarksAWordForeignAndCarriesTheStress) {
     const pronounce::Loanwords& table = pronounce::builtinLoanwords();
     for (auto [word, expected] : cases) {
         std::string out;
-        ASSERT_TRUE(pronounce::transcribeLoanword(word, table, out));
+        ASSERT_TRUE(pronounce::transcribeLoanword(word, table, out, pronounce::defaultLearnedTables()));
         EXPECT_EQ(out, expected);
     }
     // Only at the end: fierezza stays Italian.
     std::string out;
-    EXPECT_FALSE(pronounce::transcribeLoanword(u"fierezza", table, out));
+    EXPECT_FALSE(pronounce::transcribeLoanword(u"fierezza", table, out, pronounce::defaultLearnedTables()));
     const pronounce::Loanwords marks =
         pronounce::parseLoanwords("eau#\to'\tx\naire#\ter'\tx\nab\ta'b\tx\nier#\tie'\tx\n");
     ASSERT_EQ(marks.respellings.size(), 2u);
@@ -85,8 +86,8 @@ TEST(Loanwords, EachRespellingChangesItsExample) {
         pronounce::Loanwords less = all;
         less.respellings.erase(less.respellings.begin() + static_cast<std::ptrdiff_t>(k));
         std::string with, without;
-        ASSERT_TRUE(pronounce::transcribeLoanword(word, all, with));
-        pronounce::transcribeLoanword(word, less, without);
+        ASSERT_TRUE(pronounce::transcribeLoanword(word, all, with, pronounce::defaultLearnedTables()));
+        pronounce::transcribeLoanword(word, less, without, pronounce::defaultLearnedTables());
         EXPECT_NE(with, without);
     }
     const pronounce::Loanwords bad = pronounce::parseLoanwords("sh\tsci\n# x\nSH\ts\tx\nth\tt\tthatcher\n");

@@ -1,5 +1,5 @@
 // The corrections and homograph files, and the readings a written accent or apostrophe asks for.
-#include "pronunciation_data.h"
+#include "pronounce/pronunciation_data.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "convention.h"
-#include "festival_lexicon.h"
-#include "pronouncer.h"
+#include "pronounce/convention.h"
+#include "pronounce/festival_lexicon.h"
+#include "pronounce/pronouncer.h"
 #include "temp_lexicon.h"
 #include "transcription_check.h"
 

@@ -1,11 +1,11 @@
-#include "stress_data.h"
+#include "pronounce/stress_data.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "italian_rules.h"
+#include "pronounce/italian_rules.h"
 #include "transcription_check.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "host_services.h"
-#include "lexicon.h"
-#include "module_loader.h"
+#include "tree/host_services.h"
+#include "pronounce/lexicon.h"
+#include "tree/module_loader.h"
 #include "normalize/normalizer.h"
 #include "report.h"
-#include "text_builder.h"
+#include "tree/text_builder.h"
 #include "utf8.h"
 #include "utils_host.h"
 

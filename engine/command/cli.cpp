@@ -1,0 +1,131 @@
+#include "cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "errors.h"
+#include "output/output.h"
+#include "text/typography.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+std::string footer() {
+    std::string s =
+        "\nInput is UTF-8: the TEXT arguments (joined by spaces), the file of -f, or standard input.\n"
+        "It is SSML with --ssml, or when it starts with <speak or <?xml.\n\n"
+        "Before scanning, typographic characters become ones the Italian module accepts (--raw keeps "
+        "them):\n";
+    std::size_t count = 0;
+    const TypographicMapping* table = typographicMappings(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string from;
+        appendUtf8(from, table[i].from);
+        s += "  U+";
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(table[i].from));
+        s += hex;
+        s += ' ';
+        s += table[i].from == u'\u00A0' || table[i].from == u'\u202F' || table[i].from == u'\u2009' ? " "
+                                                                                                    : from;
+        s += "  ";
+        s += table[i].description;
+        const std::string to = toUtf8(table[i].to);
+        s += " -> " + (to == " " ? std::string("space") : to) + "\n";
+    }
+    s += "\nText the module does not accept is passed over (-v reports it).\n"
+         "Numbers: up to 12 significant digits as a cardinal, with a leading zero or longer digit by digit,\n"
+         "3,14 and 1.234.567 as say-as cardinal, 1° 2ª 3º as ordinals, d/m/yyyy as a date.\n\n"
+         "Exit codes: 0 done, 1 bad command line, 2 bad input (UTF-8, SSML, lexicon, unreadable file),\n"
+         "3 module missing or unusable, 4 out of memory or output not written.\n";
+    return s;
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App app{
+        "nlp-it: the Italian text-to-speech front end on the command line.\n"
+        "Loads libNLP_IT.so, builds the utterance tree from text or SSML, runs the module's stages\n"
+        "and prints the result.",
+        "nlp-it"};
+    app.footer(footer());
+    auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
+    auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)")
+                     ->type_name("FILE")
+                     ->check([](const std::string& v) { return v.empty() ? "needs a file name" : ""; });
+    text->excludes(file);
+    app.add_flag("--ssml", o.ssml, "The input is SSML");
+    app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
+    std::vector<std::string> formatNames;
+    std::string formatHelp = "The output, one of";
+    for (const OutputFormat& f : outputFormats()) {
+        formatNames.emplace_back(f.name);
+        formatHelp +=
+            (formatNames.size() > 1 ? "; " : " ") + std::string(f.name) + ": " + std::string(f.description);
+    }
+    auto* format = app.add_option("--format", o.format, formatHelp)
+                       ->type_name("FORMAT")
+                       ->check(CLI::IsMember(formatNames));
+    bool transcribe = false;
+    app.add_flag("--transcribe", transcribe, "The same as --format transcribe")->excludes(format);
+    // One file per use, so that the text after it is never taken for another lexicon.
+    app.add_option(
+           "--lexicon", o.lexicons,
+           "Pronunciations, lines of word<TAB>transcription (syllables cut by |, phones by -, a stress "
+           "digit); one file per --lexicon, which may be given more than once")
+        ->type_name("FILE")
+        ->allow_extra_args(false);
+    app.add_flag("--no-rules", o.noRules, "Words not in a lexicon get no transcription (no built-in rules)");
+    auto* systemLexicon =
+        app.add_option("--system-lexicon", o.systemLexicon,
+                       "The Italian Festival lexicon to read (default /usr/share/festival/dicts/ifd/lex.out)")
+            ->type_name("PATH");
+    app.add_flag("--no-system-lexicon", o.noSystemLexicon,
+                 "Leave out the system lexicon and its corrections: lexicons, then the rules")
+        ->excludes(systemLexicon);
+    auto* learnedRules =
+        app.add_option("--learned-rules", o.learnedRules,
+                       "The rules' tables learned from the system lexicon (default "
+                       "share/nlp_it/learned_rules.txt beside the library directory)")
+            ->type_name("PATH");
+    app.add_flag("--no-learned-rules", o.noLearnedRules, "The letter-to-sound rules without the learned tables")
+        ->excludes(learnedRules);
+    app.add_flag("--citation", o.citation,
+                 "Citation forms: every word keeps its dictionary stress (by default articles, prepositions, "
+                 "conjunctions, clitic pronouns and non are unstressed, as in connected speech)");
+    app.add_flag("--no-normalize", o.noNormalize,
+                 "No text normalizer: times, money, units, abbreviations ... are read as plain tokens");
+    app.add_option("--module", o.module, "The module to load instead of the one beside the command")
+        ->type_name("PATH");
+    app.add_option("--notation", o.notation,
+                   "The IPA's symbols: nlp-it (the default) or espeak (espeak-ng's symbols for Italian, as "
+                   "piper's voices read them; the default of --format ids)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"nlp-it", "espeak"}));
+    app.add_flag("--tie", o.tie,
+                 "espeak notation: affricates with a tie bar (t͡ʃ), as phonemizer's tie option");
+    app.add_flag("--syllables", o.syllables,
+                 "espeak notation: syllables cut by the syllable separator (default none)");
+    app.add_option("--voice-config", o.voiceConfig,
+                   "A piper voice's JSON config (VOICE.onnx.json), whose phoneme_id_map --format ids uses")
+        ->type_name("FILE");
+    app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
+    addRecordOptions(app, o.records);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        // --help goes to standard output, which may be a full device or a closed pipe.
+        std::cout.flush();
+        if (!std::cout) throw EngineError(kExitFailure, "cannot write the output");
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    if (transcribe) o.format = "transcribe";
+    return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// One line per sentence: each word's syllables joined by ".", "ˈ" before a stressed syllable (in place of
+// the "." there, as IPA writes it: kafˈfɛ), "|" after a word with a short pause, "‖" after one with a long
+// pause or a break. A word without syllables (no transcription) is shown as ⟨word⟩. Control characters
+// and line separators in phone or word names are left out.
+
+#include "output.h"
+#include "safe_text.h"
+#include "tree/tree_walk.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+// Bytes gathered in a small buffer and handed to the string a block at a time: a line is written a
+// character at a time, and the string's own appends cost a check and a terminator each.
+class Appender {
+  public:
+    explicit Appender(std::string& out) : out_(out) {}
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+    // No flush here: appending can fail, and a destructor must not. The owner flushes when done.
+
+    void put(char c) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = c;
+    }
+    template <std::size_t N>
+    void put(const char (&text)[N]) {
+        for (std::size_t i = 0; i + 1 < N; ++i) put(text[i]);
+    }
+    // UTF-16 as UTF-8 without the characters that never reach an output raw; a lone surrogate becomes
+    // U+FFFD, as toUtf8 has it.
+    void putText(const char16_t* text) {
+        if (text == nullptr) return;
+        const std::u16string_view units(text);
+        for (std::size_t i = 0; i < units.size();) {
+            const char32_t c = nextCodePoint(units, i);
+            if (!isUnsafeInOutput(c)) encodeUtf8(c, [this](char b) { put(b); });
+        }
+    }
+    void flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+  private:
+    std::string& out_;
+    char buffer_[256];
+    std::size_t used_ = 0;
+};
+
+bool is(const char16_t* value, std::u16string_view text) {
+    return value != nullptr && std::u16string_view(value) == text;
+}
+
+class IpaWriter : public Writer {
+  public:
+    IpaWriter()
+        : tone_(item_intern_name("tone")),
+          name_(item_intern_name("name")),
+          delay_(item_intern_name("delay")) {}
+
+    void sentence(Item* root, std::string& out) override {
+        const char16_t* word = WordTagName();
+        const char16_t* syllable = SyllableTagName();
+        const char16_t* phone = PhoneTagName();
+        // A sentence without words (only text in another language) makes no line.
+        Item* w = utt_walk_next_tag(root, root, 1, word);
+        if (!w) return;
+        Appender line(out);
+        bool first = true;
+        for (; w; w = utt_walk_next_tag(w, root, 1, word)) {
+            if (!first) line.put(' ');
+            first = false;
+            bool any = false;
+            for (Item* s = item_daughter(w); s; s = item_next(s)) {
+                if (!hasTag(s, syllable)) continue;
+                const char16_t* tone = item_feat_wstring(s, tone_);
+                if (tone != nullptr && tone[0] == u'1' && tone[1] == 0)
+                    line.put("\u02C8");
+                else if (any)
+                    line.put('.');
+                any = true;
+                for (Item* p = item_daughter(s); p; p = item_next(p))
+                    if (hasTag(p, phone)) line.putText(item_feat_wstring(p, name_));
+            }
+            if (!any) {
+                line.put("\u27E8");
+                line.putText(item_feat_wstring(w, name_));
+                line.put("\u27E9");
+            }
+            const char16_t* delay = item_feat_wstring(w, delay_);
+            if (is(delay, u"short"))
+                line.put(" |");
+            else if (is(delay, u"long") || is(delay, u"break"))
+                line.put(" \u2016");
+        }
+        line.put('\n');
+        line.flush();
+    }
+
+  private:
+    // The library's interned feature names, found by address.
+    const char* tone_;
+    const char* name_;
+    const char* delay_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> makeIpaWriter() {
+    return std::make_unique<IpaWriter>();
+}
+
+}  // namespace engine

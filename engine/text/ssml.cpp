@@ -1,0 +1,455 @@
+#include "ssml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "errors.h"
+#include "ssml_elements.h"
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSsmlNamespace = "http://www.w3.org/2001/10/synthesis";
+
+std::string str(const xmlChar* s) {
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+std::u16string wide(const std::string& utf8) {
+    std::u16string out;
+    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
+    decodeUtf8(utf8, out);
+    return out;
+}
+
+// The attribute of that name (without a namespace when `ns` is null). Its value is read from its text
+// children alone: entity references stay unexpanded there (the parser runs without XML_PARSE_NOENT), and
+// expanding them, as xmlGetProp does, is what lets a few kilobytes of entities grow into gigabytes.
+xmlAttr* findAttribute(xmlNode* node, const char* name, const xmlChar* ns) {
+    for (xmlAttr* a = node->properties; a; a = a->next) {
+        const bool sameNs = ns ? (a->ns && xmlStrEqual(a->ns->href, ns)) : a->ns == nullptr;
+        if (sameNs && xmlStrEqual(a->name, reinterpret_cast<const xmlChar*>(name))) return a;
+    }
+    return nullptr;
+}
+
+bool isSsmlElement(xmlNode* node) {
+    return node->type == XML_ELEMENT_NODE && (node->ns == nullptr || str(node->ns->href) == kSsmlNamespace);
+}
+
+// The text below an element, without descending recursively; nested elements are reported.
+std::string gatherText(xmlNode* element, SsmlDocument& doc) {
+    std::string text;
+    xmlNode* node = element->children;
+    while (node) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            text += str(node->content);
+        } else if (node->type == XML_ELEMENT_NODE) {
+            doc.warnings.push_back("SSML line " + std::to_string(xmlGetLineNo(node)) + ": element <" +
+                                   str(node->name) + "> inside <" + str(element->name) +
+                                   "> is ignored; its text is kept");
+        }
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (node && node != element && !node->next) node = node->parent;
+        if (!node || node == element) break;
+        node = node->next;
+    }
+    return text;
+}
+
+struct FirstError {
+    bool set = false;
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+void recordError(void* ctx, xmlError* error) {
+    auto* first = static_cast<FirstError*>(ctx);
+    if (first->set || error == nullptr || error->level < XML_ERR_ERROR) return;
+    first->set = true;
+    first->line = error->line;
+    first->column = error->int2;
+    std::string message = error->message ? error->message : "malformed XML";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    first->message = message;
+}
+
+class Walker {
+  public:
+    explicit Walker(SsmlDocument& doc) : doc_(doc) {}
+
+    void walk(xmlNode* root) {
+        xmlNode* node = root;
+        while (node) {
+            bool descend = enter(node);
+            if (descend && node->children) {
+                node = node->children;
+                continue;
+            }
+            // Leave this node and every ancestor that has no next sister.
+            for (;;) {
+                leave(node);
+                if (node == root) return;
+                if (node->next) {
+                    node = node->next;
+                    break;
+                }
+                node = node->parent;
+            }
+        }
+    }
+
+    void warn(xmlNode* node, const std::string& what) {
+        doc_.warnings.push_back("SSML line " + std::to_string(xmlGetLineNo(node)) + ": " + what);
+    }
+
+    bool attribute(xmlNode* node, const char* name, const xmlChar* ns, std::string& out) {
+        xmlAttr* a = findAttribute(node, name, ns);
+        if (!a) return false;
+        out.clear();
+        const xmlNode* entity = nullptr;
+        for (xmlNode* c = a->children; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE)
+                out += str(c->content);
+            else if (c->type == XML_ENTITY_REF_NODE && !entity)
+                entity = c;
+        }
+        if (entity)
+            warn(node, "entity references in attribute " + std::string(name) + " (&" + str(entity->name) +
+                           "; ...) are not expanded");
+        return true;
+    }
+
+  private:
+    class View : public SsmlElementView {
+      public:
+        View(Walker& walker, xmlNode* node) : walker_(walker), node_(node) {}
+        bool attribute(const char* name, std::string& value) const override {
+            return walker_.attribute(node_, name, nullptr, value);
+        }
+        bool hasContent() const override { return node_->children != nullptr; }
+        void warn(const std::string& what) const override { walker_.warn(node_, what); }
+
+      private:
+        Walker& walker_;
+        xmlNode* node_;
+    };
+
+    SsmlEvent event(SsmlEventKind kind, xmlNode* node) {
+        SsmlEvent e;
+        e.kind = kind;
+        e.line = xmlGetLineNo(node);
+        return e;
+    }
+
+    std::string xmlLang(xmlNode* node) {
+        std::string tag;
+        return attribute(node, "lang", XML_XML_NAMESPACE, tag) ? normaliseLang(tag) : std::string();
+    }
+
+    // Text on both sides of a comment or processing instruction is one text: "Ci<!-- x -->ao" is a word.
+    void text(xmlNode* node) {
+        std::u16string t = wide(str(node->content));
+        if (joinText_ && !doc_.events.empty() && doc_.events.back().kind == SsmlEventKind::Text) {
+            doc_.events.back().text += t;
+        } else {
+            SsmlEvent e = event(SsmlEventKind::Text, node);
+            e.text = std::move(t);
+            doc_.events.push_back(std::move(e));
+        }
+        joinText_ = true;
+    }
+
+    // Returns true when the walk goes into the node's children.
+    bool enter(xmlNode* node) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            text(node);
+            return false;
+        }
+        if (node->type == XML_ENTITY_REF_NODE) {
+            warn(node, "entity &" + str(node->name) + "; is not expanded");
+            joinText_ = false;
+            return false;
+        }
+        if (node->type != XML_ELEMENT_NODE) return false;  // comments, processing instructions
+        joinText_ = false;
+
+        const std::string name = str(node->name);
+        const SsmlElement* known = isSsmlElement(node) ? findSsmlElement(name) : nullptr;
+        SsmlEvent e = event(SsmlEventKind::Open, node);
+        e.name = name;
+        e.element = known;
+        e.lang = xmlLang(node);
+        if (!known) {
+            warn(node, "element <" + name + "> is not supported; its text is spoken");
+            doc_.events.push_back(std::move(e));
+            return true;
+        }
+        const SsmlRead read = known->read ? known->read(View(*this, node), e) : SsmlRead::Event;
+        if (known->shape == SsmlShape::Silent || read == SsmlRead::Nothing) {
+            skipped_ = node;
+            return false;
+        }
+        if (known->shape == SsmlShape::Leaf && read == SsmlRead::Event) {
+            e.kind = SsmlEventKind::Leaf;
+            if (known->gathersText) e.text = wide(gatherText(node, doc_));
+            doc_.events.push_back(std::move(e));
+            skipped_ = node;
+            return false;
+        }
+        // A container, or a leaf without its attribute, whose text is spoken as it stands.
+        e.sentence = known->shape == SsmlShape::Container && known->sentence;
+        doc_.events.push_back(std::move(e));
+        return true;
+    }
+
+    void leave(xmlNode* node) {
+        if (node->type != XML_ELEMENT_NODE) return;
+        joinText_ = false;
+        if (node == skipped_) return;
+        SsmlEvent e = event(SsmlEventKind::Close, node);
+        e.name = str(node->name);
+        e.element = isSsmlElement(node) ? findSsmlElement(e.name) : nullptr;
+        e.sentence = e.element && e.element->shape == SsmlShape::Container && e.element->sentence;
+        doc_.events.push_back(std::move(e));
+    }
+
+    SsmlDocument& doc_;
+    // An element handled whole on entry is left right after it is entered, so one pointer tells it apart.
+    xmlNode* skipped_ = nullptr;
+    bool joinText_ = false;  // the last event is text, and only comments came after it
+};
+
+// Our own bounds, checked before libxml2 sees the document, in one pass that knows comments, CDATA
+// sections, processing instructions and declarations (whose quoted text may hold anything): libxml2
+// compares each attribute of a start tag with every one before it, so very many attributes on one element
+// cost time squared; and with XML_PARSE_HUGE it has no depth limit of its own.
+void checkBounds(std::string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    long line = 1;
+    std::size_t lineStart = 0;
+    std::size_t depth = 0;
+    auto step = [&] {
+        if (s[i] == '\n') ++line, lineStart = i + 1;
+        ++i;
+    };
+    auto skipPast = [&](std::string_view end) {
+        while (i < n && !s.substr(i).starts_with(end)) step();
+        i = std::min(n, i + end.size());
+    };
+    // Steps through a declaration or a tag: quoted text is passed over whole, and `unquoted` sees every
+    // other character, may move past a construct of its own, and returns true at the end.
+    auto scanUnquoted = [&](auto unquoted) {
+        char quote = 0;
+        while (i < n) {
+            const char c = s[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else {
+                const std::size_t at = i;
+                if (unquoted(c)) return;
+                if (i != at) continue;
+            }
+            step();
+        }
+    };
+    while (i < n) {
+        if (s[i] != '<') {
+            step();
+            continue;
+        }
+        const std::string_view rest = s.substr(i);
+        if (rest.starts_with("<!--")) {
+            i += 4;
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            skipPast("?>");
+        } else if (rest.starts_with("<!")) {
+            // <!DOCTYPE ... [ <!ENTITY e "..."> ... ]>
+            i += 2;
+            int depth = 0;
+            scanUnquoted([&](char c) {
+                if (s.substr(i).starts_with("<!--")) {
+                    i += 4;
+                    skipPast("-->");
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    ++i;
+                    return true;
+                }
+                return false;
+            });
+        } else {
+            const long tagLine = line;
+            const bool endTag = rest.starts_with("</");
+            if (!endTag && ++depth > kMaxSsmlDepth)
+                throw EngineError(kExitInput, "SSML line " + std::to_string(line) + ", column " +
+                                                  std::to_string(i - lineStart + 1) +
+                                                  ": elements nested too deeply (the limit is " +
+                                                  std::to_string(kMaxSsmlDepth) + " levels)");
+            if (endTag && depth > 0) --depth;
+            std::size_t count = 0;
+            ++i;
+            scanUnquoted([&](char c) {
+                if (c == '=' && ++count > kMaxSsmlAttributes) {
+                    throw EngineError(kExitInput, "SSML line " + std::to_string(tagLine) + ": more than " +
+                                                      std::to_string(kMaxSsmlAttributes) +
+                                                      " attributes on one element");
+                } else if (c == '>') {
+                    if (!endTag && s[i - 1] == '/' && depth > 0) --depth;  // <break/>
+                    ++i;
+                    return true;
+                }
+                return false;
+            });
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<bool> ssmlStart(std::string_view s) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (s.size() < bom.size() && bom.starts_with(s)) return std::nullopt;
+    if (s.starts_with(bom)) s.remove_prefix(bom.size());
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    s.remove_prefix(i);
+    for (std::string_view mark : {std::string_view("<speak"), std::string_view("<?xml")}) {
+        if (s.starts_with(mark)) return true;
+        if (s.size() < mark.size() && mark.starts_with(s)) return std::nullopt;
+    }
+    return false;
+}
+
+bool looksLikeSsml(std::string_view s) {
+    return ssmlStart(s).value_or(false);
+}
+
+std::string normaliseLang(std::string_view tag) {
+    std::string out;
+    std::size_t start = 0;
+    int index = 0;
+    while (start <= tag.size()) {
+        std::size_t end = tag.find_first_of("-_", start);
+        std::string_view sub = tag.substr(start, end == std::string_view::npos ? tag.npos : end - start);
+        std::string part(sub);
+        for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (index > 0 && part.size() == 2) {
+            for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (index > 0 && part.size() == 4 && !part.empty()) {
+            part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+        }
+        if (index > 0) out += '-';
+        out += part;
+        ++index;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    // The module's locale is "it-IT"; plain Italian is taken as that.
+    if (out == "it") out = "it-IT";
+    return out;
+}
+
+long parseBreakTime(std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    double scale;
+    if (t.ends_with("ms")) {
+        scale = 1.0;
+        t.remove_suffix(2);
+    } else if (t.ends_with("s")) {
+        scale = 1000.0;
+        t.remove_suffix(1);
+    } else {
+        return -1;
+    }
+    if (t.empty()) return -1;
+    double value = 0;
+    double fraction = 0.1;
+    bool dot = false;
+    bool digits = false;
+    for (char c : t) {
+        if (c == '.' && !dot) {
+            dot = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (dot) {
+                value += (c - '0') * fraction;
+                fraction /= 10;
+            } else {
+                value = value * 10 + (c - '0');
+            }
+            if (value > 1e9) return -1;
+        } else {
+            return -1;
+        }
+    }
+    if (!digits) return -1;
+    return std::lround(value * scale);
+}
+
+SsmlDocument parseSsml(std::string_view utf8) {
+    if (utf8.size() > kMaxSsmlBytes)
+        throw EngineError(kExitInput, "SSML of " + std::to_string(utf8.size()) +
+                                          " bytes is beyond the limit of " + std::to_string(kMaxSsmlBytes) +
+                                          " bytes");
+    checkBounds(utf8);
+    FirstError first;
+    xmlSetStructuredErrorFunc(&first, recordError);
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!ctxt) {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        throw EngineError(kExitFailure, "out of memory while reading SSML");
+    }
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> xml(
+        xmlCtxtReadMemory(
+            ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
+            // HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which
+            // depended on the document's layout; the bounds above are ours.
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_BIG_LINES),
+        xmlFreeDoc);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!xml || !ctxt->wellFormed || first.set) {
+        if (!first.set) {
+            const xmlError* last = xmlCtxtGetLastError(ctxt.get());
+            if (last) recordError(&first, const_cast<xmlError*>(last));
+        }
+        std::string where =
+            first.set ? "SSML line " + std::to_string(first.line) + ", column " + std::to_string(first.column)
+                      : std::string("SSML");
+        throw EngineError(kExitInput, where + ": " + (first.set ? first.message : "malformed document"));
+    }
+    xmlNode* root = xmlDocGetRootElement(xml.get());
+    if (!root || !isSsmlElement(root) || str(root->name) != "speak") {
+        long line = root ? xmlGetLineNo(root) : 1;
+        throw EngineError(kExitInput, "SSML line " + std::to_string(line) +
+                                          ": the root element must be <speak>" +
+                                          (root ? ", not <" + str(root->name) + ">" : std::string()));
+    }
+    SsmlDocument doc;
+    Walker(doc).walk(root);
+    return doc;
+}
+
+}  // namespace engine

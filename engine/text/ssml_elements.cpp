@@ -1,0 +1,111 @@
+#include "ssml_elements.h"
+
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+std::u16string wide(const std::string& utf8) {
+    std::u16string out;
+    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
+    decodeUtf8(utf8, out);
+    return out;
+}
+
+SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
+    if (e.lang.empty()) element.warn("<lang> without xml:lang");
+    return SsmlRead::Event;
+}
+
+// The attribute an element needs as the event's value; without it the element's text is spoken as it is.
+SsmlRead readNeeded(const SsmlElementView& element, SsmlEvent& e, const char* name, const char* warning) {
+    std::string value;
+    if (!element.attribute(name, value)) {
+        element.warn(warning);
+        return SsmlRead::Spoken;
+    }
+    e.value = wide(value);
+    return SsmlRead::Event;
+}
+
+SsmlRead readSub(const SsmlElementView& element, SsmlEvent& e) {
+    return readNeeded(element, e, "alias", "<sub> without alias");
+}
+
+SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
+    std::string kind;
+    if (!element.attribute("interpret-as", kind) || kind.empty()) {
+        element.warn("<say-as> without interpret-as");
+        return SsmlRead::Spoken;
+    }
+    e.value = wide(kind);
+    element.attribute("format", e.format);
+    return SsmlRead::Event;
+}
+
+SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
+    return readNeeded(element, e, "ph", "<phoneme> without ph");
+}
+
+SsmlRead readLexicon(const SsmlElementView& element, SsmlEvent&) {
+    element.warn("<lexicon> is not read; give pronunciations with --lexicon");
+    return SsmlRead::Nothing;
+}
+
+long breakStrengthMs(const std::string& strength) {
+    if (strength == "none") return 0;
+    if (strength == "x-weak") return 100;
+    if (strength == "weak") return 250;
+    if (strength == "medium") return 500;
+    if (strength == "strong") return 750;
+    if (strength == "x-strong") return 1000;
+    return -1;
+}
+
+SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
+    long ms = -1;
+    std::string attr;
+    if (element.attribute("time", attr)) {
+        ms = parseBreakTime(attr);
+        if (ms < 0) element.warn("<break> time \"" + attr + "\" is no time; strength decides");
+    }
+    if (ms < 0 && element.attribute("strength", attr)) {
+        ms = breakStrengthMs(attr);
+        if (ms < 0) element.warn("<break> strength \"" + attr + "\" is unknown; medium is used");
+    }
+    if (ms < 0) ms = breakStrengthMs("medium");
+    if (element.hasContent()) element.warn("<break> holds content; it is ignored");
+    // A break of no length is no prosodic break: it makes no break item.
+    if (ms == 0) return SsmlRead::Nothing;
+    e.value = wide(std::to_string(ms) + "ms");
+    return SsmlRead::Event;
+}
+
+constexpr SsmlElement kElements[] = {
+    // name       shape                  sentence gathers read          leaf
+    {"speak", SsmlShape::Container, false, false, nullptr, SsmlLeaf::None},
+    {"p", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
+    {"s", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
+    {"lang", SsmlShape::Container, false, false, readLang, SsmlLeaf::None},
+    {"sub", SsmlShape::Leaf, false, true, readSub, SsmlLeaf::Sub},
+    {"say-as", SsmlShape::Leaf, false, true, readSayAs, SsmlLeaf::SayAs},
+    {"phoneme", SsmlShape::Leaf, false, true, readPhoneme, SsmlLeaf::Phoneme},
+    {"break", SsmlShape::Leaf, false, false, readBreak, SsmlLeaf::Break},
+    // About the document, or markers with nothing to say.
+    {"metadata", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"meta", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"lexicon", SsmlShape::Silent, false, false, readLexicon, SsmlLeaf::None},
+    {"mark", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+    {"desc", SsmlShape::Silent, false, false, nullptr, SsmlLeaf::None},
+};
+
+}  // namespace
+
+const SsmlElement* findSsmlElement(std::string_view localName) {
+    for (const SsmlElement& e : kElements)
+        if (e.name == localName) return &e;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "text_cutter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "utf8.h"
+
+namespace engine {
+
+namespace {
+
+bool isMember(const char16_t* set, char16_t u) {
+    if (u == 0 || !set) return false;
+    for (const char16_t* s = set; *s; ++s)
+        if (*s == u) return true;
+    return false;
+}
+
+// The module writes the type through a pointer; a value outside the enumeration is read as an integer
+// first, since loading it as a TokenType would be undefined.
+RawKind kindOf(const TokenType& type) {
+    int32_t code = 0;
+    static_assert(sizeof code == sizeof type);
+    std::memcpy(&code, &type, sizeof code);
+    switch (code) {
+        case TOKEN_WORD:
+            return RawKind::Word;
+        case TOKEN_DIGITS:
+            return RawKind::Digits;
+        case TOKEN_PUNCT:
+            return RawKind::Punct;
+        case TOKEN_SPACE:
+            return RawKind::Space;
+        default:
+            return RawKind::Other;
+    }
+}
+
+// The next piece of a long token with `rest` units left. A digit run's last piece would be read as a
+// number of its own if it were short, so the piece before it shares the rest with it instead.
+std::size_t pieceLength(RawKind kind, std::size_t rest) {
+    if (rest <= kTokenPieceUnits) return rest;
+    if (kind == RawKind::Digits && rest - kTokenPieceUnits <= NLP_IT_MAX_CARDINAL_DIGITS) return rest / 2;
+    return kTokenPieceUnits;
+}
+
+}  // namespace
+
+bool isLineBreak(char16_t u) {
+    return u == u'\n' || u == u'\r' || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
+}
+
+std::size_t lineBreaks(std::u16string_view white) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < white.size(); ++i) {
+        const char16_t u = white[i];
+        if (u == u'\r' && i + 1 < white.size() && white[i + 1] == u'\n') continue;  // counted at the LF
+        if (u == u'\u2029')
+            n += 2;
+        else if (isLineBreak(u))
+            ++n;
+    }
+    return n;
+}
+
+namespace {
+
+// The length of the white character that ends right before `end` in UTF-8 text, 0 when there is none; a
+// second flag tells whether it breaks a line.
+std::size_t whiteBefore(std::string_view s, std::size_t end, bool& lineBreak) {
+    lineBreak = false;
+    if (end == 0) return 0;
+    const auto byte = [&](std::size_t back) { return static_cast<unsigned char>(s[end - back]); };
+    const unsigned char last = byte(1);
+    if (last < 0x80) {
+        lineBreak = last == '\n' || last == '\r';
+        return last == ' ' || (last >= '\t' && last <= '\r') ? 1 : 0;
+    }
+    char16_t u = 0;
+    std::size_t n = 0;
+    if (end >= 2 && byte(2) == 0xC2)
+        u = static_cast<char16_t>(last & 0x3F) | 0x80, n = 2;
+    else if (end >= 3 && byte(3) >= 0xE1 && byte(3) <= 0xE3)
+        u = static_cast<char16_t>(((byte(3) & 0x0F) << 12) | ((byte(2) & 0x3F) << 6) | (last & 0x3F)), n = 3;
+    if (n == 0 || !isSeparator(u)) return 0;
+    lineBreak = isLineBreak(u);
+    return n;
+}
+
+}  // namespace
+
+std::size_t lastPieceEnd(std::string_view s, bool anyWhite) {
+    std::size_t end = s.size();
+    while (end > 0) {
+        // Back over what is not white, then over the run of white before it.
+        bool lineBreak = false;
+        std::size_t runEnd = end;
+        while (runEnd > 0 && whiteBefore(s, runEnd, lineBreak) == 0) --runEnd;
+        if (runEnd == 0) return 0;
+        bool breaks = false;
+        std::size_t runStart = runEnd;
+        while (std::size_t n = whiteBefore(s, runStart, lineBreak)) {
+            runStart -= n;
+            breaks = breaks || lineBreak;
+        }
+        // What follows must be whole: a character cut off at the end may still turn out to be white.
+        const auto lead = static_cast<unsigned char>(runEnd < s.size() ? s[runEnd] : 0);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (runEnd + length <= s.size() && (breaks || anyWhite)) return runEnd;
+        end = runStart;
+    }
+    return 0;
+}
+
+TextCutter::TextCutter(LangProcessor* processor, const Reporter& reporter, std::u16string_view text,
+                       bool open, long line, std::size_t offset)
+    : processor_(processor), reporter_(reporter), s_(text), open_(open), line_(line), offset_(offset) {}
+
+void TextCutter::notePassed() {
+    if (passedLength_ == 0) return;
+    if (reporter_.verbose()) {
+        std::string shown = toUtf8(s_.substr(passedAt_, passedLength_));
+        std::replace(shown.begin(), shown.end(), '\0', '?');
+        reporter_.note("passed over \"" + shown + "\" at offset " + std::to_string(offset_ + passedAt_) +
+                       (line_ > 0 ? " (SSML line " + std::to_string(line_) + ")" : std::string()) +
+                       ": not accepted by the module");
+    }
+    passedLength_ = 0;
+}
+
+void TextCutter::pass(std::size_t at) {
+    if (passedLength_ == 0) passedAt_ = at;
+    ++passedLength_;
+}
+
+std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::size_t length) {
+    if (kind == RawKind::Space && !out.empty() && out.back().kind == RawKind::Space &&
+        out.back().offset + out.back().text.size() == at) {
+        out.back().text = s_.substr(out.back().offset, out.back().text.size() + length);
+        return length;
+    }
+    if (length > kTokenPieceUnits && kind != RawKind::Space) {
+        longEnd_ = at + length;
+        longKind_ = kind;
+        length = pieceLength(kind, length);
+    }
+    out.push_back({kind, s_.substr(at, length), at});
+    if (kind != RawKind::Space) content_ = true;
+    return length;
+}
+
+bool TextCutter::next(RawTokens& out, std::size_t limit) {
+    const std::size_t end = s_.size();
+    while (p_ < end && out.size() < limit) {
+        if (p_ < longEnd_) {
+            const std::size_t length = pieceLength(longKind_, longEnd_ - p_);
+            out.push_back({longKind_, s_.substr(p_, length), p_});
+            p_ += length;
+            continue;
+        }
+        if (p_ < runEnd_) {
+            TokenType type = TOKEN_OTHER;
+            const int32_t n = processor_->getToken(processor_, s_.data() + p_, &type);
+            const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd_ - p_);
+            p_ += push(out, kindOf(type), p_, length);
+            continue;
+        }
+        if (p_ < stretchEnd_) {
+            const char16_t u = s_[p_];
+            // Spaces still separate tokens and end sentences; an ordinal indicator belongs to the digits
+            // right before it.
+            if (isMember(processor_->spaces, u) || isSeparator(u)) {
+                notePassed();
+                push(out, RawKind::Space, p_, 1);
+            } else if (isOrdinalIndicator(u) && !out.empty() && out.back().kind == RawKind::Digits &&
+                       out.back().offset + out.back().text.size() == p_) {
+                notePassed();
+                push(out, RawKind::Ordinal, p_, 1);
+            } else if (isMember(processor_->punctuation, u) && (content_ || open_)) {
+                // A mark the module cannot start with still closes what came before it, as the full stop
+                // in "<say-as>3</say-as>." does.
+                notePassed();
+                push(out, RawKind::Punct, p_, 1);
+            } else {
+                pass(p_);
+            }
+            ++p_;
+            continue;
+        }
+        // A NUL in the input would end the text for the module; it is passed over like any other unit.
+        if (s_[p_] == 0) {
+            pass(p_++);
+            continue;
+        }
+        const int32_t n = processor_->getLegalLen(processor_, s_.data() + p_);
+        if (n > 0) {
+            notePassed();
+            runEnd_ = std::min(end, p_ + static_cast<std::size_t>(n));
+        } else if (n < 0) {
+            stretchEnd_ = p_ + std::min(end - p_, static_cast<std::size_t>(-static_cast<int64_t>(n)));
+        } else {
+            pass(p_++);
+        }
+    }
+    if (p_ < end) return true;
+    notePassed();
+    return false;
+}
+
+}  // namespace engine

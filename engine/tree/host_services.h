@@ -1,0 +1,116 @@
+// The host's own record for the module: language registration and the pronunciation lookup.
+#ifndef NLP_IT_ENGINE_HOST_SERVICES_H
+#define NLP_IT_ENGINE_HOST_SERVICES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pronounce/lexicon.h"
+#include "nlp_it.h"
+
+namespace pronounce {
+class Pronouncer;
+struct FunctionWords;
+}
+
+namespace engine {
+
+class HostServices {
+  public:
+    // The lexicon, then the built-in rules alone (when `useRules`).
+    HostServices(const Lexicon* lexicon, bool useRules);
+    // The lexicon, then the pronouncer's sources (corrections, system lexicon, rules); null: the lexicon
+    // alone.
+    HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronouncer);
+    ~HostServices();
+    HostServices(const HostServices&) = delete;
+    HostServices& operator=(const HostServices&) = delete;
+
+    // The record handed to LangCreate; it lives as long as this object.
+    HostInterface* record() { return &record_; }
+
+    // The lexicon entry, else the built-in rules (when built and enabled), else nothing. The text stays
+    // valid until the next call.
+    std::optional<std::string_view> transcribe(std::u16string_view word);
+
+    // Called with each word the first time it is looked up and the source that answered it: "lexicon" or a
+    // pronounce::sourceName ("corrections", "system lexicon", "the lexicon's base and the rules", "rules",
+    // "none").
+    void onLookup(std::function<void(std::u16string_view word, const char* source)> listener) {
+        listener_ = std::move(listener);
+    }
+
+    // Citation forms: every word keeps the stress its source gives it. Off (the default), the function words
+    // (pronounce/function_words.txt) are handed over without a stress mark, as connected speech says them.
+    void setCitationForms(bool citation) {
+        citation_ = citation;
+        clearCache();
+    }
+
+    // Forgets the transcriptions kept from earlier words.
+    void clearCache();
+
+    // The id handed out by the last registration; -1 before any.
+    int32_t lexiconId() const { return registeredId_; }
+
+    // Whether a lookup ran out of memory since the last call; the module got "no transcription" then,
+    // since no exception may cross its frames.
+    bool takeOutOfMemory() {
+        const bool failed = outOfMemory_;
+        outOfMemory_ = false;
+        return failed;
+    }
+
+  private:
+    // Recent words and their transcriptions: text repeats its words, and the module asks for each
+    // word twice (its length, then its text). Four ways per set, the least recently used replaced;
+    // entries hold their texts themselves, so the cache allocates nothing once it is made.
+    static constexpr std::size_t kCacheSets = 4096;
+    static constexpr std::size_t kCacheWays = 4;
+    static constexpr std::size_t kCachedWord = 24;           // units, the longest word kept
+    static constexpr std::size_t kCachedTranscription = 64;  // bytes with the terminator
+    struct CacheEntry {
+        uint32_t hash = 0;
+        uint32_t used = 0;  // the clock at the last use; 0 for an empty entry
+        uint8_t length = 0;
+        uint8_t transcriptionLength = 0;
+        bool found = false;
+        char16_t word[kCachedWord];
+        char transcription[kCachedTranscription];
+    };
+
+    bool compute(std::u16string_view word, std::string& out);
+    bool lookUp(std::u16string_view word, std::string& out);
+    std::optional<std::string_view> answer(bool found) const;
+
+    static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
+                                       int32_t a, int32_t b, int32_t c);
+    static int32_t registerLanguage(void* context, int32_t a, int32_t b);
+
+    const Lexicon* lexicon_;
+    std::unique_ptr<pronounce::Pronouncer> ownPronouncer_;
+    pronounce::Pronouncer* pronouncer_ = nullptr;
+    const pronounce::FunctionWords* functionWords_;
+    std::function<void(std::u16string_view, const char*)> listener_;
+    HostInterface record_{};
+    int32_t nextId_ = 1;
+    int32_t registeredId_ = -1;
+    bool outOfMemory_ = false;
+    bool citation_ = false;
+    std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
+    uint32_t clock_ = 0;
+    CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache
+    std::size_t cachedLexiconSize_ = 0;  // a lexicon that grew makes the kept answers stale
+    std::u16string folded_;
+    std::string answer_;  // the transcription handed out last
+};
+
+}  // namespace engine
+
+#endif  // NLP_IT_ENGINE_HOST_SERVICES_H
