@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/record_options.h"
+#include "command/speech_options.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";  // a name of outputFormats()
+    std::string format = "tree";  // a name nlp_it_output_name gives
     std::vector<std::string> lexicons;
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
@@ -30,6 +31,7 @@ struct Options {
     bool syllables = false;   // espeak: syllables cut by the syllable separator
     std::string voiceConfig;  // a piper voice's JSON config, for --format ids
     RecordOptions records;
+    SpeechOptions speech;
 };
 
 // Returns -1 when the command goes on, else the exit code (0 after --help).

@@ -7,9 +7,10 @@
 #include "errors.h"
 #include "input_reader.h"
 #include "line_records.h"
-#include "paragraph_jobs.h"
-#include "tree/module_loader.h"
+#include "module_path.h"
 #include "nlp_it/frontend.h"
+#include "paragraph_jobs.h"
+#include "speak_command.h"
 #include "standard_output.h"
 
 namespace engine {
@@ -137,6 +138,12 @@ int runCommandLine(const Options& o) {
         throw EngineError(static_cast<ExitCode>(nlp_it_frontend_status(fe)), nlp_it_frontend_error(fe));
     printMessages(nlp_it_frontend_messages(fe));
 
+    if (!o.speech.wav.empty()) {
+        if (r.lines) throw EngineError(kExitUsage, "--wav speaks the whole text: it takes no --lines");
+        InputReader input(o);
+        runSpeech(fe, o, input);
+        return kExitOk;
+    }
     if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids")
         throw EngineError(kExitUsage,
                           "--lines prints one line per record: --format ipa, json or ids, not " + o.format);
@@ -157,7 +164,8 @@ int runCommandLine(const Options& o) {
             throw EngineError(static_cast<ExitCode>(nlp_it_phoneme_map_status(phonemeMap.map)),
                               nlp_it_phoneme_map_error(phonemeMap.map));
     }
-    if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
+    if (r.skipBad && !r.lines)
+        throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
 
     nlp_it_format format;
     nlp_it_format_init(&format);

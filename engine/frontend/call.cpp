@@ -96,6 +96,7 @@ void SentenceRunner::sentence(Item* root) {
     }
     if (host_.takeOutOfMemory())
         throw engine::EngineError(engine::kExitFailure, "out of memory while looking up a pronunciation");
+    if (visit) return visit(root);
     if (writer_) writer_->sentence(root, output);
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
         std::string line;

@@ -36,6 +36,8 @@ class SentenceRunner : public engine::SentenceSink {
     std::function<void()> drain;
     std::vector<std::string> lines;  // each sentence's IPA, when the output is IPA
     std::vector<WordOut> words;
+    // When set, each finished sentence goes here instead of to the writer (speech reads it).
+    std::function<void(Item*)> visit;
     std::size_t sentences = 0;
     bool keepLines = false;
 

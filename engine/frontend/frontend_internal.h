@@ -7,19 +7,20 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
 #include "output/phoneme_ids.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 
 struct nlp_it_config {
     std::string module;
@@ -33,9 +34,19 @@ struct nlp_it_config {
     bool raw = false;
     bool verbose = false;
     bool citation = false;  // every word keeps its dictionary stress, function words too
+    std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
 namespace frontend {
+
+// A key of nlp_it_config_set, one row of the table in settings.cpp: its line for help, and how its value
+// changes the configuration (NLP_IT_ERROR_ARGUMENT for a value it does not take).
+struct Setting {
+    const char* key;
+    const char* description;
+    nlp_it_status (*apply)(nlp_it_config& config, const std::string& value);
+};
+std::span<const Setting> settings();
 
 // What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
 // host's lookup keeps its answers there), the normalizer, and where their messages go.
@@ -117,12 +128,16 @@ struct nlp_it_frontend {
     // pthread_once, which aborts when out of memory).
     mutable std::mutex hashMutex;  // the hash is made on first request, from a const handle too
     mutable std::string hash;
-};
 
-#endif  // NLP_IT_FRONTEND_INTERNAL_H
+    std::mutex voicesMutex;
+    bool voicesAsked = false;
+    std::string voices;  // the synthesizer's, for nlp_it_voices
+};
 
 struct nlp_it_phoneme_map {
     nlp_it_status status = NLP_IT_OK;
     std::string error;
     std::optional<engine::PhonemeIdMap> map;
 };
+
+#endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -9,6 +9,7 @@
 
 #include "output/espeak_notation.h"
 #include "tree/host_services.h"
+#include "tree/pause_placement.h"
 #include "source_spans.h"
 #include "utils_host.h"
 
@@ -71,7 +72,6 @@ class SentenceRenderer {
     engine::HostServices* host_;
     const char* tone_;
     const char* name_;
-    const char* delay_;
     const char* type_;
     const char* text_;
 
@@ -86,6 +86,8 @@ class SentenceRenderer {
     std::unique_ptr<engine::EspeakWriter> espeak_;
     bool keepPlaces_ = false;
     std::vector<WordPlace> places_;
+    engine::PausePlacement pauses_;  // where this host pauses, from the module's delays
+    std::size_t wordIndex_ = 0;
 };
 
 }  // namespace frontend

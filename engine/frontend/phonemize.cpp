@@ -8,6 +8,7 @@
 
 #include "call.h"
 #include "errors.h"
+#include "speak.h"
 #include "text/ssml.h"
 #include "tree/ssml_feed.h"
 #include "utf8.h"
@@ -21,6 +22,8 @@ struct nlp_it_result {
     std::size_t sentences = 0;
     std::vector<frontend::WordOut> words;
     std::vector<int64_t> ids;
+    std::vector<int16_t> samples;  // of nlp_it_speak
+    int rate = 0;
 };
 
 namespace frontend {
@@ -34,6 +37,8 @@ void fail(nlp_it_result& r, nlp_it_status status, std::string message) {
     r.output.clear();
     r.words.clear();
     r.ids.clear();
+    r.samples.clear();
+    r.rate = 0;
     r.sentences = 0;
 }
 
@@ -237,6 +242,58 @@ nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index, nlp_
     // A caller built against an older, shorter structure gets the fields it knows.
     std::memcpy(static_cast<void*>(word), &full, std::min(word->size, sizeof full));
     return NLP_IT_OK;
+}
+
+void nlp_it_speech_init(nlp_it_speech* speech) {
+    if (!speech) return;
+    *speech = nlp_it_speech{"pc", 1.0, 1.0, -1, "the input"};
+}
+
+nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length, const nlp_it_speech* speech,
+                           nlp_it_result** result) {
+    if (!result) return NLP_IT_ERROR_ARGUMENT;
+    *result = new (std::nothrow) nlp_it_result();
+    if (!*result) return NLP_IT_ERROR_FAILURE;
+    nlp_it_result& r = **result;
+    if (!frontend || (!text && length > 0)) {
+        frontend::fail(r, NLP_IT_ERROR_ARGUMENT, "no front end or no text");
+        return r.status;
+    }
+    nlp_it_speech fallback;
+    nlp_it_speech_init(&fallback);
+    try {
+        frontend::SpokenText spoken;
+        frontend::speakText(frontend, std::string_view(text ? text : "", length), speech ? *speech : fallback,
+                            spoken);
+        r.samples = std::move(spoken.samples);
+        r.rate = spoken.rate;
+        r.sentences = spoken.sentences;
+        r.messages = std::move(spoken.messages);
+        r.status = NLP_IT_OK;
+    } catch (const engine::EngineError& e) {
+        frontend::fail(r, frontend::statusOf(e.code()), e.what());
+    } catch (const std::bad_alloc&) {
+        frontend::fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
+    } catch (const std::exception& e) {
+        frontend::fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    }
+    return r.status;
+}
+
+const int16_t* nlp_it_result_samples(const nlp_it_result* result, size_t* count, int* rate) {
+    const bool has = result && result->rate > 0;
+    if (count) *count = has ? result->samples.size() : 0;
+    if (rate) *rate = has ? result->rate : 0;
+    return has && !result->samples.empty() ? result->samples.data() : nullptr;
+}
+
+const char* nlp_it_voices(nlp_it_frontend* frontend) {
+    if (!frontend) return "";
+    try {
+        return frontend::voices(frontend).c_str();
+    } catch (const std::exception&) {
+        return "";
+    }
 }
 
 void nlp_it_result_free(nlp_it_result* result) {

@@ -32,7 +32,8 @@ extern "C" {
 #define NLP_IT_VERSION_PATCH 0
 #define NLP_IT_VERSION_STRING "0.1.0"
 /* One number for comparisons in #if: 10000 * major + 100 * minor + patch. */
-#define NLP_IT_VERSION_NUMBER (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
+#define NLP_IT_VERSION_NUMBER \
+    (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
 
 #if defined(NLP_IT_FRONTEND_BUILD)
 #define NLP_IT_FRONTEND_API __attribute__((visibility("default")))
@@ -69,9 +70,12 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
  * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off),
  * "citation" ("on" or "off": every word keeps its dictionary stress; off, the function words (articles,
- * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default off).
+ * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default off),
+ * "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then the
+ * install directory).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
-NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
+                                                    const char* value);
 
 /* ---- the front end ------------------------------------------------------------------------------------ */
 
@@ -228,6 +232,53 @@ NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result)
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
+
+/* ---- what the library offers ------------------------------------------------------------------------- */
+
+/* The output formats by index, the default of nlp-it first: the name nlp_it_format.output_name and nlp-it's
+ * --format take, and a line that describes it; NULL past the last. Static strings. */
+NLP_IT_FRONTEND_API const char* nlp_it_output_name(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_output_description(size_t index);
+/* The keys nlp_it_config_set takes, by index, and a line that describes each; NULL past the last. Static. */
+NLP_IT_FRONTEND_API const char* nlp_it_config_key(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_config_key_description(size_t index);
+/* The name of a status ("ok", "argument", "input", "module", "failure"), NULL for a number that is none.
+ * Static. Bindings read the status codes from here rather than copying them. */
+NLP_IT_FRONTEND_API const char* nlp_it_status_name(int status);
+/* The typographic characters mapped before scanning (unless "typography" is "off"), by index: the character,
+ * what it becomes (both UTF-8) and its name. Returns 0 past the last, else 1. Static strings. */
+NLP_IT_FRONTEND_API int nlp_it_typography(size_t index, const char** from, const char** to,
+                                          const char** name);
+/* 1 when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml", as
+ * NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a document
+ * read in pieces). */
+NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
+
+/* ---- speech ------------------------------------------------------------------------------------------- */
+
+/* Speech goes through Festival's Italian diphone voices, in a plugin (libnlp_it_festival.so, GPL through
+ * Festival) that this library loads on the first call that asks for a wave; this library itself links no
+ * Festival code. The plugin serialises synthesis: Festival's state belongs to the process. */
+typedef struct nlp_it_speech {
+    const char* voice;  /* "pc" (male, the default) or "lp" (female) */
+    double rate;        /* 1 normal, 2 twice as fast (0.25 to 4; default 1) */
+    double pitch;       /* a factor on the voice's pitch (0.5 to 2; default 1) */
+    int ssml;           /* 1 SSML, 0 plain text, -1 SSML when it starts with <speak or <?xml (default -1) */
+    const char* source; /* names the input in messages (default "the input") */
+} nlp_it_speech;
+
+NLP_IT_FRONTEND_API void nlp_it_speech_init(nlp_it_speech* speech);
+/* Speaks one UTF-8 text; the result holds 16-bit mono samples and their rate (nlp_it_result_samples).
+ * SSML <break> keeps its time and <prosody rate pitch> scales the settings above for its content.
+ * NLP_IT_ERROR_ARGUMENT when this build or this machine has no synthesizer, or no such voice. */
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length,
+                                               const nlp_it_speech* speech, nlp_it_result** result);
+/* The samples of a result of nlp_it_speak (NULL and 0 for any other), valid as long as the result. */
+NLP_IT_FRONTEND_API const int16_t* nlp_it_result_samples(const nlp_it_result* result, size_t* count,
+                                                         int* rate);
+/* The voices installed, separated by spaces ("pc lp"); "" when this build or machine has no synthesizer
+ * (nlp_it_speak's error says why). Valid while the front end is open. */
+NLP_IT_FRONTEND_API const char* nlp_it_voices(nlp_it_frontend* frontend);
 
 /* ---- streams ------------------------------------------------------------------------------------------ */
 

@@ -7,8 +7,10 @@ import os
 
 LIBRARY_NAME = "libnlp_it_frontend.so"
 
-OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
-OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE, OUTPUT_IDS = range(5)
+# Read from the library by load(): the status codes by name ("ok", "input" ...), and nlp-it's output formats.
+STATUS = {}
+OK = None
+OUTPUT_FORMATS = ()
 
 
 # Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.
@@ -107,6 +109,8 @@ def _declare(lib):
         "nlp_it_phoneme_map_status": (c.c_int, [p]),
         "nlp_it_phoneme_map_error": (c.c_char_p, [p]),
         "nlp_it_phoneme_map_free": (None, [p]),
+        "nlp_it_output_name": (c.c_char_p, [c.c_size_t]),
+        "nlp_it_status_name": (c.c_char_p, [c.c_int]),
     }
     missing = [name for name in sigs if not hasattr(lib, name)]
     if missing:
@@ -118,7 +122,23 @@ def _declare(lib):
         f.restype = restype
         f.argtypes = argtypes
     check_structures(lib)
+    read_catalogue(lib)
     return lib
+
+
+def read_catalogue(lib):
+    """The status codes (numbered from 0 without a gap) and the output formats, as the library lists them."""
+    global OK, OUTPUT_FORMATS
+    STATUS.clear()
+    code = 0
+    while (name := lib.nlp_it_status_name(code)) is not None:
+        STATUS[name.decode()] = code
+        code += 1
+    OK = STATUS["ok"]
+    names = []
+    while (name := lib.nlp_it_output_name(len(names))) is not None:
+        names.append(name.decode())
+    OUTPUT_FORMATS = tuple(names)
 
 
 def check_structures(lib):

@@ -32,8 +32,6 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
-_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE,
-            "ids": C.OUTPUT_IDS}
 _NOTATIONS = (None, "nlp-it", "espeak")
 
 
@@ -165,16 +163,17 @@ class FrontEnd:
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
-        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(), notation.encode() if notation else None]
+        # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
+                None if output == "ipa" else output.encode(), notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator, f.notation = keep
+        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name, f.notation = keep
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
-        f.output = _OUTPUTS[output]
         f.ssml = {None: -1, False: 0, True: 1}[ssml]
         f.tie = int(bool(tie))
         f.syllables = int(bool(syllables))
@@ -329,11 +328,13 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-    def output(self, text, format="tree", ssml=None):
-        """The text in one of nlp-it's output formats: "tree", "ipa", "json" or "transcribe"."""
-        if format not in _OUTPUTS:
+    def output(self, text, format="tree", ssml=None, voice_config=None):
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
+        names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
+        if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
-        f = self._format(None, True, False, True, True, False, format, ssml)
+        phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
+        f = self._format(None, True, False, True, True, False, format, ssml, phoneme_map=phoneme_map)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_output, result)

@@ -2,6 +2,7 @@
 errors, threads, and where the library comes from."""
 
 import concurrent.futures
+import json
 import os
 import shutil
 import subprocess
@@ -132,6 +133,24 @@ def test_errors(golden):
     with pytest.raises(NlpItError) as batch:
         golden.phonemize_many(["ciao", b"\xff"])
     assert batch.value.status == 2 and "text 1" in str(batch.value)
+
+
+def test_output_formats_and_statuses_come_from_the_library(golden, tmp_path):
+    from nlp_it import _library
+
+    formats = nlp_it.output_formats()
+    assert formats[0] == "tree" and {"ipa", "json", "transcribe", "ids"} <= set(formats)
+    # Phoneme IDs are a voice's: the one format that needs its config.
+    voice = tmp_path / "voice.onnx.json"
+    symbols = set("il trˈe mˈartso, ˈore djˈɛtʃɪ.")
+    voice.write_text(json.dumps({"phoneme_id_map": {s: [i] for i, s in enumerate(["_", "^", "$", *symbols])}}),
+                     encoding="utf-8")
+    for name in formats:
+        assert golden.output(ROAD, name, voice_config=voice if name == "ids" else None), name
+    assert golden.output(ROAD, "transcribe").startswith("Il\t")
+    with pytest.raises(ValueError):
+        golden.output(ROAD, "yaml")
+    assert _library.STATUS == {"ok": 0, "argument": 1, "input": 2, "module": 3, "failure": 4}
 
 
 def test_one_front_end_from_eight_threads(golden):
