@@ -51,9 +51,21 @@ void SentenceRenderer::separate(std::string& line) {
     }
 }
 
+<<<<<<< HEAD
 void SentenceRenderer::punctuation(std::u16string_view mark, std::string& line) {
     // The text's own mark stands where the pause is: no second one for the pause.
     if (espeak_) pendingPause_ = nullptr;
+=======
+void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
+    std::u16string_view mark = whole;
+    std::u16string kept;
+    if (options_.someMarks) {
+        for (char16_t c : whole)
+            if (options_.marks.find(c) != std::u16string::npos) kept += c;
+        if (kept.empty()) return;
+        mark = kept;
+    }
+>>>>>>> main
     bool opening = opens(mark);
     if (mark == u"\"") {
         opening = !quoteOpen_;

@@ -4,23 +4,38 @@
     >>> phonemize("Il 3 marzo, ore 10.")
     'il̚ tre mar̚ʦo ore djɛʧi '
 
-phonemize() is shaped like phonemizer's; FrontEnd serves repeated calls without start-up costs.
-The library is found through NLP_IT_LIBRARY (a path) when set, else where it is installed, else the build tree.
+phonemize() is phonemizer's, with this front end as its backend; FrontEnd serves repeated calls without
+start-up costs. The library is found through NLP_IT_LIBRARY (a path) when set, else in this package (a wheel
+carries it), else where it is installed, else the build tree.
 """
-
-import threading
 
 from . import _library
 from .frontend import FrontEnd, NlpItError, Separator, Word
+from .phonemize import DEFAULT_PUNCTUATION_MARKS, PhonemizeError, default_separator, phonemize
 
+<<<<<<< HEAD
 __all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "default_separator", "output_formats",
            "phoneme_ids"]
+=======
+__all__ = [
+    "DEFAULT_PUNCTUATION_MARKS",
+    "FrontEnd",
+    "NlpItError",
+    "PhonemizeError",
+    "Separator",
+    "Word",
+    "default_separator",
+    "output_formats",
+    "phonemize",
+]
+>>>>>>> main
 
 
 def output_formats():
     """The names FrontEnd.output() takes, as the library lists them (the default of nlp-it first)."""
     _library.load()
     return _library.OUTPUT_FORMATS
+<<<<<<< HEAD
 
 default_separator = Separator(phone="", syllable="", word=" ")
 
@@ -87,3 +102,5 @@ def phoneme_ids(text, voice_config, njobs=1, frontend=None):
     voice's .onnx.json)."""
     fe = frontend or _frontend()
     return fe.phoneme_ids(text, voice_config, njobs=njobs)
+=======
+>>>>>>> main

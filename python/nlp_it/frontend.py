@@ -13,15 +13,46 @@ Word = namedtuple("Word", "text ipa transcription begin end pause")
 
 
 class Separator:
-    """Separators between phones, syllables and words, as phonemizer's Separator."""
+    """Separators between words, syllables and phones, as phonemizer's Separator: the same order of
+    arguments, None or "" for none, and no two of them the same unless empty."""
 
-    def __init__(self, phone="", syllable="", word=" "):
-        self.phone = phone
-        self.syllable = syllable
-        self.word = word
+    def __init__(self, word=" ", syllable=None, phone=None):
+        given = [s for s in (phone, syllable, word) if s]
+        if len(given) != len(set(given)):
+            raise ValueError(
+                f'illegal separator with word="{word}", syllable="{syllable}" and phone="{phone}", '
+                "must be all differents if not empty"
+            )
+        self._word = str(word) if word else ""
+        self._syllable = str(syllable) if syllable else ""
+        self._phone = str(phone) if phone else ""
+
+    word = property(lambda self: self._word)
+    syllable = property(lambda self: self._syllable)
+    phone = property(lambda self: self._phone)
+
+    def __eq__(self, other):
+        return (
+            isinstance(other, Separator)
+            and (self.word, self.syllable, self.phone) == (other.word, other.syllable, other.phone)
+        )
+
+    def __hash__(self):
+        return hash((self.word, self.syllable, self.phone))
+
+    def __contains__(self, value):
+        return value in {self.phone, self.syllable, self.word}
 
     def __repr__(self):
-        return f"Separator(phone={self.phone!r}, syllable={self.syllable!r}, word={self.word!r})"
+        return f"Separator(word={self.word!r}, syllable={self.syllable!r}, phone={self.phone!r})"
+
+
+# nlp-it's IPA line: syllables cut by ".", words by a space.
+NLP_IT_SEPARATOR = Separator(word=" ", syllable=".", phone="")
+
+# How the input is read: plain text unless SSML is asked for ("detect": SSML when the text starts with
+# <speak or <?xml).
+_SSML = {None: 0, False: 0, True: 1, "detect": -1}
 
 
 class NlpItError(RuntimeError):
@@ -154,30 +185,52 @@ class FrontEnd:
             return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
+<<<<<<< HEAD
                 notation=None, tie=False, syllables=False, phoneme_map=None):
         if notation not in _NOTATIONS:
             raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
         sep = separator or Separator(phone="", syllable=".", word=" ")
         key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
                notation, bool(tie), bool(syllables), phoneme_map)
+=======
+                marks=None):
+        sep = separator or NLP_IT_SEPARATOR
+        if ssml not in _SSML:
+            raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
+               _SSML[ssml], marks)
+>>>>>>> main
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
         # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
         keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
+<<<<<<< HEAD
                 None if output == "ipa" else output.encode(), notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
         f.phone_separator, f.syllable_separator, f.word_separator, f.output_name, f.notation = keep
+=======
+                None if output == "ipa" else output.encode(), None if marks is None else marks.encode()]
+        f = C.Format()
+        self._lib.nlp_it_format_init(ctypes.byref(f))
+        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep[:4]
+>>>>>>> main
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
+<<<<<<< HEAD
         f.ssml = {None: -1, False: 0, True: 1}[ssml]
         f.tie = int(bool(tie))
         f.syllables = int(bool(syllables))
         f.phoneme_map = phoneme_map
+=======
+        f.ssml = _SSML[ssml]
+        if marks is not None:
+            f.punctuation_marks = keep[4]
+>>>>>>> main
         self._formats[key] = (f, keep)
         return f
 
@@ -229,6 +282,7 @@ class FrontEnd:
         preserve_punctuation=False,
         with_stress=True,
         pauses=True,
+<<<<<<< HEAD
         ssml=None,
         notation=None,
         tie=False,
@@ -241,6 +295,17 @@ class FrontEnd:
         `syllables`; `tie` joins an affricate's letters with a tie bar."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
                          notation, tie, syllables)
+=======
+        ssml=False,
+        punctuation_marks=None,
+    ):
+        """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
+        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause. The text
+        is plain unless `ssml` is True (or "detect"). With `preserve_punctuation`, `punctuation_marks` (a
+        string of characters) names the marks kept; None keeps every one."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks)
+>>>>>>> main
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -248,6 +313,7 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
+<<<<<<< HEAD
                        pauses=True, njobs=1, ssml=None, notation=None, tie=False, syllables=False):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
@@ -278,6 +344,12 @@ class FrontEnd:
         return [p[i] for i in range(n.value)]
 
     def _many(self, texts, f, njobs, read):
+=======
+                       pauses=True, njobs=1, ssml=False, punctuation_marks=None):
+        """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks)
+>>>>>>> main
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -304,7 +376,7 @@ class FrontEnd:
                     self._lib.nlp_it_result_free(results[i])
         return out
 
-    def words(self, text, separator=None, with_stress=True, ssml=None):
+    def words(self, text, separator=None, with_stress=True, ssml=False):
         """The words of a text with their IPA, transcription and source span (code points of `text`)."""
         f = self._format(separator, True, False, with_stress, False, True, "ipa", ssml)
         result = self._call(text, f)
@@ -328,9 +400,15 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
+<<<<<<< HEAD
     def output(self, text, format="tree", ssml=None, voice_config=None):
         """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
         names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
+=======
+    def output(self, text, format="tree", ssml=False):
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
+        library lists, in nlp_it.output_formats())."""
+>>>>>>> main
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
