@@ -51,12 +51,9 @@ void SentenceRenderer::separate(std::string& line) {
     }
 }
 
-<<<<<<< HEAD
-void SentenceRenderer::punctuation(std::u16string_view mark, std::string& line) {
+void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
     // The text's own mark stands where the pause is: no second one for the pause.
     if (espeak_) pendingPause_ = nullptr;
-=======
-void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
     std::u16string_view mark = whole;
     std::u16string kept;
     if (options_.someMarks) {
@@ -65,7 +62,6 @@ void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line)
         if (kept.empty()) return;
         mark = kept;
     }
->>>>>>> main
     bool opening = opens(mark);
     if (mark == u"\"") {
         opening = !quoteOpen_;

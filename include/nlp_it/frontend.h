@@ -158,7 +158,8 @@ typedef struct nlp_it_format {
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
                                        "ipa", "json", "transcribe", ...) in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
-<<<<<<< HEAD
+    const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
+                                       string one mark; NULL: every mark (default NULL) */
     const char* notation;           /* the IPA's symbols: "nlp-it" (this project's), or "espeak" (the
                                        symbols espeak-ng prints for Italian, which piper's voices read:
                                        affricates as two letters, long consonants as espeak-ng writes
@@ -171,10 +172,6 @@ typedef struct nlp_it_format {
     const nlp_it_phoneme_map* phoneme_map; /* the voice's IDs, for NLP_IT_OUTPUT_IDS and the result's
                                        IDs; a phoneme it lacks is NLP_IT_ERROR_INPUT naming the phoneme
                                        and the word (default NULL) */
-=======
-    const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
-                                       string one mark; NULL: every mark (default NULL) */
->>>>>>> main
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than

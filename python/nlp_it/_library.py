@@ -29,14 +29,11 @@ class Format(ctypes.Structure):
         ("words", ctypes.c_int),
         ("source", ctypes.c_char_p),
         ("output_name", ctypes.c_char_p),
-<<<<<<< HEAD
+        ("punctuation_marks", ctypes.c_char_p),
         ("notation", ctypes.c_char_p),
         ("tie", ctypes.c_int),
         ("syllables", ctypes.c_int),
         ("phoneme_map", ctypes.c_void_p),
-=======
-        ("punctuation_marks", ctypes.c_char_p),
->>>>>>> main
     ]
 
 

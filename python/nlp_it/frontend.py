@@ -185,52 +185,36 @@ class FrontEnd:
             return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
-<<<<<<< HEAD
-                notation=None, tie=False, syllables=False, phoneme_map=None):
-        if notation not in _NOTATIONS:
-            raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
-        sep = separator or Separator(phone="", syllable=".", word=" ")
-        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
-               notation, bool(tie), bool(syllables), phoneme_map)
-=======
-                marks=None):
+                marks=None, notation=None, tie=False, syllables=False, phoneme_map=None):
         sep = separator or NLP_IT_SEPARATOR
         if ssml not in _SSML:
             raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        if notation not in _NOTATIONS:
+            raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
         key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
-               _SSML[ssml], marks)
->>>>>>> main
+               _SSML[ssml], marks, notation, bool(tie), bool(syllables), phoneme_map)
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
         # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
         keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
-<<<<<<< HEAD
-                None if output == "ipa" else output.encode(), notation.encode() if notation else None]
-        f = C.Format()
-        self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name, f.notation = keep
-=======
-                None if output == "ipa" else output.encode(), None if marks is None else marks.encode()]
+                None if output == "ipa" else output.encode(), None if marks is None else marks.encode(),
+                notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
         f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep[:4]
->>>>>>> main
+        f.notation = keep[5]
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
-<<<<<<< HEAD
-        f.ssml = {None: -1, False: 0, True: 1}[ssml]
-        f.tie = int(bool(tie))
-        f.syllables = int(bool(syllables))
-        f.phoneme_map = phoneme_map
-=======
         f.ssml = _SSML[ssml]
         if marks is not None:
             f.punctuation_marks = keep[4]
->>>>>>> main
+        f.tie = int(bool(tie))
+        f.syllables = int(bool(syllables))
+        f.phoneme_map = phoneme_map
         self._formats[key] = (f, keep)
         return f
 
@@ -282,30 +266,21 @@ class FrontEnd:
         preserve_punctuation=False,
         with_stress=True,
         pauses=True,
-<<<<<<< HEAD
-        ssml=None,
+        ssml=False,
+        punctuation_marks=None,
         notation=None,
         tie=False,
         syllables=False,
     ):
         """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
-        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause.
-        notation="espeak" writes the symbols espeak-ng prints for Italian (piper's voices read them): the
-        stress mark before the vowel, the clause marks , . ? ! : ; at the pauses, no syllables unless
-        `syllables`; `tie` joins an affricate's letters with a tie bar."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         notation, tie, syllables)
-=======
-        ssml=False,
-        punctuation_marks=None,
-    ):
-        """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
         line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause. The text
         is plain unless `ssml` is True (or "detect"). With `preserve_punctuation`, `punctuation_marks` (a
-        string of characters) names the marks kept; None keeps every one."""
+        string of characters) names the marks kept; None keeps every one. notation="espeak" writes the
+        symbols espeak-ng prints for Italian (piper's voices read them): the stress mark before the vowel,
+        the clause marks , . ? ! : ; at the pauses, no syllables unless `syllables`; `tie` joins an
+        affricate's letters with a tie bar."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         punctuation_marks)
->>>>>>> main
+                         punctuation_marks, notation, tie, syllables)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -313,19 +288,19 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
-<<<<<<< HEAD
-                       pauses=True, njobs=1, ssml=None, notation=None, tie=False, syllables=False):
+                       pauses=True, njobs=1, ssml=False, punctuation_marks=None, notation=None, tie=False,
+                       syllables=False):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         notation, tie, syllables)
+                         punctuation_marks, notation, tie, syllables)
         return self._many(texts, f, njobs, self._ipa)
 
-    def phoneme_ids(self, text, voice_config, notation="espeak", njobs=1, ssml=None):
+    def phoneme_ids(self, text, voice_config, notation="espeak", njobs=1, ssml=False):
         """The phoneme IDs a piper voice takes for a text (or a list of IDs per text of a list, on `njobs`
         threads): its IPA in the espeak notation, framed as piper's runtime frames it ("^", "_" after each
         phoneme, "$"), by the phoneme_id_map of `voice_config` (the voice's .onnx.json). A phoneme the voice
         lacks raises NlpItError naming it and the word."""
-        f = self._format(None, True, False, True, True, False, "ipa", ssml, notation, False, False,
+        f = self._format(None, True, False, True, True, False, "ipa", ssml, None, notation, False, False,
                          self._phoneme_map(voice_config))
         if isinstance(text, (str, bytes)):
             result = self._call(text, f)
@@ -344,12 +319,6 @@ class FrontEnd:
         return [p[i] for i in range(n.value)]
 
     def _many(self, texts, f, njobs, read):
-=======
-                       pauses=True, njobs=1, ssml=False, punctuation_marks=None):
-        """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         punctuation_marks)
->>>>>>> main
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -400,15 +369,9 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-<<<<<<< HEAD
-    def output(self, text, format="tree", ssml=None, voice_config=None):
+    def output(self, text, format="tree", ssml=False, voice_config=None):
         """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
         names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
-=======
-    def output(self, text, format="tree", ssml=False):
-        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
-        library lists, in nlp_it.output_formats())."""
->>>>>>> main
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
