@@ -2,15 +2,11 @@
 
 #include <stdexcept>
 
+#include "data_files.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"
 
 namespace engine {
-
-namespace output_data {
-extern const unsigned char kEspeakNotationText[];
-extern const std::size_t kEspeakNotationSize;
-}  // namespace output_data
 
 namespace {
 
@@ -97,8 +93,11 @@ Table parseTable(std::string_view text) {
 }
 
 const Table& table() {
-    static const Table t = parseTable(std::string_view(
-        reinterpret_cast<const char*>(output_data::kEspeakNotationText), output_data::kEspeakNotationSize));
+    static const Table t = [] {
+        const std::string_view text = dataFile("output/data/espeak_notation.tsv");
+        if (text.empty()) throw std::logic_error("espeak_notation.tsv is not among the embedded data files");
+        return parseTable(text);
+    }();
     return t;
 }
 
