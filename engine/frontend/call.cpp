@@ -11,9 +11,9 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
-      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE),
+      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
-    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "ids"};
+    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
     const char* name = format.output_name;
     if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_IDS)
         name = kNames[format.output];

@@ -88,8 +88,12 @@ Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
-                                                   frontend->module->converter(), reporter)) {
+      normalizer(engine::normalize::makeNormalizer(
+          {frontend->config.normalize}, frontend->module->converter(), reporter,
+          [this, frontend](std::u16string_view word) {
+              const std::u16string folded = engine::foldCase(word);
+              return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
+          })) {
     host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
@@ -270,6 +274,9 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
+        self->error = e.what();
+    } catch (const pronounce::LexiconReadError& e) {
+        self->status = NLP_IT_ERROR_INPUT;
         self->error = e.what();
     } catch (const std::bad_alloc&) {
         self->status = NLP_IT_ERROR_FAILURE;

@@ -63,7 +63,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         std::unique_ptr<SourceSpans> spans;
         if (format.words) spans = std::make_unique<SourceSpans>(text, fe->config.raw, ssml);
         SentenceRunner runner(fe, format, lease.worker(), spans.get());
-        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE;
+        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE && format.output != NLP_IT_OUTPUT_TEXT;
         {
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);

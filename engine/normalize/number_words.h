@@ -27,6 +27,7 @@ struct WrittenNumber {
 // Nullopt for none, for a leading zero ("007": digits, not a number) and beyond 12 significant digits.
 std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool allowSign = true);
 
+// More than three decimals are read digit by digit: "12,03571" -> "dodici virgola zero tre cinque sette uno".
 bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words);
 
 // The converter's "uno" agreed with a noun: "un", "uno" (before "st", "z" ...), "una", or "un'" before a

@@ -45,6 +45,8 @@ const OutputFormat* findOutputFormat(std::string_view name);
 std::unique_ptr<Writer> makeTreeWriter();
 std::unique_ptr<Writer> makeIpaWriter();
 std::unique_ptr<Writer> makeJsonWriter();
+// The words to be read aloud, one line per sentence, with the marks of its phrases.
+std::unique_ptr<Writer> makeTextWriter();
 // word<TAB>transcription for each word in Italian, as the host's lookup gives it.
 std::unique_ptr<Writer> makeTranscribeWriter(HostServices& host);
 

@@ -115,7 +115,9 @@ typedef enum nlp_it_output {
     NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
     NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
     NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
-    NLP_IT_OUTPUT_IDS = 4         /* a piper voice's phoneme IDs, one line of numbers per sentence */
+    NLP_IT_OUTPUT_TEXT = 4,       /* the text as it is read aloud (numbers, units ... in words), a line a
+                                     sentence, after the first stage */
+    NLP_IT_OUTPUT_IDS = 5         /* a piper voice's phoneme IDs, one line of numbers per sentence */
 } nlp_it_output;
 
 /* A piper voice's phoneme IDs: the "phoneme_id_map" of its JSON config (VOICE.onnx.json), and its
@@ -156,7 +158,7 @@ typedef struct nlp_it_format {
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
-                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
     const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
                                        string one mark; NULL: every mark (default NULL) */

@@ -42,6 +42,12 @@ def test_default_ipa_is_nlp_its_line(golden):
     assert golden.output(ROAD, "tree") == (GOLDEN / "road.tree").read_text(encoding="utf-8")
 
 
+def test_text_output_is_the_text_read_aloud(golden):
+    assert golden.output("Il 3 marzo, ore 10. Il kernel 5.10.3", "text") == (
+        "Il tre marzo, ore dieci.\nIl kernel cinque punto dieci punto tre\n"
+    )
+
+
 def test_citation_keeps_the_function_words_stress():
     kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
     with FrontEnd(citation=True, **kwargs) as dictionary:

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml", "x"},
                   "",
                   1,
-                  "--format: xml not in {tree,ipa,json,transcribe,ids}"},
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
         ErrorCase{"IdsWithoutVoiceConfig",
                   {"--format", "ids", "x"},
                   "",
@@ -489,7 +489,7 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
         for (char16_t u : text) n += u != '\n' && u != '\t' && engine::isUnsafeInOutput(u);
         return n;
     };
-    for (const char* format : {"tree", "ipa", "json", "transcribe"}) {
+    for (const char* format : {"tree", "ipa", "json", "transcribe", "text"}) {
         SCOPED_TRACE(format);
         CommandResult r = nlpIt({"--format", format}, doc);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -544,6 +544,34 @@ TEST(EndToEnd, SsmlCommentsAndMetadata) {
 }
 
 // Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
+TEST(EndToEnd, LexiconsFromPipesAndFifos) {
+    // A pipe from the shell is read once: the data hash names what was loaded from it (it was read again
+    // for the hash, found empty, and two lexicons with different phones had the same hash).
+    const std::string hashes = runCommand({"/bin/bash", "-c",
+                                           "for p in k p; do '" + kCommand +
+                                               "' --version --lexicon <(printf 'ciao\\t'$p'-a1|o\\n'); done"},
+                                          "")
+                                   .out;
+    const std::string key = "data fnv1a64:";
+    const std::size_t first = hashes.find(key), second = hashes.find(key, first + 1);
+    ASSERT_NE(second, std::string::npos) << hashes;
+    EXPECT_NE(hashes.substr(first, key.size() + 16), hashes.substr(second, key.size() + 16));
+    const std::string file = tempFile("piped.tsv", "ciao\tk-a1|o\n");
+    EXPECT_EQ(bare({"--version", "--lexicon", file}).out, hashes.substr(0, hashes.find("nlp-it", 1)))
+        << "a file and a pipe of the same bytes";
+    // A named FIFO nobody writes to blocked the open for ever: refused at once, for either lexicon.
+    const std::string fifo = uniqueTempPath("lexicon.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const CommandResult user = bare({"--transcribe", "--lexicon", fifo, "ciao"});
+    EXPECT_EQ(user.exitCode, 2);
+    EXPECT_EQ(user.err, "nlp-it: error: cannot read lexicon " + fifo + ": is a FIFO, not a regular file\n");
+    const CommandResult system = bare({"--transcribe", "-v", "--system-lexicon", fifo, "ciao"});
+    EXPECT_EQ(system.exitCode, 0) << system.err;
+    EXPECT_NE(system.err.find("no system lexicon: " + fifo + ": not a regular file"), std::string::npos)
+        << system.err;
+    unlink(fifo.c_str());
+}
+
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
     const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");

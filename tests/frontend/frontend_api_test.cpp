@@ -91,6 +91,8 @@ TEST(FrontendApi, OutputsAreNlpItsGoldens) {
               readFile(kGolden + "/road.json"));
     EXPECT_EQ(run(fe.handle, std::string(kRoad) + " Xyz", format(NLP_IT_OUTPUT_TRANSCRIBE)).output(),
               readFile(kGolden + "/road.transcribe"));
+    EXPECT_EQ(run(fe.handle, "Alle 9:15. Il 3%", format(NLP_IT_OUTPUT_TEXT)).output(),
+              "Alle nove e quindici.\nIl tre per cento\n");
     const char* typography = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
     EXPECT_EQ(run(fe.handle, typography, format()).output(), readFile(kGolden + "/typography.ipa"));
     // The record's IPA joins the sentences' lines.
@@ -563,7 +565,11 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     pieces.push_back("learned_rules");
     pieces.push_back(readFile(source + "/engine/pronounce/learned_rules.txt"));
     pieces.push_back("system lexicon off");
-    pieces.push_back(readFile(lexicon));
+    uint64_t file = 0xCBF29CE484222325u;
+    for (unsigned char c : readFile(lexicon)) file = (file ^ c) * 0x100000001B3u;
+    char named[40];
+    std::snprintf(named, sizeof named, "lexicon %016llx", static_cast<unsigned long long>(file));
+    pieces.push_back(named);
     Frontend fe(Frontend::Settings{{"system-lexicon", "off"}, {"lexicon", lexicon}});
     EXPECT_EQ(nlp_it_data_hash(fe.handle), hashText(fnvPieces(pieces)));
 }
