@@ -187,6 +187,17 @@ RenderOptions renderOptions(const nlp_it_format& f) {
         if (engine::decodeUtf8(f.punctuation_marks, o.marks)) o.marks.clear();
     }
     o.strip = f.strip != 0;
+    // Phoneme IDs are for piper's voices, which read espeak-ng's symbols.
+    const bool ids = f.output == NLP_IT_OUTPUT_IDS || f.phoneme_map != nullptr ||
+                     (f.output_name && std::string_view(f.output_name) == "ids");
+    const std::string_view notation = f.notation ? f.notation : ids ? "espeak" : "nlp-it";
+    if (notation == "espeak")
+        o.notation = Notation::Espeak;
+    else if (notation != "nlp-it")
+        throw engine::EngineError(engine::kExitUsage,
+                                  "no notation " + std::string(notation) + " (nlp-it or espeak)");
+    o.tie = f.tie != 0;
+    o.syllables = f.syllables != 0;
     return o;
 }
 
