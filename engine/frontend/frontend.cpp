@@ -187,6 +187,17 @@ RenderOptions renderOptions(const nlp_it_format& f) {
         if (engine::decodeUtf8(f.punctuation_marks, o.marks)) o.marks.clear();
     }
     o.strip = f.strip != 0;
+    // Phoneme IDs are for piper's voices, which read espeak-ng's symbols.
+    const bool ids = f.output == NLP_IT_OUTPUT_IDS || f.phoneme_map != nullptr ||
+                     (f.output_name && std::string_view(f.output_name) == "ids");
+    const std::string_view notation = f.notation ? f.notation : ids ? "espeak" : "nlp-it";
+    if (notation == "espeak")
+        o.notation = Notation::Espeak;
+    else if (notation != "nlp-it")
+        throw engine::EngineError(engine::kExitUsage,
+                                  "no notation " + std::string(notation) + " (nlp-it or espeak)");
+    o.tie = f.tie != 0;
+    o.syllables = f.syllables != 0;
     return o;
 }
 
@@ -263,6 +274,9 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
+        self->error = e.what();
+    } catch (const pronounce::LexiconReadError& e) {
+        self->status = NLP_IT_ERROR_INPUT;
         self->error = e.what();
     } catch (const std::bad_alloc&) {
         self->status = NLP_IT_ERROR_FAILURE;
