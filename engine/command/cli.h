@@ -15,7 +15,7 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";  // a name of outputFormats()
+    std::string format = "tree";  // a name nlp_it_output_name gives
     std::vector<std::string> lexicons;
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path
@@ -27,6 +27,10 @@ struct Options {
     std::string encoding = "utf-8";  // of the input: utf-8, latin1 or cp1252
     std::string module;
     bool verbose = false;
+    std::string notation;     // empty: espeak for --format ids, else nlp-it
+    bool tie = false;         // espeak: affricates with a tie bar
+    bool syllables = false;   // espeak: syllables cut by the syllable separator
+    std::string voiceConfig;  // a piper voice's JSON config, for --format ids
     RecordOptions records;
     SpeechOptions speech;
 };

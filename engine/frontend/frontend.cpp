@@ -2,8 +2,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -61,11 +61,15 @@ std::string findModule() {
     std::error_code ec;
     if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec))
         return NLP_IT_BUILD_MODULE;
+    std::string tried;
     for (const std::string& candidate : {dir.empty() ? std::string() : dir + "/libNLP_IT.so",
                                          std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
-        if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
+        if (candidate.empty()) continue;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+        tried += "\n  " + candidate;
     }
-    return {};
+    throw engine::EngineError(engine::kExitModule,
+                              "cannot find libNLP_IT.so (set \"module\"); tried:" + tried);
 }
 
 }  // namespace
@@ -84,8 +88,12 @@ Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
-                                                   frontend->module->converter(), reporter)) {
+      normalizer(engine::normalize::makeNormalizer(
+          {frontend->config.normalize}, frontend->module->converter(), reporter,
+          [this, frontend](std::u16string_view word) {
+              const std::u16string folded = engine::foldCase(word);
+              return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
+          })) {
     host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
@@ -173,7 +181,23 @@ RenderOptions renderOptions(const nlp_it_format& f) {
     o.stress = f.stress != 0;
     o.pauses = f.pauses != 0;
     o.punctuation = f.punctuation != 0;
+    if (f.punctuation_marks) {
+        o.someMarks = true;
+        // Marks that are not UTF-8 keep nothing of themselves.
+        if (engine::decodeUtf8(f.punctuation_marks, o.marks)) o.marks.clear();
+    }
     o.strip = f.strip != 0;
+    // Phoneme IDs are for piper's voices, which read espeak-ng's symbols.
+    const bool ids = f.output == NLP_IT_OUTPUT_IDS || f.phoneme_map != nullptr ||
+                     (f.output_name && std::string_view(f.output_name) == "ids");
+    const std::string_view notation = f.notation ? f.notation : ids ? "espeak" : "nlp-it";
+    if (notation == "espeak")
+        o.notation = Notation::Espeak;
+    else if (notation != "nlp-it")
+        throw engine::EngineError(engine::kExitUsage,
+                                  "no notation " + std::string(notation) + " (nlp-it or espeak)");
+    o.tie = f.tie != 0;
+    o.syllables = f.syllables != 0;
     return o;
 }
 
@@ -210,45 +234,9 @@ void nlp_it_config_free(nlp_it_config* config) {
 
 nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value) {
     if (!config || !key || !value) return NLP_IT_ERROR_ARGUMENT;
-    const std::string k = key, v = value;
-    auto flag = [&](bool& field) {
-        if (v != "on" && v != "off") return NLP_IT_ERROR_ARGUMENT;
-        field = v == "on";
-        return NLP_IT_OK;
-    };
     try {
-        if (k == "module") {
-            config->module = v;
-            return NLP_IT_OK;
-        }
-        if (k == "lexicon") {
-            config->lexicons.push_back(v);
-            return NLP_IT_OK;
-        }
-        if (k == "rules") return flag(config->rules);
-        if (k == "normalize") return flag(config->normalize);
-        if (k == "system-lexicon") {
-            config->systemLexicon = v != "off";
-            config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
-            return NLP_IT_OK;
-        }
-        if (k == "learned-rules") {
-            config->learnedRules = v != "off";
-            config->learnedRulesPath = v == "off" ? std::string() : v;
-            return NLP_IT_OK;
-        }
-        if (k == "verbose") return flag(config->verbose);
-        if (k == "citation") return flag(config->citation);
-        if (k == "synthesizer") {
-            config->synthesizer = v;
-            return NLP_IT_OK;
-        }
-        if (k == "typography") {
-            bool mapped = !config->raw;
-            const nlp_it_status s = flag(mapped);
-            config->raw = !mapped;
-            return s;
-        }
+        for (const frontend::Setting& setting : frontend::settings())
+            if (std::string_view(setting.key) == key) return setting.apply(*config, value);
     } catch (const std::bad_alloc&) {
         return NLP_IT_ERROR_FAILURE;
     }
@@ -286,6 +274,9 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
+        self->error = e.what();
+    } catch (const pronounce::LexiconReadError& e) {
+        self->status = NLP_IT_ERROR_INPUT;
         self->error = e.what();
     } catch (const std::bad_alloc&) {
         self->status = NLP_IT_ERROR_FAILURE;

@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
+#include "output/phoneme_ids.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 
 struct nlp_it_config {
     std::string module;
@@ -35,6 +38,15 @@ struct nlp_it_config {
 };
 
 namespace frontend {
+
+// A key of nlp_it_config_set, one row of the table in settings.cpp: its line for help, and how its value
+// changes the configuration (NLP_IT_ERROR_ARGUMENT for a value it does not take).
+struct Setting {
+    const char* key;
+    const char* description;
+    nlp_it_status (*apply)(nlp_it_config& config, const std::string& value);
+};
+std::span<const Setting> settings();
 
 // What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
 // host's lookup keeps its answers there), the normalizer, and where their messages go.
@@ -76,6 +88,7 @@ class ThreadBinding {
 // A number for each front end opened, never 0 and never given twice.
 uint64_t newSerial();
 
+// The format's IPA options; a notation it does not know is an EngineError of a bad argument.
 RenderOptions renderOptions(const nlp_it_format& format);
 // The caller's format as this library's structure: the defaults, overlaid with the first `size` bytes the
 // caller's structure has. False (and `out` the defaults) when its size is unset.
@@ -119,6 +132,12 @@ struct nlp_it_frontend {
     std::mutex voicesMutex;
     bool voicesAsked = false;
     std::string voices;  // the synthesizer's, for nlp_it_voices
+};
+
+struct nlp_it_phoneme_map {
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    std::optional<engine::PhonemeIdMap> map;
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data_files.h"
+
 namespace engine::normalize {
 
 Table::Table(std::string_view text) {
@@ -50,9 +52,9 @@ const std::string& Tables::word(std::string_view role) const {
 namespace {
 
 Table load(std::string_view name) {
-    for (std::size_t k = 0; k < kEmbeddedTableCount; ++k)
-        if (name == kEmbeddedTables[k].name)
-            return Table(std::string_view(kEmbeddedTables[k].text, kEmbeddedTables[k].size));
+    const std::string path = "normalize/data/" + std::string(name) + ".tsv";
+    for (const DataFile& f : dataFiles())
+        if (f.path == path) return Table(f.text);
     throw std::logic_error("normalizer table " + std::string(name) + " is not embedded");
 }
 
@@ -94,6 +96,12 @@ Tables build() {
     t.calendar = load("calendar");
     t.partitives = load("partitives");
     t.suffixLetters = load("suffix_letters");
+    t.versions = load("versions");
+    t.ordinalNouns = load("ordinal_nouns");
+    t.romanNames = load("roman_names");
+    t.labels = load("labels");
+    t.spelled = load("spelled");
+    t.marks = load("marks");
     for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
         const std::size_t dot = row[0].find('.');

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tree/host_services.h"
 #include "nlp_it.h"
+#include "tree/host_services.h"
 
 namespace engine {
 
@@ -29,9 +29,11 @@ std::string jsonDocumentHead(std::string_view version, std::string_view data);
 
 // An output format of nlp-it. A new format is a writer and one entry in the table of output.cpp.
 struct OutputFormat {
+    // Literals, so that the C API hands out their data() as C strings.
     std::string_view name;         // as --format names it
     std::string_view description;  // for --help
     bool wordsOnly;                // only token-to-word runs before the writer gets the sentence
+    // Null for a format the front end writes from its IPA line (ids).
     std::unique_ptr<Writer> (*make)(HostServices& host);
 };
 
@@ -43,6 +45,8 @@ const OutputFormat* findOutputFormat(std::string_view name);
 std::unique_ptr<Writer> makeTreeWriter();
 std::unique_ptr<Writer> makeIpaWriter();
 std::unique_ptr<Writer> makeJsonWriter();
+// The words to be read aloud, one line per sentence, with the marks of its phrases.
+std::unique_ptr<Writer> makeTextWriter();
 // word<TAB>transcription for each word in Italian, as the host's lookup gives it.
 std::unique_ptr<Writer> makeTranscribeWriter(HostServices& host);
 

@@ -218,6 +218,17 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
     return false;
 }
 
+bool Pronouncer::knows(std::u16string_view word) {
+    if (!settings_.systemLexicon) return false;
+    if (correction(word)) return true;
+    if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
+    entries_.clear();
+    if (!lexicon_->find(key_, entries_)) return false;
+    for (const auto& e : entries_)
+        if (e.partOfSpeech != "ACR") return true;
+    return false;
+}
+
 bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();

@@ -32,7 +32,8 @@ extern "C" {
 #define NLP_IT_VERSION_PATCH 0
 #define NLP_IT_VERSION_STRING "0.1.0"
 /* One number for comparisons in #if: 10000 * major + 100 * minor + patch. */
-#define NLP_IT_VERSION_NUMBER (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
+#define NLP_IT_VERSION_NUMBER \
+    (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
 
 #if defined(NLP_IT_FRONTEND_BUILD)
 #define NLP_IT_FRONTEND_API __attribute__((visibility("default")))
@@ -73,7 +74,8 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then the
  * install directory).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
-NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
+                                                    const char* value);
 
 /* ---- the front end ------------------------------------------------------------------------------------ */
 
@@ -109,11 +111,30 @@ NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
 typedef enum nlp_it_output {
-    NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
-    NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
-    NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
-    NLP_IT_OUTPUT_TRANSCRIBE = 3 /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_IPA = 0,        /* one line per sentence, with the separators below */
+    NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
+    NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
+    NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_TEXT = 4,       /* the text as it is read aloud (numbers, units ... in words), a line a
+                                     sentence, after the first stage */
+    NLP_IT_OUTPUT_IDS = 5         /* a piper voice's phoneme IDs, one line of numbers per sentence */
 } nlp_it_output;
+
+/* A piper voice's phoneme IDs: the "phoneme_id_map" of its JSON config (VOICE.onnx.json), and its
+ * "phoneme_map" when it has one. */
+typedef struct nlp_it_phoneme_map nlp_it_phoneme_map;
+
+/* Reads the config file. Returns NULL only when out of memory; otherwise check
+ * nlp_it_phoneme_map_status (NLP_IT_ERROR_INPUT for a file that cannot be read, is no JSON, or whose map
+ * lacks a phoneme of one code point or "^", "_" or "$"), and free the map in every case. */
+NLP_IT_FRONTEND_API nlp_it_phoneme_map* nlp_it_phoneme_map_load(const char* path);
+/* The same for the config's text (length in bytes); `source` names it in messages (NULL: "the text"). */
+NLP_IT_FRONTEND_API nlp_it_phoneme_map* nlp_it_phoneme_map_parse(const char* json, size_t length,
+                                                                 const char* source);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_phoneme_map_status(const nlp_it_phoneme_map* map);
+NLP_IT_FRONTEND_API const char* nlp_it_phoneme_map_error(const nlp_it_phoneme_map* map); /* "" when fine */
+/* No call that uses the map may run while it is freed. */
+NLP_IT_FRONTEND_API void nlp_it_phoneme_map_free(nlp_it_phoneme_map* map);
 
 /* How the input is read. SSML is read only when asked for. */
 typedef enum nlp_it_input {
@@ -137,8 +158,22 @@ typedef struct nlp_it_format {
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
-                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
+    const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
+                                       string one mark; NULL: every mark (default NULL) */
+    const char* notation;           /* the IPA's symbols: "nlp-it" (this project's), or "espeak" (the
+                                       symbols espeak-ng prints for Italian, which piper's voices read:
+                                       affricates as two letters, long consonants as espeak-ng writes
+                                       them, "ˈ" before the stressed vowel, no syllable boundaries, the
+                                       clause marks , . ? ! : ; of the text at its pauses, a comma at a
+                                       pause without one). NULL: "espeak" for NLP_IT_OUTPUT_IDS or with
+                                       a phoneme map, else "nlp-it" */
+    int tie;                        /* espeak: affricates with a tie bar, t͡ʃ (default 0) */
+    int syllables;                  /* espeak: syllables cut by syllable_separator (default 0) */
+    const nlp_it_phoneme_map* phoneme_map; /* the voice's IDs, for NLP_IT_OUTPUT_IDS and the result's
+                                       IDs; a phoneme it lacks is NLP_IT_ERROR_INPUT naming the phoneme
+                                       and the word (default NULL) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than
@@ -188,6 +223,10 @@ NLP_IT_FRONTEND_API const char* nlp_it_result_error(const nlp_it_result* result)
 NLP_IT_FRONTEND_API const char* nlp_it_result_messages(const nlp_it_result* result);
 /* The text's IPA: its sentences joined by the word separator. */
 NLP_IT_FRONTEND_API const char* nlp_it_result_ipa(const nlp_it_result* result, size_t* length);
+/* The text's phoneme IDs when the format has a phoneme map: its IPA (sentences joined by the word
+ * separator) framed as piper's runtime takes it, "^" first, "_" after every phoneme, "$" last; NULL and
+ * a count of 0 without a map or without words. */
+NLP_IT_FRONTEND_API const int64_t* nlp_it_result_ids(const nlp_it_result* result, size_t* count);
 /* The text in the format's output (for IPA: each sentence's line ended by "\n"). */
 NLP_IT_FRONTEND_API const char* nlp_it_result_output(const nlp_it_result* result, size_t* length);
 NLP_IT_FRONTEND_API size_t nlp_it_result_sentence_count(const nlp_it_result* result);
@@ -197,6 +236,27 @@ NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result)
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
+
+/* ---- what the library offers ------------------------------------------------------------------------- */
+
+/* The output formats by index, the default of nlp-it first: the name nlp_it_format.output_name and nlp-it's
+ * --format take, and a line that describes it; NULL past the last. Static strings. */
+NLP_IT_FRONTEND_API const char* nlp_it_output_name(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_output_description(size_t index);
+/* The keys nlp_it_config_set takes, by index, and a line that describes each; NULL past the last. Static. */
+NLP_IT_FRONTEND_API const char* nlp_it_config_key(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_config_key_description(size_t index);
+/* The name of a status ("ok", "argument", "input", "module", "failure"), NULL for a number that is none.
+ * Static. Bindings read the status codes from here rather than copying them. */
+NLP_IT_FRONTEND_API const char* nlp_it_status_name(int status);
+/* The typographic characters mapped before scanning (unless "typography" is "off"), by index: the character,
+ * what it becomes (both UTF-8) and its name. Returns 0 past the last, else 1. Static strings. */
+NLP_IT_FRONTEND_API int nlp_it_typography(size_t index, const char** from, const char** to,
+                                          const char** name);
+/* 1 when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml", as
+ * NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a document
+ * read in pieces). */
+NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
 
 /* ---- speech ------------------------------------------------------------------------------------------- */
 

@@ -7,8 +7,10 @@ import os
 
 LIBRARY_NAME = "libnlp_it_frontend.so"
 
-OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
-OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE = range(4)
+# Read from the library by load(): the status codes by name ("ok", "input" ...), and nlp-it's output formats.
+STATUS = {}
+OK = None
+OUTPUT_FORMATS = ()
 
 
 # Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.
@@ -27,6 +29,11 @@ class Format(ctypes.Structure):
         ("words", ctypes.c_int),
         ("source", ctypes.c_char_p),
         ("output_name", ctypes.c_char_p),
+        ("punctuation_marks", ctypes.c_char_p),
+        ("notation", ctypes.c_char_p),
+        ("tie", ctypes.c_int),
+        ("syllables", ctypes.c_int),
+        ("phoneme_map", ctypes.c_void_p),
     ]
 
 
@@ -45,11 +52,15 @@ class Word(ctypes.Structure):
 
 
 def candidates():
-    """Where the library is looked for: NLP_IT_LIBRARY, the installed library, then the build tree."""
+    """Where the library is looked for: NLP_IT_LIBRARY, the one the wheel put into this package, the
+    installed library, then the build tree."""
     explicit = os.environ.get("NLP_IT_LIBRARY")
     if explicit:
         return [explicit]
     found = []
+    bundled = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", LIBRARY_NAME)
+    if os.path.exists(bundled):
+        return [bundled]
     installed = ctypes.util.find_library("nlp_it_frontend")
     if installed:
         found.append(installed)
@@ -98,6 +109,13 @@ def _declare(lib):
         "nlp_it_result_word_count": (c.c_size_t, [p]),
         "nlp_it_result_word": (c.c_int, [p, c.c_size_t, c.POINTER(Word)]),
         "nlp_it_result_free": (None, [p]),
+        "nlp_it_result_ids": (c.POINTER(c.c_int64), [p, c.POINTER(c.c_size_t)]),
+        "nlp_it_phoneme_map_load": (p, [c.c_char_p]),
+        "nlp_it_phoneme_map_status": (c.c_int, [p]),
+        "nlp_it_phoneme_map_error": (c.c_char_p, [p]),
+        "nlp_it_phoneme_map_free": (None, [p]),
+        "nlp_it_output_name": (c.c_char_p, [c.c_size_t]),
+        "nlp_it_status_name": (c.c_char_p, [c.c_int]),
     }
     missing = [name for name in sigs if not hasattr(lib, name)]
     if missing:
@@ -109,7 +127,23 @@ def _declare(lib):
         f.restype = restype
         f.argtypes = argtypes
     check_structures(lib)
+    read_catalogue(lib)
     return lib
+
+
+def read_catalogue(lib):
+    """The status codes (numbered from 0 without a gap) and the output formats, as the library lists them."""
+    global OK, OUTPUT_FORMATS
+    STATUS.clear()
+    code = 0
+    while (name := lib.nlp_it_status_name(code)) is not None:
+        STATUS[name.decode()] = code
+        code += 1
+    OK = STATUS["ok"]
+    names = []
+    while (name := lib.nlp_it_output_name(len(names))) is not None:
+        names.append(name.decode())
+    OUTPUT_FORMATS = tuple(names)
 
 
 def check_structures(lib):

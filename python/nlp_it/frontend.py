@@ -13,15 +13,46 @@ Word = namedtuple("Word", "text ipa transcription begin end pause")
 
 
 class Separator:
-    """Separators between phones, syllables and words, as phonemizer's Separator."""
+    """Separators between words, syllables and phones, as phonemizer's Separator: the same order of
+    arguments, None or "" for none, and no two of them the same unless empty."""
 
-    def __init__(self, phone="", syllable="", word=" "):
-        self.phone = phone
-        self.syllable = syllable
-        self.word = word
+    def __init__(self, word=" ", syllable=None, phone=None):
+        given = [s for s in (phone, syllable, word) if s]
+        if len(given) != len(set(given)):
+            raise ValueError(
+                f'illegal separator with word="{word}", syllable="{syllable}" and phone="{phone}", '
+                "must be all differents if not empty"
+            )
+        self._word = str(word) if word else ""
+        self._syllable = str(syllable) if syllable else ""
+        self._phone = str(phone) if phone else ""
+
+    word = property(lambda self: self._word)
+    syllable = property(lambda self: self._syllable)
+    phone = property(lambda self: self._phone)
+
+    def __eq__(self, other):
+        return (
+            isinstance(other, Separator)
+            and (self.word, self.syllable, self.phone) == (other.word, other.syllable, other.phone)
+        )
+
+    def __hash__(self):
+        return hash((self.word, self.syllable, self.phone))
+
+    def __contains__(self, value):
+        return value in {self.phone, self.syllable, self.word}
 
     def __repr__(self):
-        return f"Separator(phone={self.phone!r}, syllable={self.syllable!r}, word={self.word!r})"
+        return f"Separator(word={self.word!r}, syllable={self.syllable!r}, phone={self.phone!r})"
+
+
+# nlp-it's IPA line: syllables cut by ".", words by a space.
+NLP_IT_SEPARATOR = Separator(word=" ", syllable=".", phone="")
+
+# How the input is read: plain text unless SSML is asked for ("detect": SSML when the text starts with
+# <speak or <?xml).
+_SSML = {None: 0, False: 0, True: 1, "detect": -1}
 
 
 class NlpItError(RuntimeError):
@@ -32,7 +63,7 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
-_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE}
+_NOTATIONS = (None, "nlp-it", "espeak")
 
 
 def _text(value):
@@ -63,6 +94,7 @@ class FrontEnd:
         # Calls in flight on the handle; close() waits for them, so no call runs on a closed handle.
         self._calls = 0
         self._idle = threading.Condition()
+        self._maps = {}  # voice config path -> phoneme map handle, guarded by _idle
         config = self._lib.nlp_it_config_new()
         if not config:
             raise MemoryError("out of memory")
@@ -106,6 +138,10 @@ class FrontEnd:
                 self._idle.wait()
         if handle:
             self._lib.nlp_it_close(handle)
+        with self._idle:
+            maps, self._maps = self._maps, {}
+        for m in maps.values():
+            self._lib.nlp_it_phoneme_map_free(m)
 
     @contextlib.contextmanager
     def _open_handle(self):
@@ -148,25 +184,61 @@ class FrontEnd:
         with self._open_handle() as handle:
             return self._lib.nlp_it_module_path(handle).decode()
 
-    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml):
-        sep = separator or Separator(phone="", syllable=".", word=" ")
-        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml)
+    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
+                marks=None, notation=None, tie=False, syllables=False, phoneme_map=None):
+        sep = separator or NLP_IT_SEPARATOR
+        if ssml not in _SSML:
+            raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        if notation not in _NOTATIONS:
+            raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
+        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
+               _SSML[ssml], marks, notation, bool(tie), bool(syllables), phoneme_map)
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
-        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode()]
+        # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
+                None if output == "ipa" else output.encode(), None if marks is None else marks.encode(),
+                notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator = keep
+        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep[:4]
+        f.notation = keep[5]
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
-        f.output = _OUTPUTS[output]
-        f.ssml = {None: -1, False: 0, True: 1}[ssml]
+        f.ssml = _SSML[ssml]
+        if marks is not None:
+            f.punctuation_marks = keep[4]
+        f.tie = int(bool(tie))
+        f.syllables = int(bool(syllables))
+        f.phoneme_map = phoneme_map
         self._formats[key] = (f, keep)
         return f
+
+    def _phoneme_map(self, voice_config):
+        """The phoneme map of a piper voice's JSON config, read once per path and front end."""
+        path = str(voice_config)
+        with self._idle:
+            handle = self._maps.get(path)
+        if handle is not None:
+            return handle
+        handle = self._lib.nlp_it_phoneme_map_load(path.encode())
+        if not handle:
+            raise MemoryError("out of memory")
+        status = self._lib.nlp_it_phoneme_map_status(handle)
+        if status != C.OK:
+            message = self._lib.nlp_it_phoneme_map_error(handle).decode("utf-8", "replace")
+            self._lib.nlp_it_phoneme_map_free(handle)
+            raise NlpItError(status, message)
+        with self._idle:
+            # Another thread may have read the same file meanwhile: one map per path is kept.
+            kept = self._maps.setdefault(path, handle)
+        if kept is not handle:
+            self._lib.nlp_it_phoneme_map_free(handle)
+        return kept
 
     def _call(self, text, f):
         data = _text(text)
@@ -194,11 +266,21 @@ class FrontEnd:
         preserve_punctuation=False,
         with_stress=True,
         pauses=True,
-        ssml=None,
+        ssml=False,
+        punctuation_marks=None,
+        notation=None,
+        tie=False,
+        syllables=False,
     ):
         """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
-        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause. The text
+        is plain unless `ssml` is True (or "detect"). With `preserve_punctuation`, `punctuation_marks` (a
+        string of characters) names the marks kept; None keeps every one. notation="espeak" writes the
+        symbols espeak-ng prints for Italian (piper's voices read them): the stress mark before the vowel,
+        the clause marks , . ? ! : ; at the pauses, no syllables unless `syllables`; `tie` joins an
+        affricate's letters with a tie bar."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks, notation, tie, syllables)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -206,9 +288,37 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
-                       pauses=True, njobs=1, ssml=None):
+                       pauses=True, njobs=1, ssml=False, punctuation_marks=None, notation=None, tie=False,
+                       syllables=False):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks, notation, tie, syllables)
+        return self._many(texts, f, njobs, self._ipa)
+
+    def phoneme_ids(self, text, voice_config, notation="espeak", njobs=1, ssml=False):
+        """The phoneme IDs a piper voice takes for a text (or a list of IDs per text of a list, on `njobs`
+        threads): its IPA in the espeak notation, framed as piper's runtime frames it ("^", "_" after each
+        phoneme, "$"), by the phoneme_id_map of `voice_config` (the voice's .onnx.json). A phoneme the voice
+        lacks raises NlpItError naming it and the word."""
+        f = self._format(None, True, False, True, True, False, "ipa", ssml, None, notation, False, False,
+                         self._phoneme_map(voice_config))
+        if isinstance(text, (str, bytes)):
+            result = self._call(text, f)
+            try:
+                return self._ids(result)
+            finally:
+                self._lib.nlp_it_result_free(result)
+        return self._many(text, f, njobs, self._ids)
+
+    def _ipa(self, result):
+        return self._string(self._lib.nlp_it_result_ipa, result)
+
+    def _ids(self, result):
+        n = ctypes.c_size_t()
+        p = self._lib.nlp_it_result_ids(result, ctypes.byref(n))
+        return [p[i] for i in range(n.value)]
+
+    def _many(self, texts, f, njobs, read):
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -228,14 +338,14 @@ class FrontEnd:
                 if status != C.OK:
                     message = self._lib.nlp_it_result_error(r).decode("utf-8", "replace")
                     raise NlpItError(status, f"text {i}: {message}")
-                out.append(self._string(self._lib.nlp_it_result_ipa, r))
+                out.append(read(r))
         finally:
             for i in range(n):
                 if results[i]:
                     self._lib.nlp_it_result_free(results[i])
         return out
 
-    def words(self, text, separator=None, with_stress=True, ssml=None):
+    def words(self, text, separator=None, with_stress=True, ssml=False):
         """The words of a text with their IPA, transcription and source span (code points of `text`)."""
         f = self._format(separator, True, False, with_stress, False, True, "ipa", ssml)
         result = self._call(text, f)
@@ -259,11 +369,13 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-    def output(self, text, format="tree", ssml=None):
-        """The text in one of nlp-it's output formats: "tree", "ipa", "json" or "transcribe"."""
-        if format not in _OUTPUTS:
+    def output(self, text, format="tree", ssml=False, voice_config=None):
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
+        names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
+        if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
-        f = self._format(None, True, False, True, True, False, format, ssml)
+        phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
+        f = self._format(None, True, False, True, True, False, format, ssml, phoneme_map=phoneme_map)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_output, result)

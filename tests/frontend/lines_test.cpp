@@ -146,10 +146,13 @@ TEST(LineRecords, AnIdOfMalformedUtf8IsAnInputErrorEvenWithSkipBad) {
         for (bool skip : {false, true}) {
             std::vector<std::string> args = {"--lines", "--id", "--format", format};
             if (skip) args.push_back("--skip-bad");
-            const CommandResult r = nlpIt(args, "a\tore\nid\xff" "1\tore\n");
+            const CommandResult r = nlpIt(args,
+                                          "a\tore\nid\xff"
+                                          "1\tore\n");
             EXPECT_EQ(r.exitCode, 2) << format << skip;
-            EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
-                             "invalid lead byte\n");
+            EXPECT_EQ(r.err,
+                      "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
+                      "invalid lead byte\n");
             EXPECT_EQ(splitLines(r.out).size(), 1u) << r.out;  // the record before it, whole
         }
 }
@@ -276,7 +279,7 @@ TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
     std::string text = corpus();
     ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
     for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
-    for (const char* format : {"ipa", "tree", "json", "transcribe"}) {
+    for (const char* format : {"ipa", "tree", "json", "transcribe", "text"}) {
         const CommandResult one = nlpIt({"--format", format}, text);
         ASSERT_EQ(one.exitCode, 0) << one.err;
         for (const char* jobs : {"2", "8"}) {

@@ -58,3 +58,22 @@ TEST(Measure, NoUnitAcrossALineBreak) {
     };
     expectHeard(cases);
 }
+
+TEST(Measure, DataAndElectricalUnits) {
+    const ReadingCase cases[] = {
+        {"10 MiB e 2 GiB", "[dieci mebibyte] e [due gibibyte]"},
+        {"300 dpi", "[tre cento punti per pollice]"},
+        {"corpo 12 pt", "corpo [dodici punti]"},
+        {"3 km/s", "[tre chilometri al secondo]"},
+        {"5 ms, 3 MHz, 2 GHz, 4 kWh",
+         "[cinque millisecondi] , [tre megahertz] , [due gigahertz] , [quattro chilowattora]"},
+        // A capital letter is an ampere after two digits or decimals and a space, not before a full stop of
+        // an abbreviation.
+        {"16 A", "[sedici ampere]"},
+        {"2,5 A.", "[due virgola cinque ampere] ."},
+        {"classe 5 A", "classe [cinque] A"},
+        {"72A", "[settantadue a]"},
+        {"4000 A.C.", "[quattro mila] [a ci] ."},
+    };
+    expectHeard(cases);
+}

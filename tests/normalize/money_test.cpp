@@ -50,3 +50,17 @@ TEST(Money, NoAmountNoMoney) {
     };
     expectHeard(cases);
 }
+
+TEST(Money, CurrencyCodesInSmallLetters) {
+    const ReadingCase cases[] = {
+        {"10 chf", "[dieci franchi svizzeri]"},
+        {"3 gbp", "[tre sterline]"},
+        {"5 usd", "[cinque dollari]"},
+        {"7 eur", "[sette euro]"},
+        {"1 usd", "[un dollaro]"},
+        // Before the amount only in capitals; a word that is no code stays.
+        {"usd 5", "usd [cinque]"},
+        {"5 abc", "[cinque] abc"},
+    };
+    expectHeard(cases);
+}

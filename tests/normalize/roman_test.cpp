@@ -79,3 +79,26 @@ TEST(Roman, LookAlikesAndBadForms) {
     };
     expectHeard(cases);
 }
+
+TEST(Roman, AfterNamesAndProducts) {
+    const ReadingCase cases[] = {
+        // Products and sequels: the cardinal.
+        {"Pentium IV", "Pentium [quattro]"},
+        {"Windows System III", "Windows System [tre]"},
+        {"Rocky II", "Rocky [due]"},
+        // Rulers: an ordinal agreeing with the name; a ruler's name licenses "I".
+        {"Caterina II", "Caterina [seconda]"},
+        {"Elisabetta I", "Elisabetta [prima]"},
+        {"Napoleone I", "Napoleone [primo]"},
+        // Any other capitalised word: the masculine ordinal, and "I" stays a letter.
+        {"Analisi Matematica II", "Analisi Matematica [secondo]"},
+        {"Carlo V", "Carlo [quinto]"},
+        {"Giovanni I", "Giovanni I"},
+        // A numeral of a thousand or more alone is a year.
+        {"MMXXIV", "[due mila ventiquattro]"},
+        {"Copyright MMXXIV", "Copyright [due mila ventiquattro]"},
+        {"MCMXCIX", "[mille nove cento novantanove]"},
+        {"MMX", "MMX"},
+    };
+    expectHeard(cases);
+}
