@@ -473,7 +473,9 @@ TEST(FrontendApi, ToldSsmlFromItsStart) {
         {"<speak>ciao</speak>", 1},
         {"\xEF\xBB\xBF \n<?xml version=\"1.0\"?>", 1},
         {"ciao <speak>", 0},
-        {"<p>ciao</p>", 0},
+        {"<p>ciao</p>", 1},  // a document, refused for its root
+        {"<3 ciao", 0},
+        {"<p lang", -1},
         {"  <spe", -1},
         {"\xEF\xBB", -1},
     };
