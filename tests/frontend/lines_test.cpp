@@ -243,7 +243,7 @@ TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
 TEST(LineRecords, GnuParallelGivesTheSameOutputAsOneProcess) {
     if (runCommand({"/bin/sh", "-c", "command -v parallel"}, "").exitCode != 0)
         GTEST_FAIL() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
-    const std::string path = testing::TempDir() + "corpus.txt";
+    const std::string path = uniqueTempPath("corpus.txt");  // other runs may share the temporary folder
     writeFile(path, corpus());
     const std::string command = kCommand + " --lexicon " + kLexicon + " --lines --format ipa";
     // The README's recipe, with small blocks so that many processes share the corpus.
