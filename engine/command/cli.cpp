@@ -95,7 +95,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                        "The rules' tables learned from the system lexicon (default "
                        "share/nlp_it/learned_rules.txt beside the library directory)")
             ->type_name("PATH");
-    app.add_flag("--no-learned-rules", o.noLearnedRules, "The letter-to-sound rules without the learned tables")
+    app.add_flag("--no-learned-rules", o.noLearnedRules,
+                 "The letter-to-sound rules without the learned tables")
         ->excludes(learnedRules);
     app.add_option("--encoding", o.encoding,
                    "The input's encoding: utf-8 (the default), latin1 (ISO-8859-1) or cp1252 (Windows-1252)")

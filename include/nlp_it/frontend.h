@@ -60,8 +60,8 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "lexicon" (a word<TAB>transcription file; each call adds one, looked up in the order given),
  * "rules" ("on" or "off": the built-in letter-to-sound rules for words no lexicon has; default on),
  * "system-lexicon" ("on", "off" or a path: the Italian Festival lexicon read after the lexicons, with its
- *   corrections; "on" is the standard path /usr/share/festival/dicts/ifd/lex.out; a missing file at the
- *   standard path is passed over, one given by path is an error when the front end opens; default on),
+ *   corrections; "on" is the standard path /usr/share/festival/dicts/ifd/lex.out; a missing or unusable
+ *   file is no error: the rules answer instead, and the verbose notes say why; default on),
  * "learned-rules" (a path: the letter-to-sound tables learned from that lexicon, learned_rules.txt; default
  *   <this library's directory>/../share/nlp_it/learned_rules.txt; "off": the rules without them; a missing
  *   file at the default place is passed over, one given by path is an error when the front end opens),

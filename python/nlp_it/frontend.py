@@ -125,6 +125,9 @@ class FrontEnd:
         if status != C.OK:
             message = self._lib.nlp_it_frontend_error(handle).decode("utf-8", "replace")
             self._lib.nlp_it_close(handle)
+            if status == C.STATUS.get("module"):
+                # The library names its own setting; from Python it is FrontEnd's argument.
+                message += "\n(give FrontEnd(module=PATH) the path of libNLP_IT.so)"
             raise NlpItError(status, message)
         self._handle = handle
         # The format of the last call, kept with the bytes its pointers refer to.

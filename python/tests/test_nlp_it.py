@@ -60,6 +60,9 @@ def test_phonemize_lines_as_phonemizer_has_them():
     # A list: one result per utterance, empty lines left out unless kept.
     out = phonemize(SENTENCES)
     kept = [s for s in SENTENCES if s.strip()]
+    # Written out, since one call per text runs the same path as the list does.
+    assert out[0] == "il̚ tre mar̚ʦo ore djɛʧi "
+    assert out[1] == "ʧao kome staj "
     assert out == [phonemize(s) for s in kept]
     assert out[2] == ""  # "..." has no words
     assert all("\n" not in o for o in out)
@@ -210,6 +213,7 @@ def test_errors(golden):
     with pytest.raises(NlpItError) as missing:
         FrontEnd(module="/nonexistent/libNLP_IT.so")
     assert missing.value.status == 3
+    assert "FrontEnd(module=PATH)" in str(missing.value) and "--module" not in str(missing.value)
     with pytest.raises(NlpItError) as batch:
         golden.phonemize_many(["ciao", b"\xff"])
     assert batch.value.status == 2 and "text 1" in str(batch.value)
@@ -338,3 +342,25 @@ def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
         assert eval(expression, scope) == expected, line
         checked += 1
     assert checked >= 2
+
+
+def test_a_library_of_another_layout_is_refused():
+    """The package's copies of the C structures must have the library's sizes; a library of another release
+    is refused at load, naming both sizes, before any call could read or write the wrong bytes."""
+    real = nlp_it._library.load()
+
+    class OtherRelease:
+        _name = "/somewhere/libnlp_it_frontend.so"
+        nlp_it_version = real.nlp_it_version
+        nlp_it_word_size = real.nlp_it_word_size
+
+        @staticmethod
+        def nlp_it_format_size():
+            return real.nlp_it_format_size() + 8
+
+    nlp_it._library.check_structures(real)  # the library this package is tested with fits
+    with pytest.raises(ImportError) as refused:
+        nlp_it._library.check_structures(OtherRelease)
+    message = str(refused.value)
+    assert "/somewhere/libnlp_it_frontend.so" in message and "nlp_it_format" in message
+    assert str(real.nlp_it_format_size() + 8) in message and "different versions" in message

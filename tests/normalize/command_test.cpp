@@ -74,6 +74,7 @@ TEST(Command, TextFormatIsTheTextReadAloud) {
               "Parte alle nove e quindici, binario tre.\n"
               "Poi basta!\n"
               "Il kernel cinque punto dieci punto tre\n");
+    EXPECT_EQ(nlpIt({"--format", "text", "L'8 marzo"}).out, "L'otto marzo\n");
     const CommandResult off = nlpIt({"--format", "text", "--no-normalize", "alle 9:15"});
     ASSERT_EQ(off.exitCode, 0) << off.err;
     EXPECT_EQ(off.out, "alle nove: quindici\n");
