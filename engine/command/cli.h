@@ -24,8 +24,13 @@ struct Options {
     bool noLearnedRules = false;
     bool noNormalize = false;
     bool citation = false;
+    std::string encoding = "utf-8";  // of the input: utf-8, latin1 or cp1252
     std::string module;
     bool verbose = false;
+    std::string notation;     // empty: espeak for --format ids, else nlp-it
+    bool tie = false;         // espeak: affricates with a tie bar
+    bool syllables = false;   // espeak: syllables cut by the syllable separator
+    std::string voiceConfig;  // a piper voice's JSON config, for --format ids
     RecordOptions records;
     SpeechOptions speech;
 };

@@ -67,6 +67,8 @@ class LineRecords {
                 StandardOutput& out)
         : frontend_(frontend), format_(format), options_(options), input_(input), out_(out) {
         json_ = options.format == "json";
+        ids_ = options.format == "ids";
+        text_ = options.format == "text";
         if (json_) {
             version_ = nlp_it_version();
             data_ = nlp_it_data_hash(frontend);
@@ -146,7 +148,8 @@ class LineRecords {
             }
             if (auto err = decodeUtf8(r.text, check)) {
                 const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
-                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason;
+                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason +
+                                         windows1252Hint(r.text, err->offset);
                 if (!options_.records.skipBad) {
                     b.failed = true;
                     b.code = kExitInput;
@@ -210,11 +213,25 @@ class LineRecords {
     // The record's output line; `result` null for an empty one.
     void line(Batch& b, const Record& r, nlp_it_result* result) {
         size_t length = 0;
-        const char* ipa = result ? nlp_it_result_ipa(result, &length) : "";
+        const char* ipa = !result ? ""
+                          : text_ ? nlp_it_result_output(result, &length)
+                                  : nlp_it_result_ipa(result, &length);
+        // The text's last sentence ends its line.
+        if (text_ && length > 0 && ipa[length - 1] == '\n') --length;
+        size_t idCount = 0;
+        const int64_t* ids = result ? nlp_it_result_ids(result, &idCount) : nullptr;
         if (!json_) {
             if (options_.records.id) {
                 b.output += r.id;
                 b.output += options_.records.idSeparator;
+            }
+            if (ids_) {
+                for (size_t i = 0; i < idCount; ++i) {
+                    if (i) b.output += ' ';
+                    b.output += std::to_string(ids[i]);
+                }
+                b.output += '\n';
+                return;
             }
             // A line end inside a separator would break the one-line promise.
             for (std::size_t i = 0; i < length; ++i) b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
@@ -229,6 +246,14 @@ class LineRecords {
         }
         o += ",\"ipa\":";
         appendJsonString(o, std::string_view(ipa, length));
+        if (format_.phoneme_map) {
+            o += ",\"ids\":[";
+            for (size_t i = 0; i < idCount; ++i) {
+                if (i) o += ',';
+                o += std::to_string(ids[i]);
+            }
+            o += ']';
+        }
         o += ",\"words\":[";
         const size_t n = result ? nlp_it_result_word_count(result) : 0;
         for (size_t i = 0; i < n; ++i) {
@@ -278,6 +303,8 @@ class LineRecords {
     InputReader& input_;
     StandardOutput& out_;
     bool json_ = false;
+    bool ids_ = false;
+    bool text_ = false;  // the record's words as read, its sentences on one line
     std::string version_, data_;
 
     std::string pending_;  // input read; the lines before start_ are taken

@@ -21,6 +21,7 @@ struct nlp_it_result {
     std::string output;
     std::size_t sentences = 0;
     std::vector<frontend::WordOut> words;
+    std::vector<int64_t> ids;
     std::vector<int16_t> samples;  // of nlp_it_speak
     int rate = 0;
 };
@@ -35,6 +36,7 @@ void fail(nlp_it_result& r, nlp_it_status status, std::string message) {
     r.ipa.clear();
     r.output.clear();
     r.words.clear();
+    r.ids.clear();
     r.samples.clear();
     r.rate = 0;
     r.sentences = 0;
@@ -81,17 +83,21 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             r.ipa += line;
         }
         if (!options.strip && !r.ipa.empty()) r.ipa += options.wordSeparator;
+        // Each sentence's phonemes were found in the map; what joins them may still be missing.
+        if (format.phoneme_map && format.phoneme_map->map && !r.ipa.empty())
+            if (const auto missing = format.phoneme_map->map->append(r.ipa, r.ids))
+                throw engine::EngineError(engine::kExitInput, "the voice has no phoneme ID for " +
+                                                                  engine::describePhoneme(missing->symbol) +
+                                                                  " (the word separator)");
         r.output = std::move(runner.output);
         r.words = std::move(runner.words);
         r.sentences = runner.sentences;
         r.messages = worker.messages.take();
         r.status = NLP_IT_OK;
-    } catch (const engine::EngineError& e) {
-        fail(r, statusOf(e.code()), e.what());
-    } catch (const std::bad_alloc&) {
-        fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
-    } catch (const std::exception& e) {
-        fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    } catch (...) {
+        std::string error;
+        const nlp_it_status status = caughtStatus(error);
+        fail(r, status, std::move(error));
     }
 }
 
@@ -193,6 +199,12 @@ const char* nlp_it_result_ipa(const nlp_it_result* result, size_t* length) {
     return result ? result->ipa.c_str() : "";
 }
 
+const int64_t* nlp_it_result_ids(const nlp_it_result* result, size_t* count) {
+    const bool any = result && !result->ids.empty();
+    if (count) *count = any ? result->ids.size() : 0;
+    return any ? result->ids.data() : nullptr;
+}
+
 const char* nlp_it_result_output(const nlp_it_result* result, size_t* length) {
     if (length) *length = result ? result->output.size() : 0;
     return result ? result->output.c_str() : "";
@@ -257,12 +269,10 @@ nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t l
         r.sentences = spoken.sentences;
         r.messages = std::move(spoken.messages);
         r.status = NLP_IT_OK;
-    } catch (const engine::EngineError& e) {
-        frontend::fail(r, frontend::statusOf(e.code()), e.what());
-    } catch (const std::bad_alloc&) {
-        frontend::fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
-    } catch (const std::exception& e) {
-        frontend::fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    } catch (...) {
+        std::string error;
+        const nlp_it_status status = frontend::caughtStatus(error);
+        frontend::fail(r, status, std::move(error));
     }
     return r.status;
 }

@@ -6,7 +6,7 @@ namespace engine::normalize {
 
 namespace {
 
-constexpr std::size_t kMaxSignificantDigits = 12;
+constexpr std::size_t kMaxSignificantDigits = kMaxCardinalDigits;
 // Beyond three decimals the digits are read one by one, so any number of them can be said.
 constexpr std::size_t kMaxFractionDigits = 32;
 constexpr std::size_t kMaxDecimalsAsNumber = 3;
@@ -98,10 +98,6 @@ char genderOf(const std::string& noun, const Tables& data, bool plural) {
         gender = Table::field(row, 1)[0];
     }
     return gender;
-}
-
-void makeFeminine(std::string& words) {
-    if (!words.empty() && words.back() == 'o') words.back() = 'a';
 }
 
 void makePlural(std::string& words) {

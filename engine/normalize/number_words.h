@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "numbers.h"
 #include "speaker.h"
 #include "tables.h"
 #include "tokens.h"
@@ -37,8 +38,7 @@ bool speakOne(Speaker& speak, char gender, std::string_view noun, const Tables& 
 // 'f' or 'm', from gender.tsv; of a plural noun ("tazze") by the table's plural endings.
 char genderOf(const std::string& noun, const Tables& data, bool plural = false);
 
-// Ordinal words made feminine ("primo" -> "prima") or plural ("terzo" -> "terzi").
-void makeFeminine(std::string& words);
+// Ordinal words made plural ("terzo" -> "terzi"); makeFeminine is in numbers.h.
 void makePlural(std::string& words);
 
 void appendWords(std::string& out, const std::string& words);

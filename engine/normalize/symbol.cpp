@@ -70,17 +70,9 @@ std::optional<Span> readSymbol(const Context& c) {
     if (digitsAt(t, i, 1, 6) && startAt(t, i)) return betweenDigits(c);
     if (t[i].kind != RawKind::Punct || t[i].text.size() != 1 || i + 1 >= t.size()) return std::nullopt;
     if (auto span = bracketedAddress(c)) return span;
-    // "~5": about.
-    if (punctAt(t, i, u'~') && startAt(t, i) && digitsAt(t, i + 1) && joined(t, i + 1)) {
-        const auto n = readNumber(t, i + 1, false);
-        Span span;
-        if (!n || !joined(t, i + 1) || !boundaryAt(t, i + 1 + n->count) ||
-            !speakNumber(*n, c.speak, span.words))
-            return std::nullopt;
-        span.words = c.data.word("number.about") + " " + span.words;
-        span.count = 1 + n->count;
-        return span;
-    }
+    // "~5": about; the number is read on its own ("~1 MB" -> "circa un megabyte").
+    if (punctAt(t, i, u'~') && startAt(t, i) && digitsAt(t, i + 1) && joined(t, i + 1))
+        return Span{1, c.data.word("number.about")};
     // Two marks written together may be one symbol: "<=", ">>".
     std::size_t last = i;
     const Row* row = nullptr;

@@ -75,6 +75,10 @@ bool versionEnd(const RawTokens& t, std::size_t k) {
 std::optional<Span> readStandard(const Context& c) {
     const RawTokens& t = c.t;
     const std::size_t i = c.i;
+    // Most capital words are followed by no number: they are passed over before any look-up.
+    if (!isAsciiUpperWord(t[i].text) ||
+        !(markThenDigits(t, i + 1, u'.') || (blankAt(t, i + 1) && digitsAt(t, i + 2))))
+        return std::nullopt;
     const Row* name = versionWord(c, i, "standard");
     if (!name || !startAt(t, i)) return std::nullopt;
     Span span;

@@ -12,6 +12,8 @@ const OutputFormat kFormats[] = {
      [](HostServices& host) { return makeTranscribeWriter(host); }},
     {"text", "the text as it is read aloud, one line per sentence", true,
      [](HostServices&) { return makeTextWriter(); }},
+    // The front end writes these from its IPA line, in the espeak notation unless told otherwise.
+    {"ids", "a piper voice's phoneme IDs, one line per sentence (needs --voice-config)", false, nullptr},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ struct OutputFormat {
     std::string_view name;         // as --format names it
     std::string_view description;  // for --help
     bool wordsOnly;                // only token-to-word runs before the writer gets the sentence
+    // Null for a format the front end writes from its IPA line (ids).
     std::unique_ptr<Writer> (*make)(HostServices& host);
 };
 

@@ -24,7 +24,8 @@ class TextWriter : public Writer {
             root,
             [&](Item* item, int) {
                 if (hasTag(item, WordTagName())) {
-                    if (!line.empty()) line += ' ';
+                    // "L'otto marzo": an elided word is written with the next.
+                    if (!line.empty() && line.back() != '\'') line += ' ';
                     appendEscaped(line, feature(item, "name"));
                     return false;
                 }

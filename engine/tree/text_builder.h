@@ -92,13 +92,13 @@ class TreeBuilder {
     void set(Item* item, const char* name, const char16_t* terminated);
     Item* token(Item* parent, std::u16string_view text, const char16_t* type);
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
-    void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
+    void emitNumber(const normalize::NumberPlan& plan, const RawTokens& tokens, std::size_t i);
     // Sub items for the alias over the covered tokens (taken from `covered`, then from `more` when given),
     // as many in a row as the alias's pieces and the tokens' units need.
     // `cls`, when given, is the normalizer's class, set as "class" on each item.
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
                  const std::string& lang, const char* cls = nullptr);
-    bool runConverter(const ConverterCall& call, std::string& words);
+    bool runConverter(const normalize::ConverterCall& call, std::string& words);
     // Defined in tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
     bool emitNormalized(const RawTokens& t, std::size_t& i);
     // Also there: say-as kinds the normalizer reads (date, time, telephone, currency ...); false leaves the
@@ -114,11 +114,13 @@ class TreeBuilder {
     SentenceSink& sink_;
     normalize::Normalizer* normalizer_ = nullptr;
     bool raw_;
+    std::u16string prepared(std::u16string_view text) const;
 
     Item* root_ = nullptr;
     Item* spare_ = nullptr;      // an emptied tree kept for the next sentence
     bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
+    int openBrackets_ = 0;       // "(" not yet closed in this sentence
     bool warnedNoConverter_ = false;
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
     std::size_t sentenceUnits_ = 0;   // code units of its tokens and aliases

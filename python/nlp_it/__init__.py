@@ -11,7 +11,7 @@ carries it), else where it is installed, else the build tree.
 
 from . import _library
 from .frontend import FrontEnd, NlpItError, Separator, Word
-from .phonemize import DEFAULT_PUNCTUATION_MARKS, PhonemizeError, default_separator, phonemize
+from .phonemize import DEFAULT_PUNCTUATION_MARKS, PhonemizeError, _frontend, default_separator, phonemize
 
 __all__ = [
     "DEFAULT_PUNCTUATION_MARKS",
@@ -22,6 +22,7 @@ __all__ = [
     "Word",
     "default_separator",
     "output_formats",
+    "phoneme_ids",
     "phonemize",
 ]
 
@@ -30,3 +31,11 @@ def output_formats():
     """The names FrontEnd.output() takes, as the library lists them (the default of nlp-it first)."""
     _library.load()
     return _library.OUTPUT_FORMATS
+
+
+def phoneme_ids(text, voice_config, njobs=1, frontend=None):
+    """The phoneme IDs a piper voice takes for a text, or one list per text of a list: the text in the
+    espeak notation, framed as piper's runtime frames it, by the phoneme_id_map of `voice_config` (the
+    voice's .onnx.json)."""
+    fe = frontend or _frontend()
+    return fe.phoneme_ids(text, voice_config, njobs=njobs)

@@ -338,7 +338,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml", "x"},
                   "",
                   1,
-                  "--format: xml not in {tree,ipa,json,transcribe,text}"},
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
+        ErrorCase{"IdsWithoutVoiceConfig",
+                  {"--format", "ids", "x"},
+                  "",
+                  1,
+                  "--format ids needs --voice-config FILE"},
+        ErrorCase{"VoiceConfigWithoutIds",
+                  {"--voice-config", "v.json", "x"},
+                  "",
+                  1,
+                  "--voice-config is for --format ids"},
+        ErrorCase{"MissingVoiceConfig",
+                  {"--format", "ids", "--voice-config", "/nonexistent/v.json", "x"},
+                  "",
+                  2,
+                  "error: cannot read the voice config /nonexistent/v.json: No such file or directory"},
+        ErrorCase{
+            "BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
+        ErrorCase{
+            "TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",
@@ -404,6 +423,32 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   "error: LangCreate gave no language object"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+TEST(EndToEnd, EspeakNotationAndPhonemeIds) {
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", kRoad}).out,
+              "il trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", "--tie", "--syllables", kRoad}).out,
+              "il trˈe mˈar.t͡so, ˈo.re djˈɛ.t͡ʃɪ.\n");
+    const std::string voice = uniqueTempPath("voice.onnx.json");
+    writeFile(voice, R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], ".": [10], "a": [14],
+        "e": [18], "i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}})");
+    // One line of IDs per sentence; with --lines one per record, its sentences joined by a space.
+    EXPECT_EQ(nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre. Il tre").out,
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n");
+    EXPECT_EQ(nlpIt({"--lines", "--format", "ids", "--voice-config", voice}, "Il tre. Il tre\n\n").out,
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 21 0 24 0 3 0 32 0 30 0 120 0 18 "
+              "0 2\n\n");
+    const CommandResult json = nlpIt({"--lines", "--format", "json", "--voice-config", voice}, "Il tre\n");
+    EXPECT_NE(json.out.find("\"ipa\":\"il trˈe\",\"ids\":[1,0,21,0,24,0,3,0,32,0,30,0,120,0,18,0,2]"),
+              std::string::npos)
+        << json.out;
+    const CommandResult missing = nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre marzo");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err,
+              "nlp-it: error: the voice has no phoneme ID for U+006D \"m\" in the word \"marzo\"\n");
+    EXPECT_EQ(missing.out, "");
+}
 
 TEST(EndToEnd, BadLexiconLineNamesFileAndLine) {
     const std::string path = tempFile("bad.tsv", "# words\ncasa\tk-a1|s-a\nroma\tr-o1|m-x\n");

@@ -74,9 +74,18 @@ TEST(Command, TextFormatIsTheTextReadAloud) {
               "Parte alle nove e quindici, binario tre.\n"
               "Poi basta!\n"
               "Il kernel cinque punto dieci punto tre\n");
+    EXPECT_EQ(nlpIt({"--format", "text", "L'8 marzo"}).out, "L'otto marzo\n");
     const CommandResult off = nlpIt({"--format", "text", "--no-normalize", "alle 9:15"});
     ASSERT_EQ(off.exitCode, 0) << off.err;
     EXPECT_EQ(off.out, "alle nove: quindici\n");
     // Nothing to read: no line.
     EXPECT_EQ(nlpIt({"--format", "text", "(((\"\"))) ..."}).out, "");
+}
+
+// With --lines, each record's sentences on one line; an empty record an empty line.
+TEST(Command, TextFormatOfLineRecords) {
+    const CommandResult r = runCommand({NLP_IT_COMMAND, "--no-rules", "--lines", "--format", "text"},
+                                       "Il kernel 5.10.3. Poi alle 9:15\n\n(max. 50)\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Il kernel cinque punto dieci punto tre. Poi alle nove e quindici\n\nmassimo cinquanta\n");
 }

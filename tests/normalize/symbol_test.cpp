@@ -32,7 +32,8 @@ TEST(Symbol, OperatorsPowersAndMarksAlone) {
         {"se (0 == 1)", "se ( [zero] [uguale a] [uno] )"},
         {"2^10", "[due elevato alla decima]"},
         {"2 ^ 3", "[due elevato alla terza]"},
-        {"x ~5 minuti", "x [circa cinque] minuti"},
+        {"x ~5 minuti", "x [circa] [cinque] minuti"},
+        {"il valore (~1 MB)", "il valore ( [circa] [un megabyte] )"},
         // Alone in brackets or quotes: the mark's name.
         {"il segno (*)", "il segno ( [asterisco] )"},
         {"premi \"+\"", "premi \" [più] \""},
