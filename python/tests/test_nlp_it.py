@@ -60,6 +60,9 @@ def test_phonemize_lines_as_phonemizer_has_them():
     # A list: one result per utterance, empty lines left out unless kept.
     out = phonemize(SENTENCES)
     kept = [s for s in SENTENCES if s.strip()]
+    # Written out, since one call per text runs the same path as the list does.
+    assert out[0] == "il̚ tre mar̚ʦo ore djɛʧi "
+    assert out[1] == "ʧao kome staj "
     assert out == [phonemize(s) for s in kept]
     assert out[2] == ""  # "..." has no words
     assert all("\n" not in o for o in out)

@@ -91,6 +91,15 @@ TEST(SsmlLimits, ManyAttributesOnOneElementAreRefused) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "nlp-it: error: SSML line 2: more than 64 attributes on one element\n");
     EXPECT_EQ(r.out, "");
+
+    // A comment in the document type's internal subset is skipped as a comment: its "[" opens nothing, and
+    // the bounds still hold for the document after it.
+    std::string typed = "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [ <!-- [ --> ]>\n<speak>\n<s";
+    for (int i = 0; i < 100; ++i) typed += " a" + std::to_string(i) + "=\"1\"";
+    typed += ">ciao</s></speak>";
+    r = runLimited({}, typed, 256 * kMiB);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "nlp-it: error: SSML line 4: more than 64 attributes on one element\n");
 }
 
 TEST(SsmlLimits, ATextAboveTenMegabytesIsRead) {

@@ -650,6 +650,61 @@ TEST(FrontendApi, AStreamStopsAtMalformedUtf8AndKeepsWhatCameBefore) {
     EXPECT_GT(out.size(), 0u);
     EXPECT_EQ(whole.compare(0, out.size(), out), 0);
     EXPECT_EQ(out.back(), '\n');
+
+    // A byte-order mark is dropped from the text but still counts in the offset.
+    std::string after;
+    s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &after);
+    const std::string marked =
+        "\xEF\xBB\xBF"
+        "ancora \xE2\x82 qui\n";
+    status = nlp_it_stream_feed(s, marked.data(), marked.size());
+    if (status == NLP_IT_OK) status = nlp_it_stream_finish(s);
+    EXPECT_EQ(status, NLP_IT_ERROR_INPUT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)),
+              "malformed UTF-8 in the input at byte 10: missing continuation byte (line 1)");
+    nlp_it_stream_close(s);
+}
+
+// A writer that refuses the bytes (any non-zero return, positive too) stops the stream: output lost is
+// never a success.
+TEST(FrontendApi, AWriterThatRefusesStopsTheStream) {
+    Frontend fe;
+    for (int refusal : {1, -1}) {
+        int calls = 0;
+        struct Refuser {
+            int* calls;
+            int result;
+        } refuser{&calls, refusal};
+        auto refuse = [](void* context, const char*, size_t) {
+            auto* r = static_cast<Refuser*>(context);
+            ++*r->calls;
+            return r->result;
+        };
+        nlp_it_format f = format();
+        nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, refuse, nullptr, &refuser);
+        const std::string text = "Ciao.\n\nCasa.\n";
+        nlp_it_status status = nlp_it_stream_feed(s, text.data(), text.size());
+        if (status == NLP_IT_OK) status = nlp_it_stream_finish(s);
+        EXPECT_EQ(status, NLP_IT_ERROR_FAILURE) << "writer result " << refusal;
+        EXPECT_EQ(calls, 1) << "writer result " << refusal;
+        nlp_it_stream_close(s);
+    }
+}
+
+// Of several failing texts, the batch reports the first in input order, whatever the threads.
+TEST(FrontendApi, ABatchReturnsTheFirstFailingStatusInInputOrder) {
+    Frontend fe;
+    const char* texts[] = {"ciao", "caf\xC3\x28", nullptr, "casa"};
+    const size_t lengths[] = {4, 5, 3, 4};
+    nlp_it_format f = format();
+    for (int jobs : {1, 4}) {
+        nlp_it_result* results[4] = {};
+        EXPECT_EQ(nlp_it_phonemize_many(fe.handle, texts, lengths, 4, &f, jobs, results), NLP_IT_ERROR_INPUT)
+            << "jobs " << jobs;
+        EXPECT_EQ(nlp_it_result_status(results[2]), NLP_IT_ERROR_ARGUMENT);
+        EXPECT_EQ(nlp_it_result_status(results[3]), NLP_IT_OK);
+        for (nlp_it_result* r : results) nlp_it_result_free(r);
+    }
 }
 
 TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {

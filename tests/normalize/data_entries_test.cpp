@@ -1,4 +1,6 @@
-// Every entry of the normalizer's tables, each in a text where it changes the reading.
+// Every entry of the normalizer's tables, each in a text where it changes the reading; and, since those
+// checks take their expectations from the tables themselves, a few readings per table written out by hand,
+// which a lost row or a wrong value breaks.
 #include <string>
 
 #include "normalize/tables.h"
@@ -15,6 +17,59 @@ bool contains(const std::string& s, const std::string& part) {
 }
 
 }  // namespace
+
+TEST(DataEntries, HandWrittenReadingsOfEachTable) {
+    struct Case {
+        const char* table;
+        const char* text;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"abbreviations", "il Sig. Rossi", "il [signor] Rossi"},
+        {"abbreviations", "vedi art. 3", "vedi [articolo] [tre]"},
+        {"acronyms", "la FIFA", "la FIFA"},
+        {"acronyms", "l'ONU", "l'ONU"},
+        {"agreement_skip", "1 e 2", "[uno] e [due]"},
+        {"agreement_skip", "1 in 3", "[uno] in [tre]"},
+        {"calendar", "lun-ven", "[da lunedì a venerdì]"},
+        {"calendar", "3 ago", "[tre agosto]"},
+        {"currencies", "5 CHF", "[cinque franchi svizzeri]"},
+        {"currencies", "5 $", "[cinque dollari]"},
+        {"domains", "vedi sito.eu", "vedi [sito punto eu]"},
+        {"domains", "casa.org", "[casa punto org]"},
+        {"electronic", "www.casa.it", "[vu vu vu punto casa punto it]"},
+        {"electronic", "https://casa", "[acca ti ti pi esse due punti barra barra casa]"},
+        {"gender", "1 tema", "[un] tema"},
+        {"gender", "1 chiave", "[una] chiave"},
+        {"gender", "1 amica", "[un'amica]"},
+        {"letters", "di H. Verdi", "di [acca] Verdi"},
+        {"onsets", "1 zaino", "[uno] zaino"},
+        {"onsets", "1 sport", "[uno] sport"},
+        {"partitives", "il 1/4 dell'anno", "il [un quarto] dell'anno"},
+        {"phone_prefixes", "06 1234567", "[zero sei uno due tre quattro cinque sei sette]"},
+        {"phone_prefixes", "333 1234567", "[tre tre tre uno due tre quattro cinque sei sette]"},
+        {"phone_prefixes", "800 123456", "[otto zero zero uno due tre quattro cinque sei]"},
+        {"phone_prefixes", "803 116", "[otto zero tre uno uno sei]"},
+        {"roman_contexts", "la parte II", "la parte [seconda]"},
+        {"roman_contexts", "sul III", "sul [terzo]"},
+        {"roman_excluded", "Carlo I e atto I", "Carlo I e atto I"},
+        {"scales", "€ 4 mld", "[quattro miliardi di euro]"},
+        {"scales", "€ 4 mila", "[quattro mila euro]"},
+        {"suffix_letters", "720p", "[sette cento venti pi]"},
+        {"suffix_letters", "4k", "[quattro cappa]"},
+        {"symbols", "a & b", "a [e] b"},
+        {"symbols", "3 x 4", "[tre per quattro]"},
+        {"triggers", "alle 7.40", "alle [sette e quaranta]"},
+        {"triggers", "dal 8° piano", "dal [ottavo] piano"},
+        {"units", "5 mm", "[cinque millimetri]"},
+        {"units", "1 mg", "[un milligrammo]"},
+        {"words", "9:00-13:00", "[dalle nove alle tredici]"},
+        {"words", "1:00-2:00", "[dall'una alle due]"},
+        {"words", "+39 06 12345", "[più trentanove zero sei uno due tre quattro cinque]"},
+        {"words", "3/4 l", "[tre quarti di litro]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(hear(c.text).words, c.heard) << c.table << ": " << c.text;
+}
 
 TEST(DataEntries, Abbreviations) {
     for (const Row& row : tables().abbreviations.rows()) {

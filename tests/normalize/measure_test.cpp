@@ -5,6 +5,7 @@ TEST(Measure, UnitsOfEachKind) {
     const ReadingCase cases[] = {
         {"18 km", "[diciotto chilometri]"},
         {"2 kg", "[due chili]"},
+        {"2.50 kg", "[due] . [cinquanta chili]"},
         {"3 l", "[tre litri]"},
         {"40 km/h", "[quaranta chilometri orari]"},
         {"21 °C", "[ventuno gradi]"},

@@ -9,6 +9,10 @@ TEST(Money, CurrencyBeforeOrAfter) {
         {"7,20 euro", "[sette euro e venti]"},
         {"EUR 7,20", "[sette euro e venti]"},
         {"€7,05", "[sette euro e cinque]"},
+        // One digit of cents is tens of cents.
+        {"7,5 euro", "[sette euro e cinquanta]"},
+        // A group after the point has three digits, or the point is no thousands point.
+        {"1.5 euro", "[uno] . [cinque] euro"},
         {"40$", "[quaranta dollari]"},
         {"USD 3", "[tre dollari]"},
         {"£ 2,50", "[due sterline e cinquanta]"},

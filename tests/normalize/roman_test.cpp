@@ -33,6 +33,7 @@ TEST(Roman, CenturiesAfterAnArticle) {
         {"Nel XIII, a Firenze", "Nel [tredicesimo] , a Firenze"},
         {"dal XV al XVII", "dal [quindicesimo] al [diciassettesimo]"},
         {"la XVIII legislatura", "la [diciottesima] legislatura"},
+        {"nel XXI", "nel [ventunesimo]"},
         // One letter, beyond XXI, a look-alike or capitals around it: left as written.
         {"il V", "il V"},
         {"la X", "la X"},
