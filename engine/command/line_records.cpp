@@ -147,7 +147,8 @@ class LineRecords {
             }
             if (auto err = decodeUtf8(r.text, check)) {
                 const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
-                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason;
+                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason +
+                                         windows1252Hint(r.text, err->offset);
                 if (!options_.records.skipBad) {
                     b.failed = true;
                     b.code = kExitInput;

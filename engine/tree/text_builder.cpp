@@ -6,6 +6,7 @@
 #include "normalize/normalizer.h"
 #include "text/text_cutter.h"
 #include "text/typography.h"
+#include "text/unicode_form.h"
 #include "utf8.h"
 #include "utils_host.h"
 
@@ -81,6 +82,13 @@ std::u16string fromLatin1(std::string_view text) {
 TreeBuilder::TreeBuilder(LangProcessor* processor, HConverter* converter, const Reporter& reporter,
                          SentenceSink& sink, bool raw)
     : processor_(processor), converter_(converter), reporter_(reporter), sink_(sink), raw_(raw) {}
+
+// Every text reaches the module in NFC, and typography mapped unless raw.
+std::u16string TreeBuilder::prepared(std::u16string_view text) const {
+    if (!mayChangeUnderNfc(text)) return raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string composed = toNfc(text);
+    return raw_ ? composed : mapTypography(composed);
+}
 
 TreeBuilder::~TreeBuilder() {
     utt_free(root_);
@@ -389,10 +397,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     carried_.clear();
     std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
     carriedDone_ = 0;
-    if (raw_)
-        work_.append(text);
-    else
-        work_.append(mapTypography(text));
+    work_.append(prepared(text));
     TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
@@ -462,8 +467,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
 // ---- SSML leaves -----------------------------------------------------------------------------------------
 
 void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const std::string& lang) {
-    const std::u16string mapped = raw_ ? std::u16string(alias) : mapTypography(alias);
-    const std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string mapped = prepared(alias);
+    const std::u16string content = prepared(text);
     TextCutter covered(processor_, reporter_, content, true);
     emitSub(mapped, {}, &covered, kTypeSub, lang);
 }
@@ -503,7 +508,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(raw_ ? std::u16string(content) : mapTypography(content), dropped);
+    std::string narrow = toLatin1(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
@@ -555,7 +560,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
         sentenceUnits_ += end - from + content.size();
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
         Item* leaf = add(item);
-        set(leaf, "text", raw_ ? std::u16string(content) : mapTypography(content));
+        set(leaf, "text", prepared(content));
         content = {};
         from = end < ph.size() && (ph[end] == u'|' || ph[end] == u'-') ? end + 1 : end;
     } while (from < ph.size());

@@ -114,6 +114,7 @@ class TreeBuilder {
     SentenceSink& sink_;
     normalize::Normalizer* normalizer_ = nullptr;
     bool raw_;
+    std::u16string prepared(std::u16string_view text) const;
 
     Item* root_ = nullptr;
     Item* spare_ = nullptr;      // an emptied tree kept for the next sentence
