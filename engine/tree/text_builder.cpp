@@ -31,6 +31,14 @@ bool isClosing(const RawToken& t) {
     return isPunct(t, u'"') || isPunct(t, u'\'') || isPunct(t, u')') || isPunct(t, u']');
 }
 
+// Inside brackets, a full stop before a small letter or a digit ends no sentence: "(max. 50)", "(vd. sotto)".
+bool goesOnInside(const RawTokens& t, std::size_t k) {
+    if (k >= t.size()) return false;
+    if (t[k].kind == RawKind::Digits) return true;
+    const char16_t u = t[k].kind == RawKind::Word && !t[k].text.empty() ? t[k].text[0] : 0;
+    return (u >= u'a' && u <= u'z') || (u >= 0xDF && u <= 0xFF && u != 0xF7);
+}
+
 std::u16string_view trim(std::u16string_view s) {
     auto space = [](char16_t u) { return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r'; };
     while (!s.empty() && space(s.front())) s.remove_prefix(1);
@@ -174,6 +182,7 @@ void TreeBuilder::newRoot() {
 
 void TreeBuilder::flush() {
     pendingEnd_ = false;
+    openBrackets_ = 0;
     sentenceTokens_ = 0;
     sentenceUnits_ = 0;
     const bool speakable = speakable_;
@@ -437,7 +446,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         const RawToken& tok = t[i];
         if (tok.kind == RawKind::Space) {
             if (root_) {
-                if (terminalSeen_) pendingEnd_ = true;
+                if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
                 if (lineBreaks(tok.text) >= 2) pendingEnd_ = true;
                 if (sentenceTokens_ >= kMaxSentenceTokens || sentenceUnits_ >= kMaxSentenceUnits)
@@ -460,6 +469,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         beginContent();
         emitPlain(parent(), t, i, 1);
         terminalSeen_ = isTerminal(tok) || (terminalSeen_ && isClosing(tok));
+        if (isPunct(tok, u'(')) ++openBrackets_;
+        if (isPunct(tok, u')') && openBrackets_ > 0) --openBrackets_;
         ++i;
     }
 }
