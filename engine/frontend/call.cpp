@@ -120,7 +120,7 @@ std::string utf8Message(const std::string& source, std::string_view input, std::
     const std::size_t line =
         lineBase + static_cast<std::size_t>(std::count(input.begin(), input.begin() + upto, '\n'));
     return "malformed UTF-8 in " + source + " at byte " + std::to_string(byteBase + offset) + ": " + reason +
-           " (line " + std::to_string(line) + ")";
+           " (line " + std::to_string(line) + ")" + engine::windows1252Hint(input, offset);
 }
 
 }  // namespace frontend

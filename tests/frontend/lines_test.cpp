@@ -121,7 +121,7 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(failed.err,
               "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
-              "missing continuation byte\n");
+              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
     // The records before it are printed, whole.
     EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
