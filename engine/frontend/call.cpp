@@ -11,6 +11,7 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
+      worker_(worker),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
     static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
@@ -94,6 +95,9 @@ void SentenceRunner::sentence(Item* root) {
         stage(processor_->word2Phone(processor_, root), "word to phone");
         stage(processor_->word2Phrase(processor_, root), "word to phrase");
     }
+    // A reading, a converter or a stage that lost something to a failed allocation may have gone on
+    // without it: no such sentence is written.
+    checkAllocations(worker_);
     if (std::string why; host_.takeLookupFailure(why))
         throw engine::EngineError(engine::kExitFailure, why.empty()
                                                             ? "out of memory while looking up a pronunciation"

@@ -51,6 +51,7 @@ class SentenceRunner : public engine::SentenceSink {
     bool espeak_ = false;
     std::vector<int64_t> ids_;
     engine::HostServices& host_;
+    const Worker& worker_;
     bool wordsOnly_;
     bool wantWords_;
     std::unique_ptr<engine::Writer> writer_;

@@ -76,6 +76,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             builder.finish();
             runner.end();
         }
+        checkAllocations(worker);
         const RenderOptions options = renderOptions(format);
         for (const std::string& line : runner.lines) {
             if (line.empty()) continue;
