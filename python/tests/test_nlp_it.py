@@ -364,3 +364,17 @@ def test_a_library_of_another_layout_is_refused():
     message = str(refused.value)
     assert "/somewhere/libnlp_it_frontend.so" in message and "nlp_it_format" in message
     assert str(real.nlp_it_format_size() + 8) in message and "different versions" in message
+
+
+def test_the_learned_rules_are_a_setting(tmp_path):
+    # The default tables (beside the library), none, or a file of one's own: stress on the last letter.
+    own = tmp_path / "rules.txt"
+    own.write_text("stress\t\t0-\t1/1\n", encoding="utf-8")
+    read = {
+        setting: FrontEnd(system_lexicon=False, learned_rules=setting).phonemize("metodo")
+        for setting in (True, False, own)
+    }
+    assert read == {True: "ˈmɛ.to.do ‖", False: "meˈto.do ‖", own: "me.toˈdɔ ‖"}
+    with pytest.raises(NlpItError) as missing:
+        FrontEnd(learned_rules=tmp_path / "none.txt")
+    assert missing.value.status == 2 and "none.txt" in str(missing.value)

@@ -130,7 +130,7 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     EXPECT_EQ(withId.exitCode, 2);
     EXPECT_EQ(withId.err,
               "nlp-it: error: malformed UTF-8 in standard input at byte 13 (line 2): "
-              "missing continuation byte\n");
+              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
 
     // A record of malformed SSML is bad input too, not a failure of the command.
     const CommandResult ssml =
