@@ -14,7 +14,7 @@
 
 namespace pronounce {
 
-enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kDerived, kRules };
+enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kDerived, kLoanword, kRules };
 // "corrections", "system lexicon", "the lexicon's base and the rules", "rules", "none".
 const char* sourceName(Source source);
 

@@ -255,12 +255,13 @@ TEST(EndToEnd, SystemLexiconOptions) {
     const std::string festival = tempFile(
         "system.lex", "MNCL\n(\"casa\" S-FS (((k a1) 1) ((s a) 0)))\n(\"mai\" B (((m a1) 1) ((i) 0)))\n");
     const std::string user = tempFile("user.tsv", "mai\tm-a1-i\n");
-    CommandResult r =
-        bare({"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono xyz"});
+    CommandResult r = bare(
+        {"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono brumo show"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("sono\t")), "casa\tk-a1|s-a\nmai\tm-a1-i\n");
     for (const char* note : {"nlp-it: system lexicon ", "\"casa\" from system lexicon",
-                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"xyz\" from rules"})
+                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"brumo\" from rules",
+                             "\"show\" from loanword respelling and the rules"})
         EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
     // Left out, or missing: the rules answer, and -v says why.
     EXPECT_NE(
