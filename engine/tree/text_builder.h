@@ -142,6 +142,8 @@ class TreeBuilder {
     std::u16string carried_;
     std::size_t carriedDone_ = 0;
     RawTokens tokens_;
+    RawTokens beyond_;             // tokens cut after a paragraph break, out of sight until it is passed
+    bool afterParagraph_ = false;  // the last token handled was a paragraph break
 };
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.

@@ -357,6 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: cannot read the voice config /nonexistent/v.json: No such file or directory"},
         ErrorCase{
             "BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
+        ErrorCase{"NotationOfTheTree",
+                  {"--notation", "espeak", "x"},
+                  "",
+                  1,
+                  "--notation is for --format ipa or ids (or --lines --format json), not tree"},
         ErrorCase{
             "TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
