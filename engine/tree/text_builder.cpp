@@ -159,8 +159,21 @@ Item* TreeBuilder::containerFor(std::size_t index, Item* into) {
     if (enclosing == e.lang) return nullptr;
     Item* item = add(into);
     set(item, "tag", fromLatin1("ssml:" + e.element));
-    set(item, "xml:lang", fromLatin1(e.lang));
+    if (e.lang == "it-IT") {
+        set(item, "xml:lang", kItalian);
+    } else {
+        // Read by the module all the same, as the policy says; the tree keeps what the text was written in.
+        set(item, "xml:lang", kItalian);
+        set(item, "foreign", fromLatin1(e.lang));
+        set(root_, "foreign", fromLatin1(e.lang));
+    }
     return item;
+}
+
+bool TreeBuilder::inForeign() const {
+    for (std::size_t k = open_.size(); k-- > 0;)
+        if (!open_[k].lang.empty()) return open_[k].lang != "it-IT";
+    return false;
 }
 
 void TreeBuilder::newRoot() {

@@ -90,6 +90,7 @@ class FrontEnd:
         verbose=False,
         citation=False,
         learned_rules=True,
+        language_switch="read",
     ):
         self._lib = C.load()
         self._handle = None
@@ -120,6 +121,9 @@ class FrontEnd:
             settings.append(("typography", "on" if typography else "off"))
             settings.append(("verbose", "on" if verbose else "off"))
             settings.append(("citation", "on" if citation else "off"))
+            # Text in another language: "read" (the Italian rules), "spell" or "remove" (the sentence, or the
+            # text of a call, left out, as phonemizer's remove-utterance).
+            settings.append(("foreign", language_switch))
             for key, value in settings:
                 if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
                     raise ValueError(f"bad setting {key}={value!r}")

@@ -48,6 +48,16 @@ def test_text_output_is_the_text_read_aloud(golden):
     )
 
 
+def test_language_switch_reads_spells_or_removes_foreign_text():
+    text = ["Ho aperto Facebook.", "Poi basta."]
+    read = phonemize(text, language_switch="keep-flags")
+    assert read[0].split()[-1].startswith("fa")  # Facebook read by the Italian rules
+    assert phonemize(text, language_switch="remove-utterance") == ["", read[1]]
+    assert phonemize(text, language_switch="spell")[0] != read[0]
+    with FrontEnd(language_switch="remove") as fe:
+        assert fe.phonemize("Ho aperto Facebook. Poi basta.") == ""
+
+
 def test_citation_keeps_the_function_words_stress():
     kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
     with FrontEnd(citation=True, **kwargs) as dictionary:
