@@ -4,9 +4,9 @@
 set -eu
 packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 libicu-dev libxml2-dev libcli11-dev nlohmann-json3-dev fortunes-it festlex-ifd valgrind python3 python3-pytest
-python3-venv python3-setuptools python3-pip parallel"
+python3-venv python3-setuptools python3-pip parallel festival festival-dev festvox-itapc16k festvox-italp16k"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it"
+    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it espeak-ng sox"
 fi
 missing=""
 for p in $packages; do

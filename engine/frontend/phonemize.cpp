@@ -235,6 +235,10 @@ void nlp_it_speech_init(nlp_it_speech* speech) {
     *speech = nlp_it_speech{"pc", 1.0, 1.0, -1, "the input"};
 }
 
+size_t nlp_it_speech_size(void) {
+    return sizeof(nlp_it_speech);
+}
+
 nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length, const nlp_it_speech* speech,
                            nlp_it_result** result) {
     if (!result) return NLP_IT_ERROR_ARGUMENT;

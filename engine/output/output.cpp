@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "speech/segments_writer.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,8 @@ const OutputFormat kFormats[] = {
     {"json", "one JSON document", false, [](HostServices&) { return makeJsonWriter(); }},
     {"transcribe", "word<TAB>transcription for each word, as looked up", true,
      [](HostServices& host) { return makeTranscribeWriter(host); }},
+    {"segments", "the speech segments: phone, milliseconds, pitch targets (pc voice, rate 1)", false,
+     [](HostServices&) { return speech::makeSegmentsWriter(); }},
 };
 
 }  // namespace

@@ -212,6 +212,8 @@ typedef struct nlp_it_speech {
 } nlp_it_speech;
 
 NLP_IT_FRONTEND_API void nlp_it_speech_init(nlp_it_speech* speech);
+/* sizeof(nlp_it_speech) as this library was built, for bindings that declare it by hand. */
+NLP_IT_FRONTEND_API size_t nlp_it_speech_size(void);
 /* Speaks one UTF-8 text; the result holds 16-bit mono samples and their rate (nlp_it_result_samples).
  * SSML <break> keeps its time and <prosody rate pitch> scales the settings above for its content.
  * NLP_IT_ERROR_ARGUMENT when this build or this machine has no synthesizer, or no such voice. */

@@ -12,7 +12,7 @@ import threading
 
 from .frontend import FrontEnd, NlpItError, Separator, Word
 
-__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "default_separator"]
+__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "speak", "default_separator"]
 
 default_separator = Separator(phone="", syllable="", word=" ")
 
@@ -65,3 +65,10 @@ def phonemize(
     if prepend_text:
         out = list(zip(texts, out))
     return out[0] if single else out
+
+
+def speak(text, voice="pc", rate=1.0, pitch=1.0, ssml=None, frontend=None):
+    """The text spoken by one of Festival's Italian voices: (samples, sample_rate), 16-bit mono PCM in an
+    array('h'). See FrontEnd.speak; `frontend` is a FrontEnd to use instead of the shared default one."""
+    fe = frontend or _frontend()
+    return fe.speak(text, voice=voice, rate=rate, pitch=pitch, ssml=ssml)

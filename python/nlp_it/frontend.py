@@ -1,5 +1,6 @@
 """FrontEnd: one opened front end for repeated calls, safe to share between threads."""
 
+import array
 import contextlib
 import ctypes
 import threading
@@ -256,6 +257,41 @@ class FrontEnd:
                     )
                 )
             return out
+        finally:
+            self._lib.nlp_it_result_free(result)
+
+    def voices(self):
+        """The voices speak() can use on this machine, e.g. ["pc", "lp"]; [] without the synthesizer."""
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_voices(handle).decode().split()
+
+    def speak(self, text, voice="pc", rate=1.0, pitch=1.0, ssml=None):
+        """The text spoken by one of Festival's Italian voices ("pc" male, "lp" female): (samples, rate),
+        the samples an array('h') of 16-bit mono PCM at `rate` samples per second. `rate` (0.25 to 4) and
+        `pitch` (0.5 to 2) are factors on the voice's own; SSML <break> and <prosody> are honoured."""
+        data = _text(text)
+        s = C.Speech()
+        self._lib.nlp_it_speech_init(ctypes.byref(s))
+        voice_bytes = str(voice).encode()
+        s.voice = voice_bytes
+        s.rate = float(rate)
+        s.pitch = float(pitch)
+        s.ssml = {None: -1, False: 0, True: 1}[ssml]
+        result = ctypes.c_void_p()
+        with self._open_handle() as handle:
+            status = self._lib.nlp_it_speak(handle, data, len(data), ctypes.byref(s), ctypes.byref(result))
+        if not result:
+            raise MemoryError("out of memory")
+        try:
+            if status != C.OK:
+                raise NlpItError(status, self._lib.nlp_it_result_error(result).decode("utf-8", "replace"))
+            count = ctypes.c_size_t()
+            sample_rate = ctypes.c_int()
+            p = self._lib.nlp_it_result_samples(result, ctypes.byref(count), ctypes.byref(sample_rate))
+            samples = array.array("h")
+            if count.value:
+                samples.frombytes(ctypes.string_at(p, count.value * 2))
+            return samples, sample_rate.value
         finally:
             self._lib.nlp_it_result_free(result)
 
