@@ -1,18 +1,20 @@
-// Exit codes of nlp-it and the error that carries one up to main.
+// Exit codes of nlp-it (the C API's statuses) and the error that carries one up to main.
 #ifndef NLP_IT_ENGINE_ERRORS_H
 #define NLP_IT_ENGINE_ERRORS_H
 
 #include <stdexcept>
 #include <string>
 
+#include "nlp_it/frontend.h"
+
 namespace engine {
 
 enum ExitCode : int {
-    kExitOk = 0,
-    kExitUsage = 1,   // bad command line
-    kExitInput = 2,   // unreadable or malformed input, SSML or lexicon
-    kExitModule = 3,  // the module cannot be loaded or gives no usable processor
-    kExitFailure = 4  // out of memory in the host library, or output cannot be written
+    kExitOk = NLP_IT_OK,
+    kExitUsage = NLP_IT_ERROR_ARGUMENT,  // bad command line
+    kExitInput = NLP_IT_ERROR_INPUT,     // unreadable or malformed input, SSML or lexicon
+    kExitModule = NLP_IT_ERROR_MODULE,   // the module cannot be loaded or gives no usable processor
+    kExitFailure = NLP_IT_ERROR_FAILURE  // out of memory in the host library, or output cannot be written
 };
 
 class EngineError : public std::runtime_error {

@@ -18,8 +18,7 @@ MAY_USE = {
     "output": {"shared", "tree"},
     "speech": {"shared", "tree"},
     "frontend": {"shared", "text", "normalize", "pronounce", "tree", "output", "speech"},
-    # Still reads the writers' and the typography's tables, and the module's default paths.
-    "command": {"shared", "output", "text", "tree"},
+    "command": {"shared"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
@@ -33,7 +32,9 @@ def folder_of(engine, path):
 
 def resolve(root, engine, including, name):
     """The engine file an include names, or None for a header from elsewhere (include/, host/, utils/)."""
-    for base in (os.path.dirname(including), engine, root):
+    rel = os.path.relpath(including, engine).split(os.sep)
+    folder = os.path.join(engine, rel[0]) if len(rel) > 1 else engine
+    for base in (os.path.dirname(including), folder, engine, root):
         candidate = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(candidate):
             return candidate if candidate.startswith(engine + os.sep) else None

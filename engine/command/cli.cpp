@@ -5,13 +5,21 @@
 #include <iostream>
 
 #include "errors.h"
-#include "output/output.h"
-#include "text/typography.h"
-#include "utf8.h"
+#include "nlp_it/frontend.h"
 
 namespace engine {
 
 namespace {
+
+// The code point a UTF-8 text starts with (the library hands out valid UTF-8).
+char32_t firstCodePoint(const char* utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+    if (s[0] < 0x80) return s[0];
+    const int extra = s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : 1;
+    char32_t cp = s[0] & (0x3F >> extra);
+    for (int k = 1; k <= extra && s[k]; ++k) cp = (cp << 6) | (s[k] & 0x3F);
+    return cp;
+}
 
 std::string footer() {
     std::string s =
@@ -19,22 +27,18 @@ std::string footer() {
         "It is SSML with --ssml, or when it starts with <speak or <?xml.\n\n"
         "Before scanning, typographic characters become ones the Italian module accepts (--raw keeps "
         "them):\n";
-    std::size_t count = 0;
-    const TypographicMapping* table = typographicMappings(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string from;
-        appendUtf8(from, table[i].from);
+    const char *from, *to, *name;
+    for (std::size_t i = 0; nlp_it_typography(i, &from, &to, &name); ++i) {
+        const char32_t cp = firstCodePoint(from);
         s += "  U+";
         char hex[8];
-        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(table[i].from));
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(cp));
         s += hex;
         s += ' ';
-        s += table[i].from == u'\u00A0' || table[i].from == u'\u202F' || table[i].from == u'\u2009' ? " "
-                                                                                                    : from;
+        s += cp == 0xA0 || cp == 0x202F || cp == 0x2009 ? " " : from;
         s += "  ";
-        s += table[i].description;
-        const std::string to = toUtf8(table[i].to);
-        s += " -> " + (to == " " ? std::string("space") : to) + "\n";
+        s += name;
+        s += " -> " + (std::string_view(to) == " " ? std::string("space") : std::string(to)) + "\n";
     }
     s += "\nText the module does not accept is passed over (-v reports it).\n"
          "Numbers: up to 12 significant digits as a cardinal, with a leading zero or longer digit by digit,\n"
@@ -62,10 +66,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--raw", o.raw, "No typographic mapping before scanning");
     std::vector<std::string> formatNames;
     std::string formatHelp = "The output, one of";
-    for (const OutputFormat& f : outputFormats()) {
-        formatNames.emplace_back(f.name);
-        formatHelp +=
-            (formatNames.size() > 1 ? "; " : " ") + std::string(f.name) + ": " + std::string(f.description);
+    for (std::size_t i = 0; const char* name = nlp_it_output_name(i); ++i) {
+        formatNames.emplace_back(name);
+        formatHelp += (i > 0 ? "; " : " ") + std::string(name) + ": " + nlp_it_output_description(i);
     }
     auto* format = app.add_option("--format", o.format, formatHelp)
                        ->type_name("FORMAT")

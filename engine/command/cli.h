@@ -15,7 +15,7 @@ struct Options {
     std::string file;               // "-" for standard input
     bool ssml = false;
     bool raw = false;
-    std::string format = "tree";  // a name of outputFormats()
+    std::string format = "tree";  // a name nlp_it_output_name gives
     std::vector<std::string> lexicons;
     bool noRules = false;
     std::string systemLexicon;  // empty: the standard path

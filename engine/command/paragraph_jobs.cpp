@@ -7,8 +7,6 @@
 
 #include "errors.h"
 #include "ordered_jobs.h"
-#include "output/output.h"
-#include "text/ssml.h"
 
 namespace engine {
 
@@ -16,6 +14,9 @@ namespace {
 
 // Paragraphs are gathered into jobs of about this many bytes (a longer paragraph is a job of its own).
 constexpr std::size_t kJobBytes = 1 << 16;
+
+// A JSON document's sentences follow this; the command joins the documents of its jobs there.
+constexpr std::string_view kSentencesHead = "\"sentences\":[";
 
 bool white(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -35,7 +36,11 @@ struct Job {
 class ParagraphJobs {
   public:
     ParagraphJobs(nlp_it_frontend* fe, const nlp_it_format& format, InputReader& input, StandardOutput& out)
-        : fe_(fe), format_(format), input_(input), out_(out), output_(format.output_name ? format.output_name : "") {}
+        : fe_(fe),
+          format_(format),
+          input_(input),
+          out_(out),
+          output_(format.output_name ? format.output_name : "") {}
 
     void run(std::size_t jobs) {
         begin();
@@ -55,9 +60,11 @@ class ParagraphJobs {
         auto job = std::make_unique<Job>();
         if (first_) {
             // Enough of the start to tell SSML, which is one document and so one job.
-            while (!ended_ && format_.ssml < 0 && !ssmlStart(pending_))
+            while (!ended_ && format_.ssml < 0 &&
+                   nlp_it_looks_like_ssml(pending_.data(), pending_.size()) < 0)
                 if (!input_.read(pending_)) ended_ = true;
-            if (format_.ssml == 1 || (format_.ssml < 0 && looksLikeSsml(pending_))) {
+            if (format_.ssml == 1 ||
+                (format_.ssml < 0 && nlp_it_looks_like_ssml(pending_.data(), pending_.size()) == 1)) {
                 while (!ended_)
                     if (!input_.read(pending_)) ended_ = true;
                 job->ssml = true;
@@ -96,11 +103,27 @@ class ParagraphJobs {
         return job;
     }
 
+    // The JSON document's head (version, data hash, up to its sentences) is the library's: that of an empty
+    // text's document.
     void begin() {
         if (output_ != "json") return;
-        const std::string hash = nlp_it_data_hash(fe_);
-        if (hash.empty()) throw EngineError(kExitFailure, "out of memory");
-        out_.write(jsonDocumentHead(nlp_it_version(), hash));
+        nlp_it_format f = format_;
+        f.ssml = NLP_IT_INPUT_TEXT;
+        nlp_it_result* empty = nullptr;
+        const nlp_it_status status = nlp_it_phonemize(fe_, "", 0, &f, &empty);
+        struct Free {
+            nlp_it_result* r;
+            ~Free() { nlp_it_result_free(r); }
+        } guard{empty};
+        if (!empty) throw EngineError(kExitFailure, "out of memory");
+        if (status != NLP_IT_OK) throw EngineError(static_cast<ExitCode>(status), nlp_it_result_error(empty));
+        size_t n = 0;
+        const char* bytes = nlp_it_result_output(empty, &n);
+        const std::string_view document(bytes, n);
+        const std::size_t at = document.find(kSentencesHead);
+        if (at == std::string_view::npos)
+            throw EngineError(kExitFailure, "the JSON document has no sentences");
+        out_.write(document.substr(0, at + kSentencesHead.size()));
     }
     void end() {
         if (output_ == "json") out_.write("\n]}\n");
@@ -122,10 +145,11 @@ class ParagraphJobs {
             renumber(text);
         } else if (output_ == "json") {
             // {"version":...,"sentences":[ BODY \n]}\n, the bodies joined by commas.
-            constexpr std::string_view head = "\"sentences\":[", tail = "\n]}\n";
-            const std::size_t at = text.find(head);
+            constexpr std::string_view tail = "\n]}\n";
+            const std::size_t at = text.find(kSentencesHead);
             if (at != std::string_view::npos && text.ends_with(tail))
-                text = text.substr(at + head.size(), text.size() - at - head.size() - tail.size());
+                text = text.substr(at + kSentencesHead.size(),
+                                   text.size() - at - kSentencesHead.size() - tail.size());
             if (!text.empty()) {
                 if (sentences_ > 0) out_.write(",");
                 out_.write(text);
@@ -136,7 +160,8 @@ class ParagraphJobs {
         sentences_ += nlp_it_result_sentence_count(j.result);
     }
 
-    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs before.
+    // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs
+    // before.
     void renumber(std::string_view text) {
         constexpr std::string_view mark = "sentence ";
         std::size_t start = 0;
@@ -148,7 +173,8 @@ class ParagraphJobs {
             if (l.starts_with(mark)) {
                 std::size_t k = mark.size();
                 std::size_t number = 0;
-                while (k < l.size() && l[k] >= '0' && l[k] <= '9') number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
+                while (k < l.size() && l[k] >= '0' && l[k] <= '9')
+                    number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
                 line = std::string(mark) + std::to_string(number + sentences_);
                 line.append(l.substr(k));
                 out_.write(line);
@@ -166,11 +192,13 @@ class ParagraphJobs {
         const std::size_t l = error.rfind("(line ");
         if (a == std::string::npos || l == std::string::npos) return;
         std::size_t k = a + at.size(), byte = 0;
-        while (k < error.size() && error[k] >= '0' && error[k] <= '9') byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
+        while (k < error.size() && error[k] >= '0' && error[k] <= '9')
+            byte = byte * 10 + static_cast<std::size_t>(error[k++] - '0');
         std::size_t m = l + 6, line = 0;
-        while (m < error.size() && error[m] >= '0' && error[m] <= '9') line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
-        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) + error.substr(k, l + 6 - k) +
-                std::to_string(line + j.firstLine - 1) + error.substr(m);
+        while (m < error.size() && error[m] >= '0' && error[m] <= '9')
+            line = line * 10 + static_cast<std::size_t>(error[m++] - '0');
+        error = error.substr(0, a + at.size()) + std::to_string(byte + j.firstByte) +
+                error.substr(k, l + 6 - k) + std::to_string(line + j.firstLine - 1) + error.substr(m);
     }
 
     nlp_it_frontend* fe_;
@@ -203,7 +231,8 @@ std::size_t paragraphCut(std::string_view text, std::size_t from) {
 
 void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, InputReader& input,
                       StandardOutput& out) {
-    const std::size_t n = jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t n =
+        jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
     ParagraphJobs(frontend, format, input, out).run(n);
 }
 

@@ -7,10 +7,10 @@
 #include "errors.h"
 #include "input_reader.h"
 #include "line_records.h"
+#include "module_path.h"
+#include "nlp_it/frontend.h"
 #include "paragraph_jobs.h"
 #include "speak_command.h"
-#include "tree/module_loader.h"
-#include "nlp_it/frontend.h"
 #include "standard_output.h"
 
 namespace engine {
@@ -140,8 +140,10 @@ int runCommandLine(const Options& o) {
         return kExitOk;
     }
     if (r.lines && o.format != "ipa" && o.format != "json")
-        throw EngineError(kExitUsage, "--lines prints one line per record: --format ipa or json, not " + o.format);
-    if (r.skipBad && !r.lines) throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
+        throw EngineError(kExitUsage,
+                          "--lines prints one line per record: --format ipa or json, not " + o.format);
+    if (r.skipBad && !r.lines)
+        throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
 
     nlp_it_format format;
     nlp_it_format_init(&format);

@@ -2,8 +2,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -61,11 +61,15 @@ std::string findModule() {
     std::error_code ec;
     if (!dir.empty() && std::filesystem::equivalent(dir, NLP_IT_FRONTEND_BUILD_DIR, ec))
         return NLP_IT_BUILD_MODULE;
+    std::string tried;
     for (const std::string& candidate : {dir.empty() ? std::string() : dir + "/libNLP_IT.so",
                                          std::string(NLP_IT_INSTALL_LIBDIR "/libNLP_IT.so")}) {
-        if (!candidate.empty() && std::filesystem::exists(candidate, ec)) return candidate;
+        if (candidate.empty()) continue;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
+        tried += "\n  " + candidate;
     }
-    return {};
+    throw engine::EngineError(engine::kExitModule,
+                              "cannot find libNLP_IT.so (set \"module\"); tried:" + tried);
 }
 
 }  // namespace
@@ -210,45 +214,9 @@ void nlp_it_config_free(nlp_it_config* config) {
 
 nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value) {
     if (!config || !key || !value) return NLP_IT_ERROR_ARGUMENT;
-    const std::string k = key, v = value;
-    auto flag = [&](bool& field) {
-        if (v != "on" && v != "off") return NLP_IT_ERROR_ARGUMENT;
-        field = v == "on";
-        return NLP_IT_OK;
-    };
     try {
-        if (k == "module") {
-            config->module = v;
-            return NLP_IT_OK;
-        }
-        if (k == "lexicon") {
-            config->lexicons.push_back(v);
-            return NLP_IT_OK;
-        }
-        if (k == "rules") return flag(config->rules);
-        if (k == "normalize") return flag(config->normalize);
-        if (k == "system-lexicon") {
-            config->systemLexicon = v != "off";
-            config->systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
-            return NLP_IT_OK;
-        }
-        if (k == "learned-rules") {
-            config->learnedRules = v != "off";
-            config->learnedRulesPath = v == "off" ? std::string() : v;
-            return NLP_IT_OK;
-        }
-        if (k == "verbose") return flag(config->verbose);
-        if (k == "citation") return flag(config->citation);
-        if (k == "synthesizer") {
-            config->synthesizer = v;
-            return NLP_IT_OK;
-        }
-        if (k == "typography") {
-            bool mapped = !config->raw;
-            const nlp_it_status s = flag(mapped);
-            config->raw = !mapped;
-            return s;
-        }
+        for (const frontend::Setting& setting : frontend::settings())
+            if (std::string_view(setting.key) == key) return setting.apply(*config, value);
     } catch (const std::bad_alloc&) {
         return NLP_IT_ERROR_FAILURE;
     }

@@ -6,18 +6,19 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tree/host_services.h"
 #include "ipa_render.h"
-#include "pronounce/lexicon.h"
 #include "messages.h"
-#include "tree/module_loader.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 
 struct nlp_it_config {
     std::string module;
@@ -35,6 +36,15 @@ struct nlp_it_config {
 };
 
 namespace frontend {
+
+// A key of nlp_it_config_set, one row of the table in settings.cpp: its line for help, and how its value
+// changes the configuration (NLP_IT_ERROR_ARGUMENT for a value it does not take).
+struct Setting {
+    const char* key;
+    const char* description;
+    nlp_it_status (*apply)(nlp_it_config& config, const std::string& value);
+};
+std::span<const Setting> settings();
 
 // What one call needs of its own, kept from call to call: the pronunciation sources and their cache (the
 // host's lookup keeps its answers there), the normalizer, and where their messages go.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tree/host_services.h"
+#include "tree/pause_placement.h"
 #include "source_spans.h"
 #include "utils_host.h"
 
@@ -52,7 +53,6 @@ class SentenceRenderer {
     engine::HostServices* host_;
     const char* tone_;
     const char* name_;
-    const char* delay_;
     const char* type_;
     const char* text_;
 
@@ -60,6 +60,8 @@ class SentenceRenderer {
     const char* pendingPause_ = nullptr;
     bool quoteOpen_ = false;
     std::string wordIpa_;
+    engine::PausePlacement pauses_;  // where this host pauses, from the module's delays
+    std::size_t wordIndex_ = 0;
 };
 
 }  // namespace frontend

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tree/host_services.h"
 #include "nlp_it.h"
+#include "tree/host_services.h"
 
 namespace engine {
 
@@ -29,6 +29,7 @@ std::string jsonDocumentHead(std::string_view version, std::string_view data);
 
 // An output format of nlp-it. A new format is a writer and one entry in the table of output.cpp.
 struct OutputFormat {
+    // Literals, so that the C API hands out their data() as C strings.
     std::string_view name;         // as --format names it
     std::string_view description;  // for --help
     bool wordsOnly;                // only token-to-word runs before the writer gets the sentence

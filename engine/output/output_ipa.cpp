@@ -4,6 +4,7 @@
 // and line separators in phone or word names are left out.
 
 #include "output.h"
+#include "tree/pause_placement.h"
 #include "safe_text.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"
@@ -50,16 +51,11 @@ class Appender {
     std::size_t used_ = 0;
 };
 
-bool is(const char16_t* value, std::u16string_view text) {
-    return value != nullptr && std::u16string_view(value) == text;
-}
-
 class IpaWriter : public Writer {
   public:
     IpaWriter()
         : tone_(item_intern_name("tone")),
-          name_(item_intern_name("name")),
-          delay_(item_intern_name("delay")) {}
+          name_(item_intern_name("name")) {}
 
     void sentence(Item* root, std::string& out) override {
         const char16_t* word = WordTagName();
@@ -70,6 +66,8 @@ class IpaWriter : public Writer {
         if (!w) return;
         Appender line(out);
         bool first = true;
+        pauses_.place(root);
+        std::size_t index = 0;
         for (; w; w = utt_walk_next_tag(w, root, 1, word)) {
             if (!first) line.put(' ');
             first = false;
@@ -90,10 +88,10 @@ class IpaWriter : public Writer {
                 line.putText(item_feat_wstring(w, name_));
                 line.put("\u27E9");
             }
-            const char16_t* delay = item_feat_wstring(w, delay_);
-            if (is(delay, u"short"))
+            const int pause = pauses_.pauseAfter(w, index++);
+            if (pause == 1)
                 line.put(" |");
-            else if (is(delay, u"long") || is(delay, u"break"))
+            else if (pause == 2)
                 line.put(" \u2016");
         }
         line.put('\n');
@@ -104,7 +102,7 @@ class IpaWriter : public Writer {
     // The library's interned feature names, found by address.
     const char* tone_;
     const char* name_;
-    const char* delay_;
+    PausePlacement pauses_;  // where this host pauses, from the module's delays
 };
 
 }  // namespace

@@ -9,16 +9,11 @@
 
 namespace engine {
 
-// Where the module is looked for when no path is given: for the command the build made, the module of that
-// build only; for any other (an installed PREFIX/bin/nlp-it), PREFIX/lib and then the configured install
-// library directory. No other folder is searched.
-std::vector<std::string> defaultModulePaths();
-
 class LoadedModule {
   public:
     // Throws EngineError(kExitModule) when the library, its LangCreate or a usable processor is missing.
     // `host` must outlive this object.
-    LoadedModule(const std::string& explicitPath, HostInterface* host);
+    LoadedModule(const std::string& path, HostInterface* host);
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;

@@ -32,7 +32,8 @@ extern "C" {
 #define NLP_IT_VERSION_PATCH 0
 #define NLP_IT_VERSION_STRING "0.1.0"
 /* One number for comparisons in #if: 10000 * major + 100 * minor + patch. */
-#define NLP_IT_VERSION_NUMBER (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
+#define NLP_IT_VERSION_NUMBER \
+    (NLP_IT_VERSION_MAJOR * 10000 + NLP_IT_VERSION_MINOR * 100 + NLP_IT_VERSION_PATCH)
 
 #if defined(NLP_IT_FRONTEND_BUILD)
 #define NLP_IT_FRONTEND_API __attribute__((visibility("default")))
@@ -73,7 +74,8 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then the
  * install directory).
  * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
-NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key, const char* value);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
+                                                    const char* value);
 
 /* ---- the front end ------------------------------------------------------------------------------------ */
 
@@ -197,6 +199,27 @@ NLP_IT_FRONTEND_API size_t nlp_it_result_word_count(const nlp_it_result* result)
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index,
                                                      nlp_it_word* word);
 NLP_IT_FRONTEND_API void nlp_it_result_free(nlp_it_result* result);
+
+/* ---- what the library offers ------------------------------------------------------------------------- */
+
+/* The output formats by index, the default of nlp-it first: the name nlp_it_format.output_name and nlp-it's
+ * --format take, and a line that describes it; NULL past the last. Static strings. */
+NLP_IT_FRONTEND_API const char* nlp_it_output_name(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_output_description(size_t index);
+/* The keys nlp_it_config_set takes, by index, and a line that describes each; NULL past the last. Static. */
+NLP_IT_FRONTEND_API const char* nlp_it_config_key(size_t index);
+NLP_IT_FRONTEND_API const char* nlp_it_config_key_description(size_t index);
+/* The name of a status ("ok", "argument", "input", "module", "failure"), NULL for a number that is none.
+ * Static. Bindings read the status codes from here rather than copying them. */
+NLP_IT_FRONTEND_API const char* nlp_it_status_name(int status);
+/* The typographic characters mapped before scanning (unless "typography" is "off"), by index: the character,
+ * what it becomes (both UTF-8) and its name. Returns 0 past the last, else 1. Static strings. */
+NLP_IT_FRONTEND_API int nlp_it_typography(size_t index, const char** from, const char** to,
+                                          const char** name);
+/* 1 when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml", as
+ * NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a document
+ * read in pieces). */
+NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
 
 /* ---- speech ------------------------------------------------------------------------------------------- */
 

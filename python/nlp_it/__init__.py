@@ -10,9 +10,16 @@ The library is found through NLP_IT_LIBRARY (a path) when set, else where it is 
 
 import threading
 
+from . import _library
 from .frontend import FrontEnd, NlpItError, Separator, Word
 
-__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "speak", "default_separator"]
+__all__ = ["FrontEnd", "NlpItError", "Separator", "Word", "phonemize", "speak", "default_separator", "output_formats"]
+
+
+def output_formats():
+    """The names FrontEnd.output() takes, as the library lists them (the default of nlp-it first)."""
+    _library.load()
+    return _library.OUTPUT_FORMATS
 
 default_separator = Separator(phone="", syllable="", word=" ")
 

@@ -7,8 +7,10 @@ import os
 
 LIBRARY_NAME = "libnlp_it_frontend.so"
 
-OK, ERROR_ARGUMENT, ERROR_INPUT, ERROR_MODULE, ERROR_FAILURE = range(5)
-OUTPUT_IPA, OUTPUT_TREE, OUTPUT_JSON, OUTPUT_TRANSCRIBE = range(4)
+# Read from the library by load(): the status codes by name ("ok", "input" ...), and nlp-it's output formats.
+STATUS = {}
+OK = None
+OUTPUT_FORMATS = ()
 
 
 # Copies of the C structures (include/nlp_it/frontend.h); load() checks their sizes against the library's.
@@ -110,6 +112,8 @@ def _declare(lib):
         "nlp_it_result_word_count": (c.c_size_t, [p]),
         "nlp_it_result_word": (c.c_int, [p, c.c_size_t, c.POINTER(Word)]),
         "nlp_it_result_free": (None, [p]),
+        "nlp_it_output_name": (c.c_char_p, [c.c_size_t]),
+        "nlp_it_status_name": (c.c_char_p, [c.c_int]),
         "nlp_it_speech_init": (None, [c.POINTER(Speech)]),
         "nlp_it_speech_size": (c.c_size_t, []),
         "nlp_it_speak": (c.c_int, [p, c.c_char_p, c.c_size_t, c.POINTER(Speech), c.POINTER(p)]),
@@ -126,7 +130,23 @@ def _declare(lib):
         f.restype = restype
         f.argtypes = argtypes
     check_structures(lib)
+    read_catalogue(lib)
     return lib
+
+
+def read_catalogue(lib):
+    """The status codes (numbered from 0 without a gap) and the output formats, as the library lists them."""
+    global OK, OUTPUT_FORMATS
+    STATUS.clear()
+    code = 0
+    while (name := lib.nlp_it_status_name(code)) is not None:
+        STATUS[name.decode()] = code
+        code += 1
+    OK = STATUS["ok"]
+    names = []
+    while (name := lib.nlp_it_output_name(len(names))) is not None:
+        names.append(name.decode())
+    OUTPUT_FORMATS = tuple(names)
 
 
 def check_structures(lib):

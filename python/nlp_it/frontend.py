@@ -33,9 +33,6 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
-_OUTPUTS = {"ipa": C.OUTPUT_IPA, "tree": C.OUTPUT_TREE, "json": C.OUTPUT_JSON, "transcribe": C.OUTPUT_TRANSCRIBE}
-
-
 def _text(value):
     if isinstance(value, bytes):
         return value
@@ -155,16 +152,16 @@ class FrontEnd:
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
-        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode()]
+        # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(), None if output == "ipa" else output.encode()]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator = keep
+        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
-        f.output = _OUTPUTS[output]
         f.ssml = {None: -1, False: 0, True: 1}[ssml]
         self._formats[key] = (f, keep)
         return f
@@ -296,8 +293,9 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def output(self, text, format="tree", ssml=None):
-        """The text in one of nlp-it's output formats: "tree", "ipa", "json" or "transcribe"."""
-        if format not in _OUTPUTS:
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
+        library lists, in nlp_it.output_formats())."""
+        if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         f = self._format(None, True, False, True, True, False, format, ssml)
         result = self._call(text, f)

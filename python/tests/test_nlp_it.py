@@ -103,6 +103,19 @@ def test_errors(golden):
     assert batch.value.status == 2 and "text 1" in str(batch.value)
 
 
+def test_output_formats_and_statuses_come_from_the_library(golden):
+    from nlp_it import _library
+
+    formats = nlp_it.output_formats()
+    assert formats[0] == "tree" and {"ipa", "json", "transcribe"} <= set(formats)
+    for name in formats:
+        assert golden.output(ROAD, name), name
+    assert golden.output(ROAD, "transcribe").startswith("Il\t")
+    with pytest.raises(ValueError):
+        golden.output(ROAD, "yaml")
+    assert _library.STATUS == {"ok": 0, "argument": 1, "input": 2, "module": 3, "failure": 4}
+
+
 def test_one_front_end_from_eight_threads(golden):
     texts = SENTENCES * 20
     expected = [golden.phonemize(t) for t in texts]

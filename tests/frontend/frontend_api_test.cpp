@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -300,6 +300,71 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
 }
 
 // SSML is read when asked for, or detected when the caller says so; by default a text is plain.
+// What the library lists is what it takes: every format name works as output_name, every key is a key
+// of nlp_it_config_set, and the lists end.
+TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
+    Frontend fe;
+    std::vector<std::string> formats;
+    for (size_t i = 0; const char* name = nlp_it_output_name(i); ++i) {
+        formats.push_back(name);
+        ASSERT_NE(nlp_it_output_description(i), nullptr);
+        nlp_it_format f = format();
+        f.output_name = name;
+        Result r;
+        EXPECT_EQ(nlp_it_phonemize(fe.handle, "ciao", 4, &f, &r.r), NLP_IT_OK) << name;
+        EXPECT_FALSE(r.output().empty()) << name;
+    }
+    ASSERT_FALSE(formats.empty());
+    EXPECT_EQ(formats.front(), "tree");
+    for (const char* name : {"ipa", "json", "transcribe"})
+        EXPECT_NE(std::find(formats.begin(), formats.end(), name), formats.end()) << name;
+
+    std::vector<std::string> keys;
+    for (size_t i = 0; const char* key = nlp_it_config_key(i); ++i) {
+        keys.push_back(key);
+        EXPECT_NE(nlp_it_config_key_description(i), nullptr);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
+                                              "normalize", "typography", "verbose", "citation", "synthesizer"}));
+    nlp_it_config* config = nlp_it_config_new();
+    EXPECT_EQ(nlp_it_config_set(config, "normalize", "off"), NLP_IT_OK);
+    EXPECT_EQ(nlp_it_config_set(config, "normalize", "maybe"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "normalise", "off"), NLP_IT_ERROR_ARGUMENT);
+    nlp_it_config_free(config);
+
+    const std::pair<int, const char*> statuses[] = {{NLP_IT_OK, "ok"},
+                                                    {NLP_IT_ERROR_ARGUMENT, "argument"},
+                                                    {NLP_IT_ERROR_INPUT, "input"},
+                                                    {NLP_IT_ERROR_MODULE, "module"},
+                                                    {NLP_IT_ERROR_FAILURE, "failure"}};
+    for (auto [code, name] : statuses) EXPECT_STREQ(nlp_it_status_name(code), name);
+    EXPECT_EQ(nlp_it_status_name(5), nullptr);
+    EXPECT_EQ(nlp_it_status_name(-1), nullptr);
+
+    // The no-break space is in the table and becomes a space.
+    bool noBreakSpace = false;
+    size_t count = 0;
+    const char *from, *to, *name;
+    for (; nlp_it_typography(count, &from, &to, &name); ++count)
+        if (std::string(from) == "\u00A0") noBreakSpace = std::string(to) == " ";
+    EXPECT_GT(count, 10u);
+    EXPECT_TRUE(noBreakSpace);
+}
+
+TEST(FrontendApi, ToldSsmlFromItsStart) {
+    const std::pair<const char*, int> cases[] = {
+        {"<speak>ciao</speak>", 1},
+        {"\xEF\xBB\xBF \n<?xml version=\"1.0\"?>", 1},
+        {"ciao <speak>", 0},
+        {"<p>ciao</p>", 0},
+        {"  <spe", -1},
+        {"\xEF\xBB", -1},
+    };
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(nlp_it_looks_like_ssml(text, std::strlen(text)), expected) << text;
+    EXPECT_EQ(nlp_it_looks_like_ssml(nullptr, 0), 0);
+}
+
 TEST(FrontendApi, SsmlOnlyWhenAsked) {
     Frontend fe;
     const std::string text = "<speak>marzo</speak>";

@@ -189,6 +189,38 @@ TEST(LineRecords, SeparatorOptionsReachTheOutput) {
     EXPECT_EQ(nlpIt({"--format", "ipa", "--no-pauses", "Ore tre. Ore."}).out, "ˈo.re ˈtre\nˈo.re\n");
 }
 
+// Each fortune joined into one record, so that runs are long enough for the module's length rule: no pause
+// may sit between two words whose sources overlap (the words of one token or sub item), and short pauses do
+// occur.
+TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
+    std::string records, record;
+    for (const std::string& line : splitLines(corpus())) {
+        if (line == "%") {
+            records += record + "\n";
+            record.clear();
+        } else {
+            record += (record.empty() ? "" : " ") + line;
+        }
+    }
+    ASSERT_GT(records.size(), 1000000u) << "the fortunes-it corpus is missing";
+    const CommandResult r = nlpIt({"--lines", "--format", "json", "--jobs", "0"}, records);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    long shortPauses = 0, inside = 0;
+    for (const std::string& line : splitLines(r.out)) {
+        const nlohmann::json words = nlohmann::json::parse(line)["words"];
+        for (std::size_t k = 0; k + 1 < words.size(); ++k) {
+            const int pause = words[k]["pause"].get<int>();
+            shortPauses += pause == 1;
+            if (pause != 0 && words[k]["end"].get<long>() > words[k + 1]["begin"].get<long>()) {
+                ++inside;
+                ADD_FAILURE() << "a pause after \"" << words[k]["word"].get<std::string>() << "\" in " << line.substr(0, 300);
+            }
+        }
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(shortPauses, 1000);
+}
+
 TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
     const std::string text = corpus();
     ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";

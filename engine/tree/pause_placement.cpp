@@ -1,0 +1,79 @@
+#include "pause_placement.h"
+
+#include <string>
+#include <string_view>
+
+#include "pronounce/pronunciation_data.h"
+
+namespace engine {
+
+namespace {
+
+bool is(const char16_t* value, std::u16string_view text) {
+    return value != nullptr && std::u16string_view(value) == text;
+}
+
+}  // namespace
+
+PausePlacement::PausePlacement() : delay_(item_intern_name("delay")), name_(item_intern_name("name")) {}
+
+int PausePlacement::delayOf(Item* word) const {
+    const char16_t* delay = item_feat_wstring(word, delay_);
+    return is(delay, u"short") ? 1 : is(delay, u"long") || is(delay, u"break") ? 2 : 0;
+}
+
+bool PausePlacement::governsNext(std::size_t k) const {
+    const char16_t* name = item_feat_wstring(words_[k], name_);
+    if (name == nullptr) return false;
+    std::u16string folded;
+    for (const char16_t* u = name; *u; ++u) {
+        if (folded.size() > 6) return false;  // longer than any article or preposition
+        folded += *u >= u'A' && *u <= u'Z' ? static_cast<char16_t>(*u - u'A' + u'a') : *u;
+    }
+    const auto& words = pronounce::builtinFunctionWords().words;
+    const auto it = words.find(folded);
+    return it != words.end() &&
+           (it->second == "article" || it->second == "preposition" || it->second == "articulated");
+}
+
+bool PausePlacement::breakable(std::size_t k) const {
+    if (k + 1 >= words_.size()) return true;
+    return owners_[k] != owners_[k + 1] && !governsNext(k);
+}
+
+void PausePlacement::place(Item* root) {
+    words_.clear();
+    owners_.clear();
+    pauses_.clear();
+    bool movable = false;
+    const char16_t* word = WordTagName();
+    for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
+        words_.push_back(w);
+        owners_.push_back(item_parent(w));
+        pauses_.push_back(static_cast<uint8_t>(delayOf(w)));
+        // Only a pause before another word of the same owner, or a short one, may have to move.
+        const std::size_t k = words_.size() - 1;
+        movable = movable || (k > 0 && pauses_[k - 1] != 0 && owners_[k - 1] == owners_.back()) ||
+                  pauses_[k] == 1;
+    }
+    if (!movable) return;
+    for (std::size_t k = 0; k + 1 < words_.size(); ++k) {
+        if (pauses_[k] == 0) continue;
+        const bool inside = owners_[k] == owners_[k + 1];
+        // A longer pause after an article or preposition comes from punctuation the text has: it stays.
+        if (!inside && (pauses_[k] != 1 || !governsNext(k))) continue;
+        std::size_t right = k + 1;
+        while (!breakable(right)) ++right;
+        std::size_t target = right;
+        for (std::size_t left = k; left-- > 0;) {
+            if (!breakable(left)) continue;
+            if (k - left <= right - k) target = left;
+            break;
+        }
+        const uint8_t level = pauses_[k];
+        pauses_[k] = 0;
+        if (pauses_[target] < level) pauses_[target] = level;
+    }
+}
+
+}  // namespace engine
