@@ -127,6 +127,16 @@ def run(cmd, **kw):
     return subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **kw)
 
 
+def write_silence(path, seconds=0.2):
+    import wave
+
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(16000)
+        w.writeframes(b"\0\0" * int(16000 * seconds))
+
+
 def to_16k(src, dst):
     run(["sox", src, "-r", "16000", "-c", "1", "-b", "16", dst])
 
@@ -284,14 +294,26 @@ def main():
         paths = []
         start = time.time()
         audio_seconds = 0.0
+        failures = 0
         for i, (_, text, _) in enumerate(rows):
             p = os.path.join(work, f"{key}{i:03d}.wav")
-            synth(args, text, p)
+            try:
+                synth(args, text, p)
+                ok = os.path.exists(p) and os.path.getsize(p) > 44
+            except subprocess.CalledProcessError:
+                ok = False
+            # A system that makes no wave for a sentence says nothing: every word of it is missed.
+            if not ok:
+                failures += 1
+                write_silence(p)
             audio_seconds += os.path.getsize(p) / 32000.0
             paths.append(p)
         synth_time = time.time() - start
         transcripts = recogniser.transcribe(paths, args.batch)
-        results[key] = {"label": label, "scores": score(rows, transcripts), "transcripts": transcripts}
+        results[key] = {"label": label, "scores": score(rows, transcripts), "transcripts": transcripts,
+                        "failures": failures}
+        if failures:
+            notes.append(f"({key}) made no wave for {failures} of {len(rows)} sentences (scored as silence)")
         timings[key] = (synth_time, audio_seconds)
         print(f"({key}) {label}: WER {results[key]['scores']['all']:.1f}% "
               f"(synthesis {synth_time:.1f} s for {audio_seconds:.0f} s of audio)", file=sys.stderr)

@@ -2,11 +2,18 @@
 # NLP_IT::Utils, NLP_IT::frontend) and pkg-config files.
 include(CMakePackageConfigHelpers)
 
+# The component "runtime" is what the libraries need at run time: the three libraries, the learned rules
+# and the licences. The Python wheel installs it alone.
 install(TARGETS NLP_IT Utils EXPORT NLP_ITTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-nlp_it_runpath(NLP_IT DESTINATION ${CMAKE_INSTALL_LIBDIR} FROM Utils)
+if(SKBUILD)
+    # In the wheel the module may be loaded by any host of its own, which finds libUtils.so beside it.
+    nlp_it_runpath(NLP_IT DESTINATION ${CMAKE_INSTALL_LIBDIR} INSTALLED "$ORIGIN" COMPONENT runtime FROM Utils)
+else()
+    nlp_it_runpath(NLP_IT DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime FROM Utils)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/nlp_it.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nlp_it)
 install(FILES ${PROJECT_SOURCE_DIR}/host/host_text.h ${PROJECT_SOURCE_DIR}/host/host_tree.h ${PROJECT_SOURCE_DIR}/host/phones.h
         ${PROJECT_SOURCE_DIR}/host/host_codes.h
@@ -37,4 +44,16 @@ if(TARGET nlp_it_frontend)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/nlp_it_frontend.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT runtime)
+
+# A wheel has no symbolic links: there each library is one file under its plain name (the loader and the
+# front end ask for libUtils.so and libNLP_IT.so by those names).
+if(SKBUILD)
+    set_property(TARGET NLP_IT Utils PROPERTY VERSION)
+    set_property(TARGET NLP_IT Utils PROPERTY SOVERSION)
+    if(TARGET nlp_it_frontend)
+        set_property(TARGET nlp_it_frontend PROPERTY VERSION)
+        set_property(TARGET nlp_it_frontend PROPERTY SOVERSION)
+    endif()
+endif()

@@ -5,11 +5,16 @@
 # installed target is built with exactly the build directories it needs, and the install rewrites them into
 # the installed form itself.
 #
-# nlp_it_runpath(<target> DESTINATION <dir> [INSTALLED <runpath>] FROM <targets whose directories it needs>)
+# nlp_it_runpath(<target> DESTINATION <dir> [INSTALLED <runpath>] [COMPONENT <component>]
+#                FROM <targets whose directories it needs>)
 # Call it after the target's install(TARGETS), so that the rewrite runs on the installed file. Without
 # INSTALLED the installed copy has no RUNPATH.
 function(nlp_it_runpath target)
-    cmake_parse_arguments(R "" "DESTINATION;INSTALLED" "FROM" ${ARGN})
+    cmake_parse_arguments(R "" "DESTINATION;INSTALLED;COMPONENT" "FROM" ${ARGN})
+    set(component)
+    if(R_COMPONENT)
+        set(component COMPONENT ${R_COMPONENT})
+    endif()
     set(dirs "")
     foreach(dependency IN LISTS R_FROM)
         list(APPEND dirs "$<TARGET_FILE_DIR:${dependency}>")
@@ -21,8 +26,9 @@ function(nlp_it_runpath target)
     if(R_INSTALLED)
         # The build directories are longer than the installed form in any ordinary tree; the rewrite fails
         # loudly otherwise.
-        install(CODE "file(RPATH_CHANGE FILE \"${file}\" OLD_RPATH \"${build_runpath}\" NEW_RPATH [[${R_INSTALLED}]])")
+        install(CODE "file(RPATH_CHANGE FILE \"${file}\" OLD_RPATH \"${build_runpath}\" NEW_RPATH [[${R_INSTALLED}]])"
+                ${component})
     else()
-        install(CODE "file(RPATH_REMOVE FILE \"${file}\")")
+        install(CODE "file(RPATH_REMOVE FILE \"${file}\")" ${component})
     endif()
 endfunction()

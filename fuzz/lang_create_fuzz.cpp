@@ -22,8 +22,20 @@ constexpr const char* kRuleSeeds[] = {
     "bad line\n",
 };
 
-constexpr UtilsFault kFaults[] = {UTILS_FAULT_ALLOC, UTILS_FAULT_DIC_CREATE, UTILS_FAULT_CONVERTER_CREATE,
-                                  UTILS_FAULT_REPLACER_CREATE};
+constexpr UtilsFault kFaults[] = {
+    UTILS_FAULT_ALLOC,           UTILS_FAULT_DIC_CREATE,    UTILS_FAULT_CONVERTER_CREATE,
+    UTILS_FAULT_REPLACER_CREATE, UTILS_FAULT_CONVERTER_ADD, UTILS_FAULT_SAYAS_HOOK,
+    UTILS_FAULT_RULESET_ADD};
+
+// Whether the host's replacer takes the rule text, which LangCreate needs.
+bool rulesAccepted(const std::string& rules) {
+    HConverter* registry = IT_createConverter("it-IT");
+    HReplacer* replacer = HReplacer_create(registry);
+    const bool accepted = HReplacer_addRuleSet(replacer, rules.c_str(), rules.size()) == 0;
+    HReplacer_delete(replacer);
+    HConverter_delete(registry);
+    return accepted;
+}
 
 std::u16string wide(const char16_t* s) {
     return s == nullptr ? std::u16string() : std::u16string(s);
@@ -49,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool withRules = rulesChoice != 0;
     const int dictionaryArgument = 7;
 
-    const unsigned faultChoice = in.below(6);
+    const bool refusedRules = withRules && !rulesAccepted(rules);
+    const unsigned faultChoice = in.below(std::size(kFaults) + 2);
     const bool armed = faultChoice < std::size(kFaults);
     const UtilsFault fault = armed ? kFaults[faultChoice] : UTILS_FAULT_ALLOC;
     const long skip = in.below(96);
@@ -64,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     utils_fault_disarm_all();
 
     if (lang == nullptr) {
-        FUZZ_CHECK(fired && fault == UTILS_FAULT_ALLOC, "no language object without a failure");
+        // Out of memory, a refused registration, or rules the replacer rejects.
+        const bool refusal = fault == UTILS_FAULT_ALLOC || fault == UTILS_FAULT_CONVERTER_ADD ||
+                             fault == UTILS_FAULT_SAYAS_HOOK || fault == UTILS_FAULT_RULESET_ADD;
+        FUZZ_CHECK((fired && refusal) || refusedRules, "no language object without a failure");
         FUZZ_CHECK(utils_live_blocks() == baseline, "failed creation leaked");
         return 0;
     }
@@ -73,6 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = lang->processorCount; i < NLP_IT_MAX_PROCESSORS; ++i)
         FUZZ_CHECK(lang->processors[i] == nullptr, "slot %d filled", i);
     if (!withRules) FUZZ_CHECK(lang->replacer == nullptr, "replacer without rules");
+    FUZZ_CHECK(!refusedRules, "rules the replacer rejects were taken");
+    if (lang->converter != nullptr)
+        FUZZ_CHECK(HConverter_count(lang->converter) == 4 && HConverter_sayAsHook(lang->converter) != nullptr,
+                   "a registry without its converters");
     if (!fired) {
         FUZZ_CHECK(lang->processorCount == (registration >= 0 ? 1 : 0), "%d processors after %d",
                    lang->processorCount, registration);

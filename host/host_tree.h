@@ -39,18 +39,29 @@ UTILS_API int IsHasInheritAtt(Item* item, const char* name, const char16_t* valu
 UTILS_API int IsIPAVowel(char16_t unit);
 UTILS_API int CreatePhonemeWord(Item* word, const char16_t* ph);
 
-/* The host library's interned copy of a feature name: the same pointer for the same text, valid for the
- * life of the process, which the item functions recognise by its address alone instead of reading it.
- * Callers intern the names they use often once and pass the copy; any other name works the same, only
- * slower. The store has a fixed size; once it is full, the name itself comes back. NULL gives NULL.
- * Safe to call from any thread. A host library may lack it: the module declares it weak and passes its
- * own names when it is absent. */
-UTILS_API HOST_OPTIONAL const char* item_intern_name(const char* name);
+/* Services beyond the contract that a host library may offer, as one table. A caller uses them only with
+ * the library they belong to: the table names that library's own definitions of the contract functions
+ * its services work with, and a module that calls other definitions (the host brought its own tree, say)
+ * keeps to the contract. A host library may lack the table altogether: the module imports it weak.
+ *
+ * internName: the library's interned copy of a feature name (the same pointer for the same text, valid for
+ *   the life of the process), which the item functions recognise by its address alone instead of reading
+ *   it. Any other name works the same, only slower; once the store is full the name itself comes back.
+ *   NULL gives NULL. Safe from any thread.
+ * setWstringChecked: item_set_wstring with a result: 0 when the item holds the value, UTILS_NO_MEMORY
+ *   (host_codes.h) when it could not be stored (the item is unchanged), UTILS_BAD_ARGUMENT for a NULL
+ *   argument. Without it the module reads the feature back to learn whether it was stored. */
+typedef struct ItemExtensions {
+    Item* (*ownAddDaughter)(Item* owner, Item* unused);
+    const char16_t* (*ownFeatWstring)(Item* item, const char* name);
+    int (*ownFeatPresent)(Item* item, const char* name);
+    void (*ownSetWstring)(Item* item, const char* name, const char16_t* value);
+    int (*ownInheritAtt)(Item* item, const char* name, const char16_t* value);
+    const char* (*internName)(const char* name);
+    int (*setWstringChecked)(Item* item, const char* name, const char16_t* value);
+} ItemExtensions;
 
-/* item_set_wstring with a result: 0 when the item holds the value, UTILS_NO_MEMORY (host_codes.h) when
- * the value could not be stored (the item is unchanged), UTILS_BAD_ARGUMENT for a NULL argument. Optional
- * like item_intern_name: without it the module reads the feature back to learn whether it was stored. */
-UTILS_API HOST_OPTIONAL int item_set_wstring_checked(Item* item, const char* name, const char16_t* value);
+UTILS_API HOST_OPTIONAL const ItemExtensions* item_extensions(void);
 
 #ifdef __cplusplus
 }

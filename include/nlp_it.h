@@ -14,8 +14,12 @@
  *   through the host's tree functions.
  * - Threads: one Lang may serve any number of threads at once, each with its own tree. A Lang must not be
  *   destroyed while one of its functions runs.
- * - Errors: results are 0 or negative; the negative codes are those of host_codes.h (UTILS_NO_MEMORY -9,
- *   UTILS_BAD_ARGUMENT -10), and a host call's own failure code is passed on unchanged.
+ * - Errors: results are 0 on success; the module's own codes are those of host_codes.h (UTILS_NO_MEMORY
+ *   -9, UTILS_BAD_ARGUMENT -10), and a host call's own failure code, whatever its sign, is passed on
+ *   unchanged.
+ * - Host functions: only those of host/ (the contract). The one table of extensions a host library may
+ *   offer (item_extensions, host_tree.h) is used only when it comes from the library whose tree functions
+ *   the module calls.
  */
 #ifndef NLP_IT_H
 #define NLP_IT_H
@@ -89,8 +93,10 @@ typedef int32_t (*GetTokenFn)(LangProcessor* processor, const char16_t* text, To
 typedef int (*StageFn)(LangProcessor* processor, Item* root);
 typedef int (*LangDestroyFn)(Lang* lang);
 
-/* The processor record: what the host holds for the Italian module. LangCreate makes it; the host reads
- * it and calls its slots with the record itself (not with a copy of it), and never writes it.
+/* The processor record: what the host holds for the Italian module. It is plain data: LangCreate makes
+ * one, and a host may use it as it is, or copy, wrap or build its own. Each slot takes the record it was
+ * reached through as its first argument, and the module reads that record only, nothing beside it (token
+ * to word, for one, cuts an alias through that record's getToken slot).
  *
  * destroy(processor): frees the record only; NULL does nothing; returns 0. Lang's destroy calls it.
  * getLegalLen(processor, text) = IT_GetLegalLen; getToken(processor, text, type) = IT_GetToken;
@@ -139,19 +145,23 @@ struct Lang {
  * host: the host's record, kept (not copied) for the life of the object; registerLanguage is called once.
  * dictionaryArgument: handed to NLPDIC_Create unchanged; never read. rules: a NUL-terminated rule text for
  * the host's replacer, or NULL for none; not kept. Returns the new Lang, owned by the caller and freed
- * with its destroy (which returns 0; NULL does nothing); NULL only when the object itself cannot be
- * allocated. A handle the host cannot make is stored as NULL and creation goes on. */
+ * with its destroy (which returns 0; NULL does nothing). A handle the host cannot make is stored as NULL
+ * and creation goes on. NULL when the object itself cannot be allocated, and when the host refuses a
+ * registration (HConverter_add, HConverter_setSayAs or HReplacer_addRuleSet gives anything but 0, also for
+ * rules its replacer rejects): everything made is freed, and registerLanguage is not called. */
 NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictionaryArgument, const char* rules);
 
 /* IT_createConverter(locale): a converter registry of the host (HConverter_create(locale)) with the
  * Italian converters "xn" (cardinal), "xnd" (digit by digit), "xord" (ordinal) and "xmonth" (month name)
  * and the say-as hook (kinds "cardinal", "ordinal", "digits", "characters"). Returns the handle, owned by
- * the caller (HConverter_delete), or NULL when the host gives none.
+ * the caller (HConverter_delete), or NULL when the host gives none or refuses one of the registrations
+ * (a result other than 0; the registry is then deleted).
  * The converters append the spoken words to the output string, set apart from what it held by a space;
  * the say-as kind "characters" replaces the output's text instead. Results: 0; UTILS_BAD_ARGUMENT for a
  * missing or empty text or a NULL output; UTILS_NO_MEMORY when a string of the converter's own cannot be
- * made; the code of the host call that failed (an append, SayAsCardinal), and then the output keeps what
- * it held before and may hold part of the reading. A reading cut short never comes with 0. */
+ * made; the code of the host call that failed (an append, SayAsCardinal: any non-zero value, as the host
+ * gives it), and then the output keeps what it held before and may hold part of the reading. A reading
+ * cut short never comes with 0. */
 NLP_IT_API HConverter* IT_createConverter(const char* locale);
 
 /* The converters read a number of up to this many significant digits as one number; a longer one digit by

@@ -50,6 +50,20 @@ bool shouldFailArmed(UtilsFault fault) {
     return fail;
 }
 
+namespace {
+std::atomic<int> g_injectedCode{UTILS_INJECTED_FAILURE};
+std::atomic<const CStr*> g_appendFaultString{nullptr};
+}  // namespace
+
+int injectedCode() {
+    return g_injectedCode.load(std::memory_order_relaxed);
+}
+
+bool appendFaultCovers(const CStr* s) {
+    const CStr* only = g_appendFaultString.load(std::memory_order_relaxed);
+    return only == nullptr || only == s;
+}
+
 // For blocks that are written before they are read (the tree's pool chunks): counted and failing
 // as kvt_safe_calloc's are, given back with kvt_free, without the zero fill.
 void* allocUnfilled(size_t bytes) {
@@ -101,6 +115,16 @@ void utils_fault_disarm_all(void) {
         point.fired.store(0);
     }
     utils::g_faultsArmed.store(0);
+    utils::g_injectedCode.store(UTILS_INJECTED_FAILURE);
+    utils::g_appendFaultString.store(nullptr);
+}
+
+void utils_fault_set_code(int code) {
+    utils::g_injectedCode.store(code != 0 ? code : UTILS_INJECTED_FAILURE);
+}
+
+void utils_fault_only_on(const CStr* s) {
+    utils::g_appendFaultString.store(s);
 }
 
 int utils_fault_fired(UtilsFault fault) {

@@ -77,6 +77,7 @@ HConverter* HConverter_create(const char* locale) {
 
 int HConverter_add(HConverter* reg, const char* name, ConverterFn fn) {
     if (reg == nullptr || name == nullptr || *name == '\0' || fn == nullptr) return UTILS_BAD_ARGUMENT;
+    if (utils::shouldFail(UTILS_FAULT_CONVERTER_ADD)) return utils::injectedCode();
     size_t length = std::strlen(name);
     int existing = utils::converterIndex(reg, name, length);
     if (existing >= 0) {
@@ -101,6 +102,7 @@ int HConverter_add(HConverter* reg, const char* name, ConverterFn fn) {
 
 int HConverter_setSayAs(HConverter* reg, SayAsFn fn) {
     if (reg == nullptr) return UTILS_BAD_ARGUMENT;
+    if (utils::shouldFail(UTILS_FAULT_SAYAS_HOOK)) return utils::injectedCode();
     reg->sayAs = fn;  // NULL removes the hook
     return 0;
 }

@@ -4,9 +4,10 @@
 //
 // Results of CStrAppend / CStrAppendC: 0 on success, UTILS_BAD_ARGUMENT for a NULL string or text,
 // UTILS_NO_MEMORY when the buffer cannot grow (also when the text would pass INT_MAX bytes),
-// UTILS_INJECTED_FAILURE when that failure point fires. A failed append leaves the string unchanged.
-// CStrAppendC with '\0' appends nothing and returns 0: the text is NUL-terminated, so a NUL byte cannot be
-// part of it, and a caller copying bytes one by one should not fail on one.
+// the injected code (UTILS_INJECTED_FAILURE unless a test set another) when that failure point fires. A
+// failed append leaves the string unchanged. CStrAppendC with '\0' appends nothing and returns 0: the text is
+// NUL-terminated, so a NUL byte cannot be part of it, and a caller copying bytes one by one should not fail
+// on one.
 #include <climits>
 #include <cstring>
 #include <new>
@@ -47,7 +48,7 @@ namespace utils {
 
 int cstrAppendBytes(CStr* s, const char* bytes, size_t n) {
     if (s == nullptr || bytes == nullptr) return UTILS_BAD_ARGUMENT;
-    if (shouldFail(UTILS_FAULT_CSTR_APPEND)) return UTILS_INJECTED_FAILURE;
+    if (shouldFailAppend(s)) return injectedCode();
     const size_t length = static_cast<size_t>(s->length);
     if (n > static_cast<size_t>(s->capacity) - length) {
         const int rc = grow(s, length + n, bytes, n);
@@ -100,7 +101,7 @@ int CStrAppend(CStr* s, const char* text) {
 
 int CStrAppendC(CStr* s, char c) {
     if (s == nullptr) return UTILS_BAD_ARGUMENT;
-    if (utils::shouldFail(UTILS_FAULT_CSTR_APPEND)) return UTILS_INJECTED_FAILURE;
+    if (utils::shouldFailAppend(s)) return utils::injectedCode();
     if (c == '\0') return 0;
     if (s->length == s->capacity) {
         int rc = grow(s, static_cast<size_t>(s->length) + 1, &c, 1);

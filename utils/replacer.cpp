@@ -395,6 +395,7 @@ HReplacer* HReplacer_create(HConverter* registry) {
 
 int HReplacer_addRuleSet(HReplacer* r, const char* rules, size_t length) {
     if (r == nullptr || rules == nullptr) return UTILS_BAD_ARGUMENT;
+    if (utils::shouldFail(UTILS_FAULT_RULESET_ADD)) return utils::injectedCode();
     if (std::memchr(rules, '\0', length) != nullptr) return UTILS_RULE_NUL_BYTE;
     Builder dry;
     dry.registry = r->registry;

@@ -114,7 +114,7 @@ int appendDigits(CStr* s, const char* p, const char* end, size_t groupLength) {
 
 extern "C" int SayAsCardinal(const char* text, const char* decimalSep, const char* groupSep, CStr* sign,
                              CStr* integer, CStr* fraction) {
-    if (utils::shouldFail(UTILS_FAULT_SAYAS_CARDINAL)) return UTILS_INJECTED_FAILURE;
+    if (utils::shouldFail(UTILS_FAULT_SAYAS_CARDINAL)) return utils::injectedCode();
     if (text == nullptr || sign == nullptr || integer == nullptr || fraction == nullptr)
         return UTILS_BAD_ARGUMENT;
     const Separator decimal = separator(decimalSep, ",");

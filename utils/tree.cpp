@@ -296,6 +296,7 @@ Item* item_add_daughter(Item* owner, Item* /*unused*/) {
     utils::tree::appendDaughter(owner, item);
     return item;
 }
+UTILS_OWN_DEFINITION(item_add_daughter);
 
 Item* item_parent(Item* item) {
     return item != nullptr ? item->parent : nullptr;

@@ -301,18 +301,22 @@ int item_feat_present(Item* item, const char* name) {
     return utils::tree::findFeat(item, utils::tree::resolveName(name)) != nullptr ? 1 : 0;
 }
 
+UTILS_OWN_DEFINITION(item_feat_wstring);
+UTILS_OWN_DEFINITION(item_feat_present);
+
 // A null value leaves the item as it is: nothing here removes a feature.
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return;
     utils::tree::setTerminated(item, name, value);
 }
 
-#ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
+UTILS_OWN_DEFINITION(item_set_wstring);
+
 int item_set_wstring_checked(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return UTILS_BAD_ARGUMENT;
     return utils::tree::setTerminated(item, name, value) ? 0 : UTILS_NO_MEMORY;
 }
-#endif
+UTILS_OWN_DEFINITION(item_set_wstring_checked);
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
     if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;
@@ -360,5 +364,6 @@ int IsHasInheritAtt(Item* item, const char* name, const char16_t* value) {
     }
     return 1;
 }
+UTILS_OWN_DEFINITION(IsHasInheritAtt);
 
 }  // extern "C"

@@ -101,9 +101,8 @@ const char* internName(const char* name) {
 
 extern "C" {
 
-#ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
 const char* item_intern_name(const char* name) { return utils::tree::internName(name); }
-#endif
+UTILS_OWN_DEFINITION(item_intern_name);
 
 const char16_t* item_intern_text(const char16_t* text) {
     using namespace utils::tree;

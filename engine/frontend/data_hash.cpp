@@ -1,22 +1,19 @@
 // The hash of the data a front end runs on, for --version and the JSON outputs: the same data and options
 // give the same hash whatever the build. FNV-1a over 64 bits of a sequence of pieces, each its bytes and a
 // zero byte:
-//   "nlp-it <version>", "typography" or "raw",
-//   "normalizer" and each embedded normalizer table (its name, then its text) in name order, or "no
-//   normalizer", "rules" or "no rules", "citation forms" or "function words unstressed", with the
-//   pronunciation tier built in, each pronunciation table (its name, then its text; the learned rules' text
-//   as read at open, "none" without them), then "system lexicon <size> <fingerprint>", "no system lexicon" or
-//   "system lexicon off", each user lexicon's text ("unreadable" for one that cannot be read), in the order
-//   given.
+//   "nlp-it <version>", "typography" or "raw", "normalizer" or "no normalizer", "rules" or "no rules",
+//   "citation forms" or "function words unstressed", each embedded data file of the manifest
+//   (engine/data_manifest.cmake) in its order, its path then its text (the normalizer's, under
+//   normalize/, only with the normalizer), "learned_rules" and their text as read at open ("none" without
+//   them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system lexicon off", each
+//   user lexicon's text ("unreadable" for one that cannot be read), in the order given.
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
 // read whole, so that asking costs no more than opening it.
 #include <cstdio>
 #include <fstream>
 
-#include "pronounce/embedded_data.h"
+#include "data_files.h"
 #include "frontend_internal.h"
-#include "pronounce/stress_exceptions_data.h"
-#include "normalize/tables.h"
 
 #ifndef NLP_IT_VERSION
 #define NLP_IT_VERSION "0.0.0"
@@ -32,9 +29,6 @@ class Fnv {
         for (unsigned char c : bytes) h_ = (h_ ^ c) * 0x100000001B3u;
         h_ = h_ * 0x100000001B3u;  // the zero byte
     }
-    void piece(const unsigned char* bytes, std::size_t size) {
-        piece(std::string_view(reinterpret_cast<const char*>(bytes), size));
-    }
     uint64_t value() const { return h_; }
 
   private:
@@ -48,43 +42,19 @@ std::string dataHash(const nlp_it_frontend& fe) {
     Fnv h;
     h.piece(std::string("nlp-it ") + NLP_IT_VERSION);
     h.piece(c.raw ? "raw" : "typography");
-    if (c.normalize) {
-        h.piece("normalizer");
-        for (std::size_t k = 0; k < engine::normalize::kEmbeddedTableCount; ++k) {
-            const engine::normalize::EmbeddedTable& t = engine::normalize::kEmbeddedTables[k];
-            h.piece(t.name);
-            h.piece(std::string_view(t.text, t.size));
-        }
-    } else {
-        h.piece("no normalizer");
-    }
+    h.piece(c.normalize ? "normalizer" : "no normalizer");
     h.piece(c.rules ? "rules" : "no rules");
     h.piece(c.citation ? "citation forms" : "function words unstressed");
-    using namespace pronounce::detail;
-    const struct {
-        const char* name;
-        const unsigned char* text;
-        std::size_t size;
-    } tables[] = {
-        {"corrections", kCorrectionsText, kCorrectionsSize},
-        {"homographs", kHomographsText, kHomographsSize},
-        {"learned_rules", nullptr, 0},
-        {"derived_forms", kDerivedFormsText, kDerivedFormsSize},
-        {"loanwords", kLoanwordsText, kLoanwordsSize},
-        {"interjections", kInterjectionsText, kInterjectionsSize},
-        {"function_words", kFunctionWordsText, kFunctionWordsSize},
-        {"stress_exceptions", kStressExceptionsText, kStressExceptionsSize},
-    };
-    for (const auto& t : tables) {
-        h.piece(t.name);
-        if (t.text) {
-            h.piece(t.text, t.size);
-        } else if (const pronounce::LearnedTables* learned = fe.learnedRules.tables.get()) {
-            h.piece(learned->text);  // read at open, not built in
-        } else {
-            h.piece("none");
-        }
+    for (const engine::DataFile& f : engine::dataFiles()) {
+        if (!c.normalize && f.path.starts_with("normalize/")) continue;
+        h.piece(f.path);
+        h.piece(f.text);
     }
+    h.piece("learned_rules");
+    if (const pronounce::LearnedTables* learned = fe.learnedRules.tables.get())
+        h.piece(learned->text);  // read at open, not built in
+    else
+        h.piece("none");
     const pronounce::FestivalLexicon* lexicon = fe.systemLexicon.lexicon.get();
     if (!c.systemLexicon) {
         h.piece("system lexicon off");

@@ -177,6 +177,11 @@ RenderOptions renderOptions(const nlp_it_format& f) {
     o.stress = f.stress != 0;
     o.pauses = f.pauses != 0;
     o.punctuation = f.punctuation != 0;
+    if (f.punctuation_marks) {
+        o.someMarks = true;
+        // Marks that are not UTF-8 keep nothing of themselves.
+        if (engine::decodeUtf8(f.punctuation_marks, o.marks)) o.marks.clear();
+    }
     o.strip = f.strip != 0;
     return o;
 }

@@ -41,7 +41,15 @@ void SentenceRenderer::separate(std::string& line) {
     }
 }
 
-void SentenceRenderer::punctuation(std::u16string_view mark, std::string& line) {
+void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
+    std::u16string_view mark = whole;
+    std::u16string kept;
+    if (options_.someMarks) {
+        for (char16_t c : whole)
+            if (options_.marks.find(c) != std::u16string::npos) kept += c;
+        if (kept.empty()) return;
+        mark = kept;
+    }
     bool opening = opens(mark);
     if (mark == u"\"") {
         opening = !quoteOpen_;

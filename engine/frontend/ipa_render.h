@@ -20,6 +20,8 @@ struct RenderOptions {
     bool stress = true;
     bool pauses = true;
     bool punctuation = false;
+    bool someMarks = false;          // with punctuation: only the characters of `marks`
+    std::u16string marks;
     bool strip = true;
 };
 

@@ -119,6 +119,7 @@ void nlp_it_format_init(nlp_it_format* format) {
     format->words = 0;
     format->source = "the input";
     format->output_name = nullptr;
+    format->punctuation_marks = nullptr;
 }
 
 nlp_it_status nlp_it_phonemize(nlp_it_frontend* frontend, const char* text, size_t length,

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "data_files.h"
+
 namespace engine::normalize {
 
 Table::Table(std::string_view text) {
@@ -50,9 +52,9 @@ const std::string& Tables::word(std::string_view role) const {
 namespace {
 
 Table load(std::string_view name) {
-    for (std::size_t k = 0; k < kEmbeddedTableCount; ++k)
-        if (name == kEmbeddedTables[k].name)
-            return Table(std::string_view(kEmbeddedTables[k].text, kEmbeddedTables[k].size));
+    const std::string path = "normalize/data/" + std::string(name) + ".tsv";
+    for (const DataFile& f : dataFiles())
+        if (f.path == path) return Table(f.text);
     throw std::logic_error("normalizer table " + std::string(name) + " is not embedded");
 }
 

@@ -10,14 +10,6 @@
 
 namespace engine::normalize {
 
-struct EmbeddedTable {
-    const char* name;  // file name without .tsv
-    const char* text;
-    std::size_t size;
-};
-extern const EmbeddedTable kEmbeddedTables[];
-extern const std::size_t kEmbeddedTableCount;
-
 using Row = std::vector<std::string>;
 
 // Rows of tab-separated fields; blank lines and comments ("# ...") are skipped.

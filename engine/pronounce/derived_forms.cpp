@@ -92,8 +92,7 @@ DerivedForms parseDerivedForms(std::string_view text) {
 }
 
 const DerivedForms& builtinDerivedForms() {
-    static const DerivedForms f = parseDerivedForms(
-        {reinterpret_cast<const char*>(detail::kDerivedFormsText), detail::kDerivedFormsSize});
+    static const DerivedForms f = parseDerivedForms(engine::dataFile("pronounce/derived_forms.txt"));
     return f;
 }
 

@@ -1,9 +1,11 @@
-// Data files embedded at build time (embed_text.cmake), so that the binary needs none at run time.
+// Reading the data files embedded at build time (data_files.h): their lines in turn.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "data_files.h"
 
 namespace pronounce {
 
@@ -27,18 +29,3 @@ class DataLines {
 };
 
 }  // namespace pronounce
-
-namespace pronounce::detail {
-extern const unsigned char kCorrectionsText[];
-extern const std::size_t kCorrectionsSize;
-extern const unsigned char kHomographsText[];
-extern const std::size_t kHomographsSize;
-extern const unsigned char kDerivedFormsText[];
-extern const std::size_t kDerivedFormsSize;
-extern const unsigned char kLoanwordsText[];
-extern const std::size_t kLoanwordsSize;
-extern const unsigned char kInterjectionsText[];
-extern const std::size_t kInterjectionsSize;
-extern const unsigned char kFunctionWordsText[];
-extern const std::size_t kFunctionWordsSize;
-}  // namespace pronounce::detail

@@ -645,8 +645,7 @@ constexpr size_t kLongestSpelled = 6;
 const std::unordered_map<std::string, bool>& interjections() {
     static const std::unordered_map<std::string, bool> sounds = [] {
         std::unordered_map<std::string, bool> s;
-        const std::string_view text(reinterpret_cast<const char*>(detail::kInterjectionsText),
-                                    detail::kInterjectionsSize);
+        const std::string_view text = engine::dataFile("pronounce/interjections.txt");
         DataLines lines(text);
         for (std::string_view line; lines.next(line);)
             if (!line.empty() && line.front() != '#')

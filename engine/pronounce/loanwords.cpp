@@ -56,8 +56,7 @@ Loanwords parseLoanwords(std::string_view text) {
 }
 
 const Loanwords& builtinLoanwords() {
-    static const Loanwords t =
-        parseLoanwords({reinterpret_cast<const char*>(detail::kLoanwordsText), detail::kLoanwordsSize});
+    static const Loanwords t = parseLoanwords(engine::dataFile("pronounce/loanwords.txt"));
     return t;
 }
 

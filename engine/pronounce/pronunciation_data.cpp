@@ -130,14 +130,14 @@ bool FunctionWords::contains(std::u16string_view word) const {
 }
 
 std::string_view builtinCorrectionsText() {
-    return {reinterpret_cast<const char*>(detail::kCorrectionsText), detail::kCorrectionsSize};
+    return engine::dataFile("pronounce/corrections.txt");
 }
 std::string_view builtinHomographsText() {
-    return {reinterpret_cast<const char*>(detail::kHomographsText), detail::kHomographsSize};
+    return engine::dataFile("pronounce/homographs.txt");
 }
 
 std::string_view builtinFunctionWordsText() {
-    return {reinterpret_cast<const char*>(detail::kFunctionWordsText), detail::kFunctionWordsSize};
+    return engine::dataFile("pronounce/function_words.txt");
 }
 const FunctionWords& builtinFunctionWords() {
     static const FunctionWords f = parseFunctionWords(builtinFunctionWordsText());

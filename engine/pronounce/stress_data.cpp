@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "stress_exceptions_data.h"
+#include "data_files.h"
 
 namespace pronounce::detail {
 namespace {
@@ -130,7 +130,7 @@ StressTable parseStressTable(std::string_view text) {
 }
 
 std::string_view builtinStressText() {
-    return {reinterpret_cast<const char*>(kStressExceptionsText), kStressExceptionsSize};
+    return engine::dataFile("pronounce/stress_exceptions.txt");
 }
 
 const StressTable& builtinStressTable() {

@@ -118,6 +118,9 @@ Settings ProsodyModel::clamp(Settings s) const {
 
 std::string voicePhone(const PhoneIn& phone, bool stressed, const PhoneIn* next) {
     if (isVowel(phone)) return stressed ? phone.key + "1" : phone.key;
+    // The voices know a falling diphthong's second half as a vowel (poi: p O1 i), as Festival's lexicon
+    // writes it.
+    if (phone.cls == PhoneClass::Glide && phone.coda) return phone.key == "j" ? "i" : "u";
     if (next && phone.key == "n") {
         if (next->key == "k" || next->key == "g") return "ng";
         if (next->key == "f" || next->key == "v") return "nf";
@@ -202,13 +205,13 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
         const PhoneIn& p = *s.phone;
         const PhoneIn* next = i + 1 < slots.size() && slots[i + 1].wordIndex == s.wordIndex ? slots[i + 1].phone
                                                                                             : nullptr;
-        double d = base(p.cls);
+        double d = p.cls == PhoneClass::Glide && p.coda ? v[kVowel] : base(p.cls);
         if (isVowel(p)) {
             if (s.stressed) d *= s.openSyllable && !s.lastSyllable ? v[kStressOpen] : v[kStressVowel];
             if (s.phraseFinal && s.lastSyllable) d *= v[kFinalVowel];
             else if (s.phraseFinal && s.stressed) d *= v[kFinalStressed];
         } else {
-            if (p.coda) {
+            if (p.coda && p.cls != PhoneClass::Glide) {
                 d *= v[kCoda];
                 const bool geminate = next && (next->key == p.key || voicePhone(p, false, next) == next->key);
                 if (geminate) d *= v[kGeminate];

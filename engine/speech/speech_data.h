@@ -5,20 +5,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "data_files.h"
+
 namespace speech {
 
-struct DataFile {
-    std::string_view name;  // the file name, e.g. "prosody.tsv"
-    std::string_view text;
-};
-
-extern const DataFile kDataFiles[];
-extern const std::size_t kDataFileCount;
-
-// The text of the data file of that name; empty for none.
+// The text of the data file of that name in speech/data/; empty for none.
 inline std::string_view dataFile(std::string_view name) {
-    for (std::size_t i = 0; i < kDataFileCount; ++i)
-        if (kDataFiles[i].name == name) return kDataFiles[i].text;
+    for (const engine::DataFile& f : engine::dataFiles())
+        if (f.path.starts_with("speech/data/") && f.path.substr(12) == name) return f.text;
     return {};
 }
 

@@ -141,6 +141,8 @@ typedef struct nlp_it_format {
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
                                        "ipa", "json", "transcribe", ...) in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
+    const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
+                                       string one mark; NULL: every mark (default NULL) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than

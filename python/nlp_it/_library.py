@@ -29,6 +29,7 @@ class Format(ctypes.Structure):
         ("words", ctypes.c_int),
         ("source", ctypes.c_char_p),
         ("output_name", ctypes.c_char_p),
+        ("punctuation_marks", ctypes.c_char_p),
     ]
 
 
@@ -59,11 +60,15 @@ class Word(ctypes.Structure):
 
 
 def candidates():
-    """Where the library is looked for: NLP_IT_LIBRARY, the installed library, then the build tree."""
+    """Where the library is looked for: NLP_IT_LIBRARY, the one the wheel put into this package, the
+    installed library, then the build tree."""
     explicit = os.environ.get("NLP_IT_LIBRARY")
     if explicit:
         return [explicit]
     found = []
+    bundled = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", LIBRARY_NAME)
+    if os.path.exists(bundled):
+        return [bundled]
     installed = ctypes.util.find_library("nlp_it_frontend")
     if installed:
         found.append(installed)

@@ -14,15 +14,46 @@ Word = namedtuple("Word", "text ipa transcription begin end pause")
 
 
 class Separator:
-    """Separators between phones, syllables and words, as phonemizer's Separator."""
+    """Separators between words, syllables and phones, as phonemizer's Separator: the same order of
+    arguments, None or "" for none, and no two of them the same unless empty."""
 
-    def __init__(self, phone="", syllable="", word=" "):
-        self.phone = phone
-        self.syllable = syllable
-        self.word = word
+    def __init__(self, word=" ", syllable=None, phone=None):
+        given = [s for s in (phone, syllable, word) if s]
+        if len(given) != len(set(given)):
+            raise ValueError(
+                f'illegal separator with word="{word}", syllable="{syllable}" and phone="{phone}", '
+                "must be all differents if not empty"
+            )
+        self._word = str(word) if word else ""
+        self._syllable = str(syllable) if syllable else ""
+        self._phone = str(phone) if phone else ""
+
+    word = property(lambda self: self._word)
+    syllable = property(lambda self: self._syllable)
+    phone = property(lambda self: self._phone)
+
+    def __eq__(self, other):
+        return (
+            isinstance(other, Separator)
+            and (self.word, self.syllable, self.phone) == (other.word, other.syllable, other.phone)
+        )
+
+    def __hash__(self):
+        return hash((self.word, self.syllable, self.phone))
+
+    def __contains__(self, value):
+        return value in {self.phone, self.syllable, self.word}
 
     def __repr__(self):
-        return f"Separator(phone={self.phone!r}, syllable={self.syllable!r}, word={self.word!r})"
+        return f"Separator(word={self.word!r}, syllable={self.syllable!r}, phone={self.phone!r})"
+
+
+# nlp-it's IPA line: syllables cut by ".", words by a space.
+NLP_IT_SEPARATOR = Separator(word=" ", syllable=".", phone="")
+
+# How the input is read: plain text unless SSML is asked for ("detect": SSML when the text starts with
+# <speak or <?xml).
+_SSML = {None: 0, False: 0, True: 1, "detect": -1}
 
 
 class NlpItError(RuntimeError):
@@ -146,23 +177,30 @@ class FrontEnd:
         with self._open_handle() as handle:
             return self._lib.nlp_it_module_path(handle).decode()
 
-    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml):
-        sep = separator or Separator(phone="", syllable=".", word=" ")
-        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output, ssml)
+    def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
+                marks=None):
+        sep = separator or NLP_IT_SEPARATOR
+        if ssml not in _SSML:
+            raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
+               _SSML[ssml], marks)
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
         # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
-        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(), None if output == "ipa" else output.encode()]
+        keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
+                None if output == "ipa" else output.encode(), None if marks is None else marks.encode()]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
-        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep
+        f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep[:4]
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
         f.pauses = int(bool(pauses))
         f.words = int(bool(words))
-        f.ssml = {None: -1, False: 0, True: 1}[ssml]
+        f.ssml = _SSML[ssml]
+        if marks is not None:
+            f.punctuation_marks = keep[4]
         self._formats[key] = (f, keep)
         return f
 
@@ -192,11 +230,15 @@ class FrontEnd:
         preserve_punctuation=False,
         with_stress=True,
         pauses=True,
-        ssml=None,
+        ssml=False,
+        punctuation_marks=None,
     ):
         """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
-        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause. The text
+        is plain unless `ssml` is True (or "detect"). With `preserve_punctuation`, `punctuation_marks` (a
+        string of characters) names the marks kept; None keeps every one."""
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -204,9 +246,10 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
-                       pauses=True, njobs=1, ssml=None):
+                       pauses=True, njobs=1, ssml=False, punctuation_marks=None):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
-        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml)
+        f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
+                         punctuation_marks)
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -233,7 +276,7 @@ class FrontEnd:
                     self._lib.nlp_it_result_free(results[i])
         return out
 
-    def words(self, text, separator=None, with_stress=True, ssml=None):
+    def words(self, text, separator=None, with_stress=True, ssml=False):
         """The words of a text with their IPA, transcription and source span (code points of `text`)."""
         f = self._format(separator, True, False, with_stress, False, True, "ipa", ssml)
         result = self._call(text, f)
@@ -292,7 +335,7 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-    def output(self, text, format="tree", ssml=None):
+    def output(self, text, format="tree", ssml=False):
         """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
         library lists, in nlp_it.output_formats())."""
         if format not in C.OUTPUT_FORMATS:

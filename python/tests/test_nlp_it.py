@@ -2,8 +2,9 @@
 errors, threads, and where the library comes from."""
 
 import concurrent.futures
+import logging
 import os
-import shutil
+import re
 import subprocess
 import sys
 import pathlib
@@ -48,15 +49,90 @@ def test_citation_keeps_the_function_words_stress():
     assert phonemize("la mela", with_stress=True, citation=True) == "ˈla ˈmela "
 
 
-def test_phonemize_a_list_gives_one_result_per_text_in_order():
+def test_phonemize_lines_as_phonemizer_has_them():
+    # A list: one result per utterance, empty lines left out unless kept.
     out = phonemize(SENTENCES)
-    assert len(out) == len(SENTENCES)
-    assert out == [phonemize(s) for s in SENTENCES]
-    assert out[1] == "" and out[3] == ""
+    kept = [s for s in SENTENCES if s.strip()]
+    assert out == [phonemize(s) for s in kept]
+    assert out[2] == ""  # "..." has no words
     assert all("\n" not in o for o in out)
     assert phonemize(SENTENCES, njobs=4) == out
-    assert phonemize(SENTENCES, prepend_text=True) == list(zip(SENTENCES, out))
+    assert phonemize(SENTENCES, prepend_text=True) == list(zip(kept, out))
+    full = phonemize(SENTENCES, preserve_empty_lines=True)
+    assert len(full) == len(SENTENCES) and full[1] == "" and [o for i, o in enumerate(full) if i != 1] == out
+    assert phonemize(SENTENCES, preserve_empty_lines=True, prepend_text=True)[1] == ("", "")
+    # A string: each line an utterance, the result a string of as many lines.
+    text = "Ciao a tutti.\n\nBuongiorno!\r\n"
     assert isinstance(phonemize("ciao"), str)
+    assert phonemize(text) == phonemize("Ciao a tutti.") + "\n" + phonemize("Buongiorno!")
+    assert phonemize(text, preserve_empty_lines=True).split("\n") == [
+        phonemize("Ciao a tutti."), "", phonemize("Buongiorno!")]
+    assert phonemize(text, prepend_text=True) == [("Ciao a tutti.", phonemize("Ciao a tutti.")),
+                                                  ("Buongiorno!", phonemize("Buongiorno!"))]
+    assert phonemize([]) == [] and phonemize("") == ""
+
+
+def test_separator_is_phonemizers():
+    # Positional order word, syllable, phone; None for none.
+    sep = Separator(" ", None, "-")
+    assert (sep.word, sep.syllable, sep.phone) == (" ", "", "-")
+    assert phonemize("Il 3 marzo", separator=sep, strip=True) == "i-l̚ t-r-e m-a-r̚-ʦ-o"
+    assert phonemize("Il 3 marzo", separator=None) == phonemize("Il 3 marzo")
+    assert nlp_it.default_separator == Separator(word=" ", syllable="", phone="")
+    with pytest.raises(ValueError, match="must be all differents"):
+        Separator(word="-", phone="-")
+
+
+@pytest.mark.parametrize(
+    "kwargs, message",
+    [
+        (dict(backend="espeak"), "phonemizer.phonemize"),
+        (dict(language="en-us"), "Italian only"),
+        (dict(tie=True, separator=Separator(phone="-")), "incompatible with phone separator"),
+        (dict(language_switch="drop"), "language_switch"),
+        (dict(words_mismatch="maybe"), "words_mismatch"),
+        (dict(tie="ab"), "single character"),
+        (dict(preserve_punctuation=True, punctuation_marks=3), "string or re.Pattern"),
+    ],
+)
+def test_phonemize_refuses_what_it_cannot_do(kwargs, message):
+    with pytest.raises(RuntimeError, match=message):
+        phonemize("ciao", **kwargs)
+
+
+def test_phonemize_options(golden):
+    assert phonemize("ciao", backend="nlp_it") == phonemize("ciao", backend="nlp-it") == "ʧao "
+    for policy in ("keep-flags", "remove-flags", "remove-utterance"):
+        assert phonemize("Il 3 marzo", language_switch=policy) == phonemize("Il 3 marzo")
+    # Affricates in two letters joined by the tie.
+    assert phonemize("mezzo cielo", tie=True, strip=True) == "mɛd̚d͡zo t͡ʃɛlo"
+    assert phonemize("mezzo cielo", tie="z", strip=True) == "mɛd̚d\u200dzo t\u200dʃɛlo"
+    # Only the marks asked for are kept, given as a string or a pattern.
+    text = "Ciao, mondo! Sì; no?"
+    assert phonemize(text, preserve_punctuation=True, strip=True) == "ʧao, mon̚do! si; nɔ?"
+    assert phonemize(text, preserve_punctuation=True, punctuation_marks=",?", strip=True) == "ʧao, mon̚do si nɔ?"
+    assert phonemize(text, preserve_punctuation=True, punctuation_marks=re.compile(r"[!;]"),
+                     strip=True) == "ʧao mon̚do! si; nɔ"
+
+
+def test_words_mismatch_warns_or_removes(caplog):
+    lines = ["Il 3 marzo", "costa 1.234 euro"]  # the number is read as several words
+    assert phonemize(lines, words_mismatch="ignore")[1] != ""
+    with caplog.at_level(logging.WARNING, logger="nlp_it"):
+        warned = phonemize(lines, words_mismatch="warn")
+    assert warned == phonemize(lines)
+    assert [r.getMessage() for r in caplog.records] == [
+        "words count mismatch on line 2 (expected 3 words but get 6)"]
+    assert phonemize(lines, words_mismatch="remove") == [warned[0], ""]
+
+
+def test_ssml_only_when_asked(golden):
+    text = "<speak>marzo</speak>"
+    assert [w.text for w in golden.words(text, ssml=True)] == ["marzo"]
+    assert [w.text for w in golden.words(text, ssml="detect")] == ["marzo"]
+    assert len(golden.words(text)) > 1  # the markup read as text, as nlp-it --lines does
+    assert phonemize(text, ssml=True, strip=True) == "mar̚ʦo"
+    assert phonemize(text, strip=True) != "mar̚ʦo"
 
 
 @pytest.mark.parametrize(
@@ -96,8 +172,6 @@ def test_errors(golden):
     with pytest.raises(NlpItError) as missing:
         FrontEnd(module="/nonexistent/libNLP_IT.so")
     assert missing.value.status == 3
-    with pytest.raises(ValueError):
-        phonemize("ciao", language="en-us")
     with pytest.raises(NlpItError) as batch:
         golden.phonemize_many(["ciao", b"\xff"])
     assert batch.value.status == 2 and "text 1" in str(batch.value)
@@ -161,26 +235,31 @@ def test_nlp_it_library_names_the_library():
     assert "/nonexistent/libnlp_it_frontend.so" in r.stderr
 
 
-def test_pip_install_into_a_virtual_environment(tmp_path):
-    """pip install ./python, offline, and the installed package used from elsewhere."""
-    # Built from a copy, so that the source tree gets no build files.
-    source = tmp_path / "source"
-    shutil.copytree(ROOT / "python", source, ignore=shutil.ignore_patterns("build", "*.egg-info", "__pycache__"))
+def test_the_wheel_in_a_fresh_virtual_environment(tmp_path):
+    """The wheel built from the repository (NLP_IT_WHEEL names it; .ci/run builds it), installed offline into
+    a fresh virtual environment, phonemizes with no NLP_IT_LIBRARY: the library, the module and the learned
+    rules all come from the wheel. NLP_IT_LIBRARY still overrides."""
+    wheel = os.environ.get("NLP_IT_WHEEL")
+    if not wheel:
+        pytest.skip("no wheel given (NLP_IT_WHEEL): .ci/run builds one and runs this test with it")
     venv = tmp_path / "venv"
-    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], check=True)
+    subprocess.run([sys.executable, "-m", "venv", str(venv)], check=True)
     python = venv / "bin" / "python"
-    r = subprocess.run([str(python), "-m", "pip", "install", "--no-index", "--no-build-isolation", "--quiet",
-                        str(source)], capture_output=True, text=True)
+    r = subprocess.run([str(python), "-m", "pip", "install", "--no-index", "--no-deps", "--quiet", wheel],
+                       capture_output=True, text=True)
     assert r.returncode == 0, r.stdout + r.stderr
-    env = dict(os.environ, NLP_IT_LIBRARY=os.environ.get("NLP_IT_LIBRARY", str(nlp_it._library.load()._name)))
-    env.pop("PYTHONPATH", None)
-    r = subprocess.run([str(python), "-c", "import nlp_it, sys; print(nlp_it.__file__); "
-                        "print(nlp_it.phonemize('Il 3 marzo', strip=True))"],
-                       cwd=tmp_path, env=env, capture_output=True, text=True)
+    env = {k: v for k, v in os.environ.items() if k not in ("NLP_IT_LIBRARY", "PYTHONPATH")}
+    script = ("import nlp_it; fe = nlp_it.FrontEnd(system_lexicon=False); print(nlp_it.__file__); "
+              "print(fe.module_path); print(fe.phonemize('metodo')); print(nlp_it.phonemize('ciao a tutti'))")
+    r = subprocess.run([str(python), "-c", script], cwd=tmp_path, env=env, capture_output=True, text=True)
     assert r.returncode == 0, r.stderr
-    where, ipa = r.stdout.splitlines()
-    assert str(venv) in where
-    assert ipa == phonemize("Il 3 marzo", strip=True)
+    where, module, learned, ipa = r.stdout.splitlines()
+    assert where.startswith(str(venv)) and module.startswith(str(venv))
+    assert learned == "ˈmɛ.to.do ‖"  # the learned tables' stress (the plain rules say meˈto.do)
+    assert ipa == "ʧao a tut̚ti "
+    env["NLP_IT_LIBRARY"] = "/nonexistent/libnlp_it_frontend.so"
+    r = subprocess.run([str(python), "-c", script], cwd=tmp_path, env=env, capture_output=True, text=True)
+    assert r.returncode != 0 and "/nonexistent/libnlp_it_frontend.so" in r.stderr
 
 
 def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):

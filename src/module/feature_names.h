@@ -1,17 +1,24 @@
-// The feature names the module reads and sets, and their interning by the host library.
+// The feature names the module reads and sets, and the host library's services beyond the contract.
 #ifndef NLP_IT_FEATURE_NAMES_H
 #define NLP_IT_FEATURE_NAMES_H
-
-#include <initializer_list>
 
 #include "host_tree.h"
 
 namespace nlp_it {
 
-// The host library's interned copy of a name, which it finds by address; a host library without
-// item_intern_name gets the text itself.
-inline const char* internName(const char* text) {
-    return item_intern_name != nullptr ? item_intern_name(text) : text;
+// The host library's extensions, or null. They are taken only from the library whose tree functions the
+// module calls: a host may link a tree of its own into its executable beside another libUtils, whose
+// extensions would then be handed the host's items and names. The library lists its own definitions of
+// the tree functions its extensions work with, and these are compared with the ones the module is bound to.
+inline const ItemExtensions* trustedExtensions() {
+    if (item_extensions == nullptr) return nullptr;
+    const ItemExtensions* ext = item_extensions();
+    if (ext == nullptr || ext->internName == nullptr || ext->setWstringChecked == nullptr) return nullptr;
+    const bool sameLibrary =
+        ext->ownAddDaughter == &item_add_daughter && ext->ownFeatWstring == &item_feat_wstring &&
+        ext->ownFeatPresent == &item_feat_present && ext->ownSetWstring == &item_set_wstring &&
+        ext->ownInheritAtt == &IsHasInheritAtt;
+    return sameLibrary ? ext : nullptr;
 }
 
 // The feature names the stages read and set. Interned ones are found by address; plain texts work the
@@ -31,13 +38,8 @@ struct FeatureNames {
 };
 using NameField = const char* FeatureNames::*;
 
-// Every name interned.
-inline void internAll(FeatureNames& names) {
-    for (NameField field : {&FeatureNames::tag, &FeatureNames::name, &FeatureNames::lang, &FeatureNames::type,
-                            &FeatureNames::text, &FeatureNames::alias, &FeatureNames::ph, &FeatureNames::tone,
-                            &FeatureNames::delay, &FeatureNames::time, &FeatureNames::brk})
-        names.*field = internName(names.*field);
-}
+// Every name interned by the host library whose extensions these are; the plain texts without them.
+void internNames(FeatureNames& names, const ItemExtensions* ext);
 
 }  // namespace nlp_it
 

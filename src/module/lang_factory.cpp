@@ -1,10 +1,9 @@
 // The module's entry point: creates, registers and destroys the Italian language object.
-#include <new>
-
 #include "host_text.h"
 #include "module/char_classes.h"
 #include "module/processor_record.h"
 #include "nlp_it.h"
+#include "verbalize/converters.h"
 
 namespace nlp_it {
 namespace {
@@ -35,18 +34,24 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
     lang->langCode = kLangCode;
 
     lang->dictionary = NLPDIC_Create(dictionaryArgument);
-    lang->converter = IT_createConverter(kLocaleNarrow);
+    // A handle the host cannot make is stored as null; a registration it refuses (a converter, the say-as
+    // hook, the rule set) fails the creation instead, since the object would silently read text wrongly.
+    bool refused = false;
+    lang->converter = makeConverterRegistry(kLocaleNarrow, &refused);
     lang->replacer = nullptr;
-    if (rules != nullptr) {
+    if (!refused && rules != nullptr) {
         lang->replacer = HReplacer_create(lang->converter);
-        if (lang->replacer != nullptr) HReplacer_addRuleSet(lang->replacer, rules, kvt_strlen(rules));
+        if (lang->replacer != nullptr)
+            refused = HReplacer_addRuleSet(lang->replacer, rules, kvt_strlen(rules)) != 0;
+    }
+    if (refused) {
+        destroyLang(lang);
+        return nullptr;
     }
     lang->processorCount = 0;
 
-    void* block = kvt_safe_calloc(sizeof(ModuleProcessor));
-    if (block == nullptr) return lang;
-    auto* own = new (block) ModuleProcessor{};
-    LangProcessor* processor = &own->record;
+    auto* processor = static_cast<LangProcessor*>(kvt_safe_calloc(sizeof(LangProcessor)));
+    if (processor == nullptr) return lang;
     processor->host = host;
     // Without a host record there is nobody to register with: the processor is refused.
     int32_t lexiconId = -1;
@@ -58,8 +63,6 @@ extern "C" NLP_IT_API Lang* LangCreate(HostInterface* host, const void* dictiona
         return lang;
     }
     fillProcessor(processor, lang->dictionary, lang->replacer, lang->converter);
-    processor->destroy = destroyModuleProcessor;
-    internAll(own->names);
     lang->processors[lang->processorCount] = processor;
     lang->processorCount += 1;
     return lang;

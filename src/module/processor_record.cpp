@@ -10,12 +10,6 @@ int destroyProcessor(LangProcessor* processor) {
     return 0;
 }
 
-// The record is the first member, so the block starts at it.
-int destroyModuleProcessor(LangProcessor* processor) {
-    if (processor != nullptr) kvt_free(reinterpret_cast<ModuleProcessor*>(processor));
-    return 0;
-}
-
 void fillProcessor(LangProcessor* processor, NLPDIC* dictionary, HReplacer* replacer, HConverter* converter) {
     processor->dictionary = dictionary;
     processor->replacer = replacer;

@@ -84,7 +84,7 @@ void RunSplitter::finish() {
 }
 
 int splitLongRuns(Item* root) {
-    StageCall call(nullptr, {&FeatureNames::name, &FeatureNames::delay});
+    StageCall call(nullptr);
     const char16_t* wordTag = WordTagName();
     RunSplitter splitter(call, root, wordTag);
     for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;

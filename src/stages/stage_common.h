@@ -2,14 +2,11 @@
 #ifndef NLP_IT_STAGE_COMMON_H
 #define NLP_IT_STAGE_COMMON_H
 
-#include <initializer_list>
-
 #include "host_codes.h"
 #include "host_text.h"
 #include "host_tree.h"
 #include "module/feature_names.h"
 #include "module/plain_paths.h"
-#include "module/processor_record.h"
 #include "nlp_it.h"
 
 namespace nlp_it {
@@ -18,14 +15,11 @@ namespace nlp_it {
 // memory, which the stage's result reports.
 class StageCall {
   public:
-    // The names come interned with a record that LangCreate made; any other record's call interns those
-    // it uses.
-    StageCall(const LangProcessor* processor, std::initializer_list<NameField> used) : processor(processor) {
-        if (const ModuleProcessor* own = moduleProcessor(processor)) {
-            names = own->names;
-            return;
-        }
-        for (NameField field : used) names.*field = internName(names.*field);
+    // The names are the module's own: a record may be the host's copy, with nothing of the module's
+    // beside it.
+    explicit StageCall(const LangProcessor* processor)
+        : processor(processor), extensions_(trustedExtensions()) {
+        internNames(names, extensions_);
     }
     StageCall(const StageCall&) = delete;
     StageCall& operator=(const StageCall&) = delete;
@@ -57,8 +51,8 @@ class StageCall {
 
     // Sets a feature; a value the host could not store is work lost.
     void set(Item* item, const char* name, const char16_t* value) {
-        if (item_set_wstring_checked != nullptr) {
-            if (item_set_wstring_checked(item, name, value) != 0) lose();
+        if (extensions_ != nullptr) {
+            if (extensions_->setWstringChecked(item, name, value) != 0) lose();
             return;
         }
         item_set_wstring(item, name, value);
@@ -70,6 +64,7 @@ class StageCall {
     void lose() { lost_ = true; }
 
   private:
+    const ItemExtensions* const extensions_;
     bool lost_ = false;
 };
 

@@ -189,9 +189,7 @@ void phonemePass(StageCall& call, Item* root) {
 
 extern "C" NLP_IT_API int IT_Token2Word(LangProcessor* processor, Item* root) {
     if (processor == nullptr || root == nullptr) return 0;
-    nlp_it::StageCall call(
-        processor, {&nlp_it::FeatureNames::tag, &nlp_it::FeatureNames::name, &nlp_it::FeatureNames::lang,
-                    &nlp_it::FeatureNames::type, &nlp_it::FeatureNames::text, &nlp_it::FeatureNames::alias});
+    nlp_it::StageCall call(processor);
     nlp_it::tokenPass(call, root);
     nlp_it::subPass(call, processor, root);
     nlp_it::phonemePass(call, root);

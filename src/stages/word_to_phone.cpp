@@ -202,8 +202,7 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     const Tags tags{WordTagName(), PhonemeTagName(), SyllableTagName(), PhoneTagName()};
     // The mark pass has work only for syllables this call does not mark as it makes them: those already
     // in the tree and those the host makes for phoneme items. Without either it is passed over.
-    StageCall call(processor, {&FeatureNames::tag, &FeatureNames::name, &FeatureNames::lang,
-                               &FeatureNames::ph, &FeatureNames::tone});
+    StageCall call(processor);
     MadeSyllables made;
     if (utt_walk_next_tag(root, root, 1, tags.syllable) != nullptr) made.startRecording();
     {

@@ -67,9 +67,7 @@ extern "C" NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root) {
     const char16_t* tokenTag = TokenTagName();
     const char16_t* wordTag = WordTagName();
     const char16_t* breakTag = BreakTagName();
-    StageCall call(processor,
-                   {&FeatureNames::name, &FeatureNames::lang, &FeatureNames::type, &FeatureNames::text,
-                    &FeatureNames::delay, &FeatureNames::time, &FeatureNames::brk});
+    StageCall call(processor);
     breakPass(call, root, breakTag, wordTag);
     punctuationPass(call, root, tokenTag, wordTag);
     markAndSplitPass(call, root);

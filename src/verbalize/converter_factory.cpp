@@ -1,14 +1,28 @@
 #include "nlp_it.h"
 #include "verbalize/converters.h"
 
-extern "C" NLP_IT_API HConverter* IT_createConverter(const char* locale) {
+namespace nlp_it {
+
+HConverter* makeConverterRegistry(const char* locale, bool* refused) {
+    *refused = false;
     HConverter* registry = HConverter_create(locale);
     if (registry == nullptr) return nullptr;
-    // The registry's results are not used: a converter it refuses is simply not there.
-    HConverter_add(registry, "xnd", nlp_it::convertDigits);
-    HConverter_add(registry, "xn", nlp_it::convertCardinal);
-    HConverter_add(registry, "xord", nlp_it::convertOrdinal);
-    HConverter_add(registry, "xmonth", nlp_it::convertMonth);
-    HConverter_setSayAs(registry, nlp_it::sayAs);
-    return registry;
+    // A registry that lacks a converter would read numbers wrongly without a word: a refused registration
+    // (any result but 0) fails the whole registry.
+    const bool registered = HConverter_add(registry, "xnd", convertDigits) == 0 &&
+                            HConverter_add(registry, "xn", convertCardinal) == 0 &&
+                            HConverter_add(registry, "xord", convertOrdinal) == 0 &&
+                            HConverter_add(registry, "xmonth", convertMonth) == 0 &&
+                            HConverter_setSayAs(registry, sayAs) == 0;
+    if (registered) return registry;
+    HConverter_delete(registry);
+    *refused = true;
+    return nullptr;
+}
+
+}  // namespace nlp_it
+
+extern "C" NLP_IT_API HConverter* IT_createConverter(const char* locale) {
+    bool refused = false;
+    return nlp_it::makeConverterRegistry(locale, &refused);
 }

@@ -17,8 +17,8 @@ namespace nlp_it {
 // Numbers with more significant digits than this are read digit by digit.
 inline constexpr int kMaxCardinalDigits = NLP_IT_MAX_CARDINAL_DIGITS;
 
-// Appends the ASCII digits of text to work, dropping every other byte; the length of work after it, or the
-// failed append's result (negative).
+// Appends the ASCII digits of text to work, dropping every other byte; 0, or the failed append's result,
+// which may be any non-zero value (a host's codes need not be negative).
 int collectDigits(const char* text, CStr* work);
 
 // Appends the word of each ASCII digit of text, one space apart; other bytes are skipped. 0, or the failed
@@ -29,6 +29,11 @@ int convertDigits(const char* text, CStr* out);    // "xnd"
 int convertCardinal(const char* text, CStr* out);  // "xn"
 int convertOrdinal(const char* text, CStr* out);   // "xord"
 int convertMonth(const char* text, CStr* out);     // "xmonth"
+
+// A registry of the host with the four converters and the say-as hook, as IT_createConverter gives it.
+// Null when the host gives no registry, and also when it refuses a registration, which sets *refused (the
+// registry is then deleted).
+HConverter* makeConverterRegistry(const char* locale, bool* refused);
 
 // The registry's say-as hook: kinds "cardinal", "ordinal", "digits", "characters".
 int sayAs(const char* text, CStr* out, const char* kind, const char* decimalSep, const char* groupSep);

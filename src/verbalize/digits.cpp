@@ -56,7 +56,7 @@ int collectDigits(const char* text, CStr* work) {
     } else {
         rc = collectScattered(text, work);
     }
-    return rc != 0 ? rc : CStrLength(work);
+    return rc;
 }
 
 int readDigitByDigit(const char* text, CStr* out) {

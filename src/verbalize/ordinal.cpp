@@ -31,9 +31,8 @@ int convertOrdinal(const char* text, CStr* out) {
     if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
     WorkString work;
     if (!work) return UTILS_NO_MEMORY;
-    const int collected = collectDigits(text, work.get());
-    if (collected < 0) return collected;
-    CollectedDigits digits = viewDigits(work.get(), collected);
+    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
+    CollectedDigits digits = viewDigits(work.get(), CStrLength(work.get()));
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {

@@ -10,7 +10,7 @@ namespace {
 const char kRules[] = "# test rules\nkm => chilometri\n";
 
 class LangCreateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { startBlocks = utils_live_blocks(); }
     void TearDown() override {
         utils_fault_disarm_all();
@@ -131,6 +131,41 @@ TEST_F(LangCreateTest, FailedHandlesAreStoredAsNull) {
     }
 }
 
+// A converter, the say-as hook or the rule set that the host refuses to register fails the creation: no
+// object that silently lacks them, nothing left behind, and the host is never asked to register.
+TEST_F(LangCreateTest, ARefusedRegistrationFailsTheCreation) {
+    struct Case {
+        UtilsFault fault;
+        long skip;
+        const char* rules;
+    } cases[] = {{UTILS_FAULT_CONVERTER_ADD, 0, nullptr},
+                 {UTILS_FAULT_CONVERTER_ADD, 3, nullptr},
+                 {UTILS_FAULT_SAYAS_HOOK, 0, nullptr},
+                 {UTILS_FAULT_RULESET_ADD, 0, kRules}};
+    for (const Case& c : cases) {
+        for (int code : {UTILS_INJECTED_FAILURE, 1}) {
+            SCOPED_TRACE(std::to_string(c.fault) + " after " + std::to_string(c.skip) + ", code " +
+                         std::to_string(code));
+            host.registrations.clear();
+            utils_fault_arm(c.fault, c.skip, 0);
+            utils_fault_set_code(code);
+            Lang* lang = module().create(&host.record, nullptr, c.rules);
+            EXPECT_TRUE(utils_fault_fired(c.fault));
+            utils_fault_disarm_all();
+            EXPECT_EQ(lang, nullptr);
+            EXPECT_TRUE(host.registrations.empty());
+            EXPECT_EQ(utils_live_blocks(), startBlocks);
+        }
+    }
+    // A rule text the replacer rejects is a refused rule set too.
+    EXPECT_EQ(module().create(&host.record, nullptr, "no arrow here\n"), nullptr);
+    // IT_createConverter gives no registry rather than one without its converters.
+    auto createConverter = reinterpret_cast<HConverter* (*)(const char*)>(dlsymOf("IT_createConverter"));
+    utils_fault_arm(UTILS_FAULT_CONVERTER_ADD, 1, 0);
+    EXPECT_EQ(createConverter("it-IT"), nullptr);
+    EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CONVERTER_ADD));
+}
+
 // Every allocation LangCreate makes, directly or inside the host library, fails in turn.
 TEST_F(LangCreateTest, EveryAllocationFailingInTurnLeavesNoLeak) {
     for (const char* rules : {static_cast<const char*>(nullptr), kRules}) {
@@ -153,7 +188,19 @@ TEST_F(LangCreateTest, EveryAllocationFailingInTurnLeavesNoLeak) {
                 EXPECT_TRUE(host.registrations.empty());
                 continue;
             }
-            ASSERT_NE(lang, nullptr) << k;
+            // A registration that ran out of memory fails the creation: nothing is left, the host was not
+            // asked. An object that was made lacks no converter or rule.
+            if (lang == nullptr) {
+                EXPECT_TRUE(host.registrations.empty()) << k;
+                EXPECT_EQ(utils_live_blocks(), startBlocks) << "after failing allocation " << k;
+                continue;
+            }
+            if (lang->converter != nullptr) {
+                EXPECT_EQ(HConverter_count(lang->converter), 4) << k;
+            }
+            if (lang->replacer != nullptr) {
+                EXPECT_EQ(HReplacer_ruleCount(lang->replacer), 1) << k;
+            }
             // Without a record the host is never asked; with one it is asked once and the record is listed.
             if (lang->processorCount == 0)
                 EXPECT_TRUE(host.registrations.empty()) << k;

@@ -97,4 +97,50 @@ TEST_F(Road, TheTextFromScanToPauses) {
     utt_free(root);
 }
 
+// A record is plain data: a host may copy it (here onto the stack, with nothing after it) and call the
+// slots with the copy. The module then reads the copy only, and cuts a sub item's alias through the copy's
+// own getToken slot, which this host has wrapped.
+struct CopiedRecord {
+    LangProcessor record;
+    std::vector<std::pair<const LangProcessor*, std::u16string>> cuts;
+    GetTokenFn original = nullptr;
+};
+CopiedRecord* g_copied = nullptr;
+
+int32_t countingGetToken(LangProcessor* processor, const char16_t* text, TokenType* type) {
+    g_copied->cuts.emplace_back(processor, text);
+    return g_copied->original(processor, text, type);
+}
+
+TEST_F(Road, StagesWorkOnACopyOfTheRecordAndCutThroughItsSlot) {
+    CopiedRecord copied;
+    copied.record = *processor;
+    copied.original = processor->getToken;
+    copied.record.getToken = countingGetToken;
+    g_copied = &copied;
+    LangProcessor* copy = &copied.record;
+
+    Item* root = utt_create();
+    item_set_wstring(root, "xml:lang", u"it-IT");
+    addToken(root, u"text", u"Il");
+    Item* sub = addItem(root, SubTagName(), {{"alias", u"via 20 settembre"}});
+    addToken(root, u"punc", u".");
+    EXPECT_EQ(copy->token2Word(copy, root), 0);
+    std::vector<std::u16string> words;
+    for (Item* w : daughtersTagged(sub, WordTagName())) words.push_back(feature(w, "name"));
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"via", u"settembre"}));
+    ASSERT_FALSE(copied.cuts.empty());
+    for (const auto& cut : copied.cuts) EXPECT_EQ(cut.first, copy);
+    EXPECT_EQ(copied.cuts.front().second, u"via 20 settembre");
+    EXPECT_EQ(copied.cuts.back().second, u"settembre");
+
+    EXPECT_EQ(copy->word2Phone(copy, root), 0);
+    EXPECT_EQ(host.lookups, 4);  // the length of Il, via and settembre, then the text of Il, the one it knows
+    EXPECT_EQ(copy->word2Phrase(copy, root), 0);
+    EXPECT_EQ(feature(item_daughter(sub), "break"), u"1");
+    EXPECT_EQ(feature(daughtersTagged(sub, WordTagName()).back(), "delay"), u"long");
+    g_copied = nullptr;
+    utt_free(root);
+}
+
 }  // namespace

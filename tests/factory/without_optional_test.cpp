@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 TEST(WithoutOptionalServices, TheHostLibraryLacksThem) {
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "item_intern_name"), nullptr);
-    EXPECT_EQ(dlsym(RTLD_DEFAULT, "item_set_wstring_checked"), nullptr);
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "item_extensions"), nullptr);
     // The library itself is loaded: its required services resolve.
     EXPECT_NE(dlsym(RTLD_DEFAULT, "item_set_wstring"), nullptr);
 }

@@ -324,8 +324,9 @@ TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
         keys.push_back(key);
         EXPECT_NE(nlp_it_config_key_description(i), nullptr);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
-                                              "normalize", "typography", "verbose", "citation", "synthesizer"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
+                                        "normalize", "typography", "verbose", "citation", "synthesizer"}));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "off"), NLP_IT_OK);
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "maybe"), NLP_IT_ERROR_ARGUMENT);
@@ -433,23 +434,21 @@ std::string hashText(uint64_t h) {
 TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     const std::string source = NLP_IT_SOURCE_DIR;
     const std::string lexicon = tempFile("hashed.tsv", "casa\tk-a1|z-a\n");
-    std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer"};
-    std::vector<std::filesystem::path> tables;
-    for (const auto& e : std::filesystem::directory_iterator(source + "/engine/normalize/data"))
-        if (e.path().extension() == ".tsv") tables.push_back(e.path());
-    std::sort(tables.begin(), tables.end());
-    ASSERT_FALSE(tables.empty());
-    for (const auto& t : tables) {
-        pieces.push_back(t.stem().string());
-        pieces.push_back(readFile(t.string()));
+    // Every file of the data manifest, in its order, then the learned rules read at open.
+    std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer",
+                                       "rules", "function words unstressed"};
+    std::size_t normalizerTables = 0, pronunciationTables = 0;
+    std::istringstream manifest(NLP_IT_DATA_FILES);
+    for (std::string path; std::getline(manifest, path, ',');) {
+        pieces.push_back(path);
+        pieces.push_back(readFile(source + "/engine/" + path));
+        normalizerTables += path.starts_with("normalize/data/");
+        pronunciationTables += path.starts_with("pronounce/");
     }
-    pieces.push_back("rules");
-    pieces.push_back("function words unstressed");
-    for (const char* name : {"corrections", "homographs", "learned_rules", "derived_forms", "loanwords",
-                             "interjections", "function_words", "stress_exceptions"}) {
-        pieces.push_back(name);
-        pieces.push_back(readFile(source + "/engine/pronounce/" + name + ".txt"));
-    }
+    EXPECT_GT(normalizerTables, 10u);
+    EXPECT_GT(pronunciationTables, 5u);
+    pieces.push_back("learned_rules");
+    pieces.push_back(readFile(source + "/engine/pronounce/learned_rules.txt"));
     pieces.push_back("system lexicon off");
     pieces.push_back(readFile(lexicon));
     Frontend fe(Frontend::Settings{{"system-lexicon", "off"}, {"lexicon", lexicon}});

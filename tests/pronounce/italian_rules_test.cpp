@@ -1,4 +1,5 @@
 #include "pronounce/italian_rules.h"
+#include "data_files.h"
 #include "pronounce/embedded_data.h"
 
 #include <gtest/gtest.h>
@@ -302,8 +303,7 @@ TEST(ItalianRules, NoTranscriptionClearsOutput) {
 // The sounds of interjections.txt stay unspoken however drawn out; each line's example is one that the rules
 // would otherwise spell (two to six letters, no vowel).
 TEST(ItalianRules, InterjectionsAreNotSpelled) {
-    const std::string_view text(reinterpret_cast<const char*>(pronounce::detail::kInterjectionsText),
-                                pronounce::detail::kInterjectionsSize);
+    const std::string_view text = engine::dataFile("pronounce/interjections.txt");
     pronounce::DataLines lines(text);
     std::size_t entries = 0;
     for (std::string_view line; lines.next(line);) {

@@ -85,6 +85,7 @@ struct CreateCase {
     UtilsFault fault;
     bool persistent;
     const char* name;
+    bool refusesRegistration = false;
 };
 
 class LangCreateFailure : public ::testing::TestWithParam<CreateCase> {};
@@ -110,9 +111,19 @@ TEST_P(LangCreateFailure, EveryFailureShowsAndNothingLeaks) {
         if (!fired) {
             EXPECT_EQ(got, full) << describe(got);
         } else {
-            // A failure is never silent: the object, the processor, a handle or part of one is missing.
+            // A failure is never silent: the object, the processor or a handle is missing, and a handle
+            // that is there holds all it should (a refused registration fails the whole creation).
             EXPECT_FALSE(got == full) << describe(got);
-            EXPECT_EQ(got.made, !(c.fault == UTILS_FAULT_ALLOC && k == 0)) << describe(got);
+            if (c.fault != UTILS_FAULT_ALLOC) {
+                EXPECT_EQ(got.made, !c.refusesRegistration) << describe(got);
+            }
+            if (got.converter) {
+                EXPECT_EQ(got.converters, full.converters);
+                EXPECT_TRUE(got.sayAs);
+            }
+            if (got.replacer) {
+                EXPECT_EQ(got.rules, full.rules);
+            }
             if (c.fault == UTILS_FAULT_DIC_CREATE) {
                 EXPECT_FALSE(got.dictionary);
             }
@@ -138,6 +149,8 @@ TEST_P(LangCreateFailure, EveryFailureShowsAndNothingLeaks) {
     // The language object, the processor, the registry and its entries at the least.
     if (c.fault == UTILS_FAULT_ALLOC) {
         EXPECT_GE(failed, 4);
+    } else if (c.fault == UTILS_FAULT_CONVERTER_ADD) {
+        EXPECT_EQ(failed, 4);  // one for each converter
     } else {
         EXPECT_EQ(failed, 1);
     }
@@ -147,8 +160,12 @@ INSTANTIATE_TEST_SUITE_P(, LangCreateFailure,
                          ::testing::Values(CreateCase{UTILS_FAULT_ALLOC, false, "alloc"},
                                            CreateCase{UTILS_FAULT_ALLOC, true, "allocFromK"},
                                            CreateCase{UTILS_FAULT_DIC_CREATE, false, "dictionary"},
-                                           CreateCase{UTILS_FAULT_CONVERTER_CREATE, false, "registry"},
-                                           CreateCase{UTILS_FAULT_REPLACER_CREATE, false, "replacer"}),
+                                           // Without a registry the rules' {xn} cannot be bound.
+                                           CreateCase{UTILS_FAULT_CONVERTER_CREATE, false, "registry", true},
+                                           CreateCase{UTILS_FAULT_REPLACER_CREATE, false, "replacer"},
+                                           CreateCase{UTILS_FAULT_CONVERTER_ADD, false, "converterAdd", true},
+                                           CreateCase{UTILS_FAULT_SAYAS_HOOK, false, "sayAsHook", true},
+                                           CreateCase{UTILS_FAULT_RULESET_ADD, false, "ruleSet", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- stages

@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "engine/utf8.h"
+#ifdef NLP_IT_TESTS_THROUGH_MODULE
+#include "through_module.h"
+#else
 #include "module/processor_record.h"
+#endif
 #include "nlp_it.h"
 #include "utils_host.h"
 
@@ -174,9 +178,14 @@ class FakeHost {
 
 // ---- processor -------------------------------------------------------------------------------------------
 
+// Through the module: a copy of the record LangCreate made, which a host may pass as well as the record.
 inline LangProcessor makeProcessor(FakeHost* host = nullptr, int32_t lexiconId = 7) {
     LangProcessor processor{};
+#ifdef NLP_IT_TESTS_THROUGH_MODULE
+    processor = through_module::record();
+#else
     nlp_it::fillProcessor(&processor, nullptr, nullptr, nullptr);
+#endif
     processor.host = host != nullptr ? &host->record : nullptr;
     processor.lexiconId = lexiconId;
     return processor;

@@ -38,19 +38,9 @@ TEST_F(ConverterFailureTest, DigitsAndMonthsNeedNoStringOfTheirOwn) {
     EXPECT_FALSE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
 }
 
-// The appends that collecting the digits of text makes; the converter's appends to its output follow them.
-long collectingAppends(const char* text) {
-    CStr* work = CStrCreate(256);
-    utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);  // counts, never fires
-    nlp_it::collectDigits(text, work);
-    long calls = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
-    utils_fault_disarm_all();
-    CStrDestroy(work);
-    return calls;
-}
-
 // Every append to the output fails (the digits still reach the work string). The converter reports the
-// failed append's code, and its clean-up must not cut into what the output held before.
+// failed append's code, and its clean-up must not cut into what the output held before. A host's code
+// need not be negative: a positive one must not pass for a length or for success.
 TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
     struct Row {
         NamedConverter converter;
@@ -63,20 +53,24 @@ TEST_F(ConverterFailureTest, FailingAppendsNeverCutEarlierOutput) {
         {{"xord", convertOrdinal}, "il ", "2000"},      {{"xord", convertOrdinal}, "milioni", "3000000"},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text);
-        setOutput(r.before);
-        const long collecting = collectingAppends(r.text);
-        ASSERT_GT(collecting, 0);
-        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, collecting, 1);
-        EXPECT_EQ(r.converter.fn(r.text, out_), UTILS_INJECTED_FAILURE);
-        EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_APPEND));
-        utils_fault_disarm_all();
-        EXPECT_EQ(output(), r.before);
+        for (int code : {UTILS_INJECTED_FAILURE, 3}) {
+            SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text + " code " +
+                         std::to_string(code));
+            setOutput(r.before);
+            utils_fault_only_on(out_);
+            utils_fault_set_code(code);
+            utils_fault_arm(UTILS_FAULT_CSTR_APPEND, 0, 1);
+            EXPECT_EQ(r.converter.fn(r.text, out_), code);
+            EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_APPEND));
+            utils_fault_disarm_all();
+            EXPECT_EQ(output(), r.before);
+        }
     }
 }
 
-// One append fails, at each point of the call in turn (collecting the digits too): the converter reports
-// it, never a cut reading with success, and earlier content survives whole every time.
+// One append fails, at each point of the call in turn (collecting the digits too, CStrAppendC as well as
+// CStrAppend), with a negative and a positive code: the converter reports it, never a cut reading with
+// success, and earlier content survives whole every time.
 TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
     struct Row {
         NamedConverter converter;
@@ -88,23 +82,37 @@ TEST_F(ConverterFailureTest, ASingleFailingAppendAnywhereKeepsEarlierOutput) {
         {{"xord", convertOrdinal}, "il", "1000"},
         {{"xord", convertOrdinal}, "due mila", "2000000"},
         {{"xord", convertOrdinal}, "tre ", "123"},
-        {{"xn", convertCardinal}, "il", "1a2b3c4d5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w4x5y6z7a8b9c0d1e2f3g4h5i6j7k8"},
+        {{"xn", convertCardinal},
+         "il",
+         "1a2b3c4d5e6f7g8h9i0j1k2l3m4n5o6p7q8r9s0t1u2v3w4x5y6z7a8b9c0d1e2f3g4h5i6j7k8"},
         {{"xnd", convertDigits}, "tel.", "06 1234"},
-        {{"xnd", convertDigits}, "", "1234567890123456789012345678901234567890123456789012345678901234567890"},
+        {{"xnd", convertDigits},
+         "",
+         "1234567890123456789012345678901234567890123456789012345678901234567890"},
         {{"xmonth", convertMonth}, "il 3", "03"},
+        {{"xn", convertCardinal}, "", "2021"},
+        {{"xn", convertCardinal}, "", "1001000"},
+        {{"xord", convertOrdinal}, "", "21000"},
+        {{"xord", convertOrdinal}, "", "100"},
+        {{"xord", convertOrdinal}, "", "23"},
     };
     for (const auto& r : rows) {
-        for (long k = 0;; ++k) {
-            SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text +
-                         " failing append " + std::to_string(k));
-            setOutput(r.before);
-            utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
-            const int rc = r.converter.fn(r.text, out_);
-            bool fired = utils_fault_fired(UTILS_FAULT_CSTR_APPEND);
-            EXPECT_EQ(rc, fired ? UTILS_INJECTED_FAILURE : 0);
-            utils_fault_disarm_all();
-            EXPECT_EQ(output().compare(0, std::string(r.before).size(), r.before), 0) << output();
-            if (!fired) break;
+        for (int code : {UTILS_INJECTED_FAILURE, 1}) {
+            long k = 0;
+            for (;; ++k) {
+                SCOPED_TRACE(std::string(r.converter.name) + " [" + r.before + "] " + r.text +
+                             " failing append " + std::to_string(k) + " code " + std::to_string(code));
+                setOutput(r.before);
+                utils_fault_set_code(code);
+                utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
+                const int rc = r.converter.fn(r.text, out_);
+                bool fired = utils_fault_fired(UTILS_FAULT_CSTR_APPEND);
+                EXPECT_EQ(rc, fired ? code : 0);
+                utils_fault_disarm_all();
+                EXPECT_EQ(output().compare(0, std::string(r.before).size(), r.before), 0) << output();
+                if (!fired) break;
+            }
+            EXPECT_GT(k, 0) << "no append was made";
         }
     }
 }

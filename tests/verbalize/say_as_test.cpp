@@ -122,63 +122,46 @@ TEST_F(SayAsTest, CardinalWithoutItsStringsGivesMinusNine) {
 
 TEST_F(SayAsTest, SplitterFailureIsPassedOn) {
     setOutput("abc");
+    utils_fault_set_code(5);
     utils_fault_arm(UTILS_FAULT_SAYAS_CARDINAL, 0, 0);
-    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), UTILS_INJECTED_FAILURE);
+    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), 5);
     EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_SAYAS_CARDINAL));
     utils_fault_disarm_all();
     EXPECT_EQ(output(), "abc");
 }
 
+// Each append to the output fails in turn, with a negative and a positive code (the splitter's own
+// appends go to its strings and succeed): the branch ends with that code and keeps what came before.
 TEST_F(SayAsTest, CardinalAppendFailureEndsTheBranchKeepingWhatCameBefore) {
-    // Count the appends of a whole call: the splitter's own come first, then the branch's.
-    setOutput("");
-    utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);
-    ASSERT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), 0);
-    long total = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
-    utils_fault_disarm_all();
-    ASSERT_EQ(output(), "meno due virgola cinque");
-    // After the splitter: "meno"; the cardinal's appends for "2"; " ", "virgola", " "; the cardinal's for
-    // "5".
-    auto cardinalAppends = [this](const char* digits) {
-        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, LONG_MAX, 0);
-        nlp_it::convertCardinal(digits, out_);
-        long calls = utils_fault_calls(UTILS_FAULT_CSTR_APPEND);
-        utils_fault_disarm_all();
-        return calls;
-    };
-    setOutput("");
-    const long two = cardinalAppends("2");
-    const long five = cardinalAppends("5");
-    ASSERT_GT(two, 0);
-    const long splitterAppends = total - (1 + two + 3 + five);
-    ASSERT_GE(splitterAppends, 0);
-
-    struct Row {
-        long appendAfterSplitter;
-        const char* expected;
-    };
-    const Row rows[] = {
-        {0, ""}, {1 + two, "meno due"}, {2 + two, "meno due "}, {3 + two, "meno due virgola"}};
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.appendAfterSplitter);
-        setOutput("");
-        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, splitterAppends + r.appendAfterSplitter, 0);
-        EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), UTILS_INJECTED_FAILURE);
-        utils_fault_disarm_all();
-        EXPECT_EQ(output(), r.expected);
+    // "meno"; the reading of "2"; " ", "virgola", " "; the reading of "5".
+    const char* expected[] = {"", "meno", "meno due", "meno due ", "meno due virgola", "meno due virgola "};
+    for (int code : {UTILS_INJECTED_FAILURE, 2}) {
+        for (long k = 0; k < 6; ++k) {
+            SCOPED_TRACE("append " + std::to_string(k) + " code " + std::to_string(code));
+            setOutput("");
+            utils_fault_only_on(out_);
+            utils_fault_set_code(code);
+            utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
+            EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), code);
+            utils_fault_disarm_all();
+            EXPECT_EQ(output(), expected[k]);
+        }
     }
 }
 
 TEST_F(SayAsTest, CharactersAppendFailureEndsTheCall) {
-    // "a1" appends "a", " ", "uno", " ".
+    // "a1" appends "a" and " " with CStrAppendC, "uno" with CStrAppend, then " ".
     const char* expected[] = {"", "a", "a ", "a uno"};
-    for (long k = 0; k < 4; ++k) {
-        SCOPED_TRACE(k);
-        setOutput("abc");
-        utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
-        EXPECT_EQ(sayAs("a1", out_, "characters", nullptr, nullptr), UTILS_INJECTED_FAILURE);
-        utils_fault_disarm_all();
-        EXPECT_EQ(output(), expected[k]);
+    for (int code : {UTILS_INJECTED_FAILURE, 4}) {
+        for (long k = 0; k < 4; ++k) {
+            SCOPED_TRACE("append " + std::to_string(k) + " code " + std::to_string(code));
+            setOutput("abc");
+            utils_fault_set_code(code);
+            utils_fault_arm(UTILS_FAULT_CSTR_APPEND, k, 0);
+            EXPECT_EQ(sayAs("a1", out_, "characters", nullptr, nullptr), code);
+            utils_fault_disarm_all();
+            EXPECT_EQ(output(), expected[k]);
+        }
     }
 }
 

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "utils_host.h"
+#ifdef NLP_IT_TESTS_THROUGH_MODULE
+#include "through_module.h"
+#else
 #include "verbalize/converters.h"
+#endif
 
 class VerbalizeTest : public ::testing::Test {
   protected:

@@ -27,11 +27,21 @@ typedef enum UtilsFault {
     UTILS_FAULT_DIC_CREATE,       /* NLPDIC_Create returns NULL */
     UTILS_FAULT_CONVERTER_CREATE, /* HConverter_create returns NULL */
     UTILS_FAULT_REPLACER_CREATE,  /* HReplacer_create returns NULL */
+    UTILS_FAULT_CONVERTER_ADD,    /* HConverter_add returns the injected code, nothing registered */
+    UTILS_FAULT_SAYAS_HOOK,       /* HConverter_setSayAs returns the injected code, the hook unchanged */
+    UTILS_FAULT_RULESET_ADD,      /* HReplacer_addRuleSet returns the injected code, no rule added */
     UTILS_FAULT_COUNT
 } UtilsFault;
 
-/* The code an injected CStrAppend / SayAsCardinal failure returns. */
+/* The code an injected failure returns (CStrAppend, CStrAppendC, SayAsCardinal, HConverter_add,
+ * HConverter_setSayAs, HReplacer_addRuleSet) unless utils_fault_set_code says another. */
 #define UTILS_INJECTED_FAILURE (-77)
+/* The code injected failures return from now on, until utils_fault_disarm_all: any non-zero value, since
+ * another host library's codes need not be negative. 0 restores UTILS_INJECTED_FAILURE. */
+UTILS_API void utils_fault_set_code(int code);
+/* Restricts UTILS_FAULT_CSTR_APPEND to appends to this one string (NULL: every string again), counting
+ * only those; utils_fault_disarm_all lifts it. */
+UTILS_API void utils_fault_only_on(const CStr* s);
 
 /* Arm a fault point: the next `skip` calls succeed, the call after them fails; with `persistent` non-zero
  * every later call fails as well. Arming resets the point's call count. */
@@ -75,6 +85,12 @@ UTILS_API void utt_free(Item* root);
  * for that memory once. Pointers into the old content are invalid. 0 on success,
  * UTILS_BAD_ARGUMENT for NULL or an item that is not a root. */
 UTILS_API int utt_clear(Item* root);
+/* The library's interned copy of a feature name, as item_extensions() hands it to a module: the same
+ * pointer for the same text, valid for the life of the process, recognised by the item functions by its
+ * address alone. The store has a fixed size; once it is full, the name itself comes back. NULL gives NULL. */
+UTILS_API const char* item_intern_name(const char* name);
+/* item_set_wstring with a result: 0, UTILS_NO_MEMORY (the item unchanged) or UTILS_BAD_ARGUMENT. */
+UTILS_API int item_set_wstring_checked(Item* item, const char* name, const char16_t* value);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);
 UTILS_API Item* item_prev(Item* item);

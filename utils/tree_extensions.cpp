@@ -1,0 +1,24 @@
+// The services beyond the contract, handed out as one table together with this library's own tree
+// functions, so that a module calls them only when it calls this library's tree too.
+#include "tree_internal.h"
+
+UTILS_OWN_DECLARATION(item_add_daughter);
+UTILS_OWN_DECLARATION(item_feat_wstring);
+UTILS_OWN_DECLARATION(item_feat_present);
+UTILS_OWN_DECLARATION(item_set_wstring);
+UTILS_OWN_DECLARATION(IsHasInheritAtt);
+UTILS_OWN_DECLARATION(item_intern_name);
+UTILS_OWN_DECLARATION(item_set_wstring_checked);
+
+// A build that plays a host library without the extensions (for the tests of the module's fallbacks).
+#ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
+extern "C" const ItemExtensions* item_extensions(void) {
+    static constexpr ItemExtensions kTable{
+        UTILS_OWN_NAME(item_add_daughter),        UTILS_OWN_NAME(item_feat_wstring),
+        UTILS_OWN_NAME(item_feat_present),        UTILS_OWN_NAME(item_set_wstring),
+        UTILS_OWN_NAME(IsHasInheritAtt),          UTILS_OWN_NAME(item_intern_name),
+        UTILS_OWN_NAME(item_set_wstring_checked),
+    };
+    return &kTable;
+}
+#endif
