@@ -1,5 +1,6 @@
 #include "sentence_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -185,7 +186,8 @@ SentenceIn readSentence(Item* root) {
         if (level == 2) word.pause = PauseKind::Long;
         if (feature(w, "delay") == u"break") {
             word.pause = PauseKind::Break;
-            word.breakMs = milliseconds(feature(w, "time"));
+            // A break is at most 10 s of silence, so that no document can ask for an endless wave.
+            word.breakMs = std::min(milliseconds(feature(w, "time")), 10000.0);
         }
         word.rate = inherited(w, root, kRateFeature);
         word.pitch = inherited(w, root, kPitchFeature);
