@@ -225,6 +225,7 @@ class Recogniser:
             with self.torch.inference_mode():
                 ids = self.model.generate(feats, language="it", task="transcribe", max_new_tokens=160)
             out.extend(t.strip() for t in self.processor.batch_decode(ids, skip_special_tokens=True))
+            print(f"  transcribed {len(out)} of {len(paths)}", file=sys.stderr, flush=True)
         return out
 
 

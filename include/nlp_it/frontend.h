@@ -229,10 +229,11 @@ NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
  * Festival) that this library loads on the first call that asks for a wave; this library itself links no
  * Festival code. The plugin serialises synthesis: Festival's state belongs to the process. */
 typedef struct nlp_it_speech {
+    size_t size;        /* sizeof(nlp_it_speech), set by nlp_it_speech_init */
     const char* voice;  /* "pc" (male, the default) or "lp" (female) */
     double rate;        /* 1 normal, 2 twice as fast (0.25 to 4; default 1) */
     double pitch;       /* a factor on the voice's pitch (0.5 to 2; default 1) */
-    int ssml;           /* 1 SSML, 0 plain text, -1 SSML when it starts with <speak or <?xml (default -1) */
+    nlp_it_input ssml;  /* how the input is read (default NLP_IT_INPUT_TEXT) */
     const char* source; /* names the input in messages (default "the input") */
 } nlp_it_speech;
 

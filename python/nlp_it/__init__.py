@@ -33,7 +33,7 @@ def output_formats():
     return _library.OUTPUT_FORMATS
 
 
-def speak(text, voice="pc", rate=1.0, pitch=1.0, ssml=None, frontend=None):
+def speak(text, voice="pc", rate=1.0, pitch=1.0, ssml=False, frontend=None):
     """The text spoken by one of Festival's Italian voices: (samples, sample_rate), 16-bit mono PCM in an
     array('h'). See FrontEnd.speak; `frontend` is a FrontEnd to use instead of the shared default one."""
     fe = frontend or _frontend()

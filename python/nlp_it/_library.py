@@ -37,6 +37,7 @@ class Speech(ctypes.Structure):
     """nlp_it_speech of frontend.h, field by field."""
 
     _fields_ = [
+        ("size", ctypes.c_size_t),
         ("voice", ctypes.c_char_p),
         ("rate", ctypes.c_double),
         ("pitch", ctypes.c_double),

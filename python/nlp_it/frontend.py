@@ -305,10 +305,11 @@ class FrontEnd:
         with self._open_handle() as handle:
             return self._lib.nlp_it_voices(handle).decode().split()
 
-    def speak(self, text, voice="pc", rate=1.0, pitch=1.0, ssml=None):
+    def speak(self, text, voice="pc", rate=1.0, pitch=1.0, ssml=False):
         """The text spoken by one of Festival's Italian voices ("pc" male, "lp" female): (samples, rate),
         the samples an array('h') of 16-bit mono PCM at `rate` samples per second. `rate` (0.25 to 4) and
-        `pitch` (0.5 to 2) are factors on the voice's own; SSML <break> and <prosody> are honoured."""
+        `pitch` (0.5 to 2) are factors on the voice's own; `ssml` True reads an SSML document (None: when it
+        starts as one), whose <break> and <prosody> are honoured."""
         data = _text(text)
         s = C.Speech()
         self._lib.nlp_it_speech_init(ctypes.byref(s))
