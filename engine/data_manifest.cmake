@@ -17,6 +17,7 @@ set(NLP_IT_DATA_FILES
     pronounce/interjections.txt
     pronounce/function_words.txt
     pronounce/stress_exceptions.txt
+    output/data/espeak_notation.tsv
     ${NLP_IT_SPEECH_TABLES})
 
 # The data hash's test walks the same list.

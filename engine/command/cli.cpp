@@ -95,7 +95,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                        "The rules' tables learned from the system lexicon (default "
                        "share/nlp_it/learned_rules.txt beside the library directory)")
             ->type_name("PATH");
-    app.add_flag("--no-learned-rules", o.noLearnedRules, "The letter-to-sound rules without the learned tables")
+    app.add_flag("--no-learned-rules", o.noLearnedRules,
+                 "The letter-to-sound rules without the learned tables")
         ->excludes(learnedRules);
     app.add_flag("--citation", o.citation,
                  "Citation forms: every word keeps its dictionary stress (by default articles, prepositions, "
@@ -104,6 +105,18 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                  "No text normalizer: times, money, units, abbreviations ... are read as plain tokens");
     app.add_option("--module", o.module, "The module to load instead of the one beside the command")
         ->type_name("PATH");
+    app.add_option("--notation", o.notation,
+                   "The IPA's symbols: nlp-it (the default) or espeak (espeak-ng's symbols for Italian, as "
+                   "piper's voices read them; the default of --format ids)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"nlp-it", "espeak"}));
+    app.add_flag("--tie", o.tie,
+                 "espeak notation: affricates with a tie bar (t͡ʃ), as phonemizer's tie option");
+    app.add_flag("--syllables", o.syllables,
+                 "espeak notation: syllables cut by the syllable separator (default none)");
+    app.add_option("--voice-config", o.voiceConfig,
+                   "A piper voice's JSON config (VOICE.onnx.json), whose phoneme_id_map --format ids uses")
+        ->type_name("FILE");
     app.add_flag("-v,--verbose", o.verbose, "Report text the module does not accept, and other notes");
     addRecordOptions(app, o.records);
     addSpeechOptions(app, o.speech);

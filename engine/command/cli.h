@@ -26,6 +26,10 @@ struct Options {
     bool citation = false;
     std::string module;
     bool verbose = false;
+    std::string notation;     // empty: espeak for --format ids, else nlp-it
+    bool tie = false;         // espeak: affricates with a tie bar
+    bool syllables = false;   // espeak: syllables cut by the syllable separator
+    std::string voiceConfig;  // a piper voice's JSON config, for --format ids
     RecordOptions records;
     SpeechOptions speech;
 };

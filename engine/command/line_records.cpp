@@ -67,6 +67,7 @@ class LineRecords {
                 StandardOutput& out)
         : frontend_(frontend), format_(format), options_(options), input_(input), out_(out) {
         json_ = options.format == "json";
+        ids_ = options.format == "ids";
         if (json_) {
             version_ = nlp_it_version();
             data_ = nlp_it_data_hash(frontend);
@@ -211,10 +212,20 @@ class LineRecords {
     void line(Batch& b, const Record& r, nlp_it_result* result) {
         size_t length = 0;
         const char* ipa = result ? nlp_it_result_ipa(result, &length) : "";
+        size_t idCount = 0;
+        const int64_t* ids = result ? nlp_it_result_ids(result, &idCount) : nullptr;
         if (!json_) {
             if (options_.records.id) {
                 b.output += r.id;
                 b.output += options_.records.idSeparator;
+            }
+            if (ids_) {
+                for (size_t i = 0; i < idCount; ++i) {
+                    if (i) b.output += ' ';
+                    b.output += std::to_string(ids[i]);
+                }
+                b.output += '\n';
+                return;
             }
             // A line end inside a separator would break the one-line promise.
             for (std::size_t i = 0; i < length; ++i) b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
@@ -229,6 +240,14 @@ class LineRecords {
         }
         o += ",\"ipa\":";
         appendJsonString(o, std::string_view(ipa, length));
+        if (format_.phoneme_map) {
+            o += ",\"ids\":[";
+            for (size_t i = 0; i < idCount; ++i) {
+                if (i) o += ',';
+                o += std::to_string(ids[i]);
+            }
+            o += ']';
+        }
         o += ",\"words\":[";
         const size_t n = result ? nlp_it_result_word_count(result) : 0;
         for (size_t i = 0; i < n; ++i) {
@@ -278,6 +297,7 @@ class LineRecords {
     InputReader& input_;
     StandardOutput& out_;
     bool json_ = false;
+    bool ids_ = false;
     std::string version_, data_;
 
     std::string pending_;  // input read; the lines before start_ are taken

@@ -71,6 +71,11 @@ bool customIpa(const RecordOptions& r) {
            r.noPauses || r.preservePunctuation;
 }
 
+struct PhonemeMapHandle {
+    nlp_it_phoneme_map* map;
+    ~PhonemeMapHandle() { nlp_it_phoneme_map_free(map); }
+};
+
 struct StreamContext {
     StandardOutput* out;
 };
@@ -139,9 +144,26 @@ int runCommandLine(const Options& o) {
         runSpeech(fe, o, input);
         return kExitOk;
     }
-    if (r.lines && o.format != "ipa" && o.format != "json")
+    if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids")
         throw EngineError(kExitUsage,
-                          "--lines prints one line per record: --format ipa or json, not " + o.format);
+                          "--lines prints one line per record: --format ipa, json or ids, not " + o.format);
+    if (o.format == "ids" && o.voiceConfig.empty())
+        throw EngineError(kExitUsage, "--format ids needs --voice-config FILE (a piper voice's .onnx.json)");
+    if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
+        throw EngineError(kExitUsage,
+                          "--voice-config is for --format ids (or the IDs of --lines --format json)");
+    const bool espeak = o.notation == "espeak" || (o.notation.empty() && !o.voiceConfig.empty());
+    if ((o.tie || o.syllables) && !espeak)
+        throw EngineError(kExitUsage,
+                          std::string(o.tie ? "--tie" : "--syllables") + " is for --notation espeak");
+    PhonemeMapHandle phonemeMap{nullptr};
+    if (!o.voiceConfig.empty()) {
+        phonemeMap.map = nlp_it_phoneme_map_load(o.voiceConfig.c_str());
+        if (!phonemeMap.map) throw EngineError(kExitFailure, "out of memory");
+        if (nlp_it_phoneme_map_status(phonemeMap.map) != NLP_IT_OK)
+            throw EngineError(static_cast<ExitCode>(nlp_it_phoneme_map_status(phonemeMap.map)),
+                              nlp_it_phoneme_map_error(phonemeMap.map));
+    }
     if (r.skipBad && !r.lines)
         throw EngineError(kExitUsage, "--skip-bad works on line records: give --lines");
 
@@ -153,6 +175,10 @@ int runCommandLine(const Options& o) {
     format.stress = !r.noStress;
     format.pauses = !r.noPauses;
     format.punctuation = r.preservePunctuation;
+    if (!o.notation.empty()) format.notation = o.notation.c_str();
+    format.tie = o.tie;
+    format.syllables = o.syllables;
+    format.phoneme_map = phonemeMap.map;
 
     InputReader input(o);
     format.source = input.name().c_str();

@@ -11,21 +11,74 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
-      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE),
+      wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
-    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe"};
+    static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
     const char* name = format.output_name;
-    if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_TRANSCRIBE)
+    if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_IDS)
         name = kNames[format.output];
+    const RenderOptions options = renderOptions(format);
+    if (format.phoneme_map) {
+        if (format.phoneme_map->status != NLP_IT_OK || !format.phoneme_map->map)
+            throw engine::EngineError(engine::kExitUsage,
+                                      "the phoneme map failed to load: " + format.phoneme_map->error);
+        phonemeMap_ = &*format.phoneme_map->map;
+    }
+    if (name && std::string_view(name) == "ids") {
+        if (!phonemeMap_)
+            throw engine::EngineError(engine::kExitUsage,
+                                      "phoneme IDs need a piper voice's config (its phoneme_id_map)");
+        idsOutput_ = true;
+        name = nullptr;
+    }
+    // The engine's IPA writer knows nlp-it's notation only; the renderer writes the others.
+    if (name && options.notation != Notation::NlpIt && std::string_view(name) == "ipa") name = nullptr;
     if (name) {
         const engine::OutputFormat* table = engine::findOutputFormat(name);
         if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);
+        if (!table->make) throw engine::EngineError(engine::kExitUsage, std::string("no writer for ") + name);
         writer_ = table->make(worker.host);
         wordsOnly_ = table->wordsOnly;
         if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), cachedDataHash(*frontend));
     }
-    if (!wordsOnly_)
-        renderer_ = std::make_unique<SentenceRenderer>(renderOptions(format), spans, &worker.host);
+    if (!wordsOnly_) {
+        renderer_ = std::make_unique<SentenceRenderer>(options, spans, &worker.host);
+        renderer_->keepPlaces(phonemeMap_ != nullptr);
+        espeak_ = options.notation == Notation::Espeak;
+    }
+}
+
+void SentenceRunner::checkIds(const std::string& line) {
+    const std::size_t before = ids_.size();
+    const auto missing = phonemeMap_->append(line, ids_);
+    if (!missing) {
+        if (idsOutput_) {
+            for (std::size_t i = before; i < ids_.size(); ++i) {
+                if (i > before) output += ' ';
+                output += std::to_string(ids_[i]);
+            }
+            output += '\n';
+        }
+        ids_.resize(before);
+        return;
+    }
+    std::string where = "between the words";
+    for (const WordPlace& w : renderer_->places()) {
+        if (missing->offset >= w.end) {
+            where = "after the word \"" + w.name + "\"";
+            continue;
+        }
+        if (missing->offset >= w.begin) {
+            if (!w.spoken)
+                throw engine::EngineError(
+                    engine::kExitInput,
+                    "the word \"" + w.name + "\" has no pronunciation, so no phoneme IDs");
+            where = "in the word \"" + w.name + "\"";
+        }
+        break;
+    }
+    throw engine::EngineError(engine::kExitInput, "the voice has no phoneme ID for " +
+                                                      engine::describePhoneme(missing->symbol) + " " + where);
 }
 
 void SentenceRunner::sentence(Item* root) {
@@ -48,7 +101,9 @@ void SentenceRunner::sentence(Item* root) {
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
         std::string line;
         renderer_->sentence(root, line, wantWords_ ? &words : nullptr);
-        if (!writer_) {
+        if (phonemeMap_ && !line.empty()) checkIds(line);
+        // A sentence whose words the espeak notation all leaves out makes no line, as one without words.
+        if (!writer_ && !idsOutput_ && !(line.empty() && espeak_)) {
             output += line;
             output += '\n';
         }

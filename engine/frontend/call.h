@@ -42,7 +42,14 @@ class SentenceRunner : public engine::SentenceSink {
     bool keepLines = false;
 
   private:
+    // The line's phoneme IDs appended to `ids_`; a phoneme the map lacks is an error naming the word.
+    void checkIds(const std::string& line);
+
     LangProcessor* processor_;
+    const engine::PhonemeIdMap* phonemeMap_ = nullptr;
+    bool idsOutput_ = false;
+    bool espeak_ = false;
+    std::vector<int64_t> ids_;
     engine::HostServices& host_;
     bool wordsOnly_;
     bool wantWords_;

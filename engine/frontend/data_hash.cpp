@@ -5,12 +5,12 @@
 //   "citation forms" or "function words unstressed", each embedded data file of the manifest
 //   (engine/data_manifest.cmake) in its order, its path then its text (the normalizer's, under
 //   normalize/, only with the normalizer), "learned_rules" and their text as read at open ("none" without
-//   them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system lexicon off", each
-//   user lexicon's text ("unreadable" for one that cannot be read), in the order given.
+//   them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system lexicon off", then for
+//   each user lexicon in the order given "lexicon <16 hex digits>", the FNV-1a of the bytes loaded from it
+//   (not read again: a file changed or a pipe drained since gives the words' source, not its present text).
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
 // read whole, so that asking costs no more than opening it.
 #include <cstdio>
-#include <fstream>
 
 #include "data_files.h"
 #include "frontend_internal.h"
@@ -66,13 +66,10 @@ std::string dataHash(const nlp_it_frontend& fe) {
                       static_cast<unsigned long long>(lexicon->fingerprint()));
         h.piece(text);
     }
-    for (const std::string& path : c.lexicons) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        char buffer[1 << 16];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-            text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        h.piece(!in.eof() || in.bad() ? std::string_view("unreadable") : std::string_view(text));
+    for (uint64_t file : fe.lexicon.fileHashes()) {
+        char text[40];
+        std::snprintf(text, sizeof text, "lexicon %016llx", static_cast<unsigned long long>(file));
+        h.piece(text);
     }
     char text[32];
     std::snprintf(text, sizeof text, "fnv1a64:%016llx", static_cast<unsigned long long>(h.value()));

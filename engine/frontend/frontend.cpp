@@ -88,8 +88,12 @@ Worker::Worker(nlp_it_frontend* frontend)
     : reporter(frontend->config.verbose, messages.stream()),
       pronouncer(pronunciation(frontend->config), frontend->systemLexicon, frontend->learnedRules.tables),
       host(&frontend->lexicon, &pronouncer),
-      normalizer(engine::normalize::makeNormalizer({frontend->config.normalize},
-                                                   frontend->module->converter(), reporter)) {
+      normalizer(engine::normalize::makeNormalizer(
+          {frontend->config.normalize}, frontend->module->converter(), reporter,
+          [this, frontend](std::u16string_view word) {
+              const std::u16string folded = engine::foldCase(word);
+              return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
+          })) {
     host.setCitationForms(frontend->config.citation);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
@@ -183,6 +187,17 @@ RenderOptions renderOptions(const nlp_it_format& f) {
         if (engine::decodeUtf8(f.punctuation_marks, o.marks)) o.marks.clear();
     }
     o.strip = f.strip != 0;
+    // Phoneme IDs are for piper's voices, which read espeak-ng's symbols.
+    const bool ids = f.output == NLP_IT_OUTPUT_IDS || f.phoneme_map != nullptr ||
+                     (f.output_name && std::string_view(f.output_name) == "ids");
+    const std::string_view notation = f.notation ? f.notation : ids ? "espeak" : "nlp-it";
+    if (notation == "espeak")
+        o.notation = Notation::Espeak;
+    else if (notation != "nlp-it")
+        throw engine::EngineError(engine::kExitUsage,
+                                  "no notation " + std::string(notation) + " (nlp-it or espeak)");
+    o.tie = f.tie != 0;
+    o.syllables = f.syllables != 0;
     return o;
 }
 
@@ -259,6 +274,9 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
         self->workers.push_back(std::move(first));
     } catch (const engine::EngineError& e) {
         self->status = frontend::statusOf(e.code());
+        self->error = e.what();
+    } catch (const pronounce::LexiconReadError& e) {
+        self->status = NLP_IT_ERROR_INPUT;
         self->error = e.what();
     } catch (const std::bad_alloc&) {
         self->status = NLP_IT_ERROR_FAILURE;

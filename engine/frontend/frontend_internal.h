@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "messages.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
+#include "output/phoneme_ids.h"
 #include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
@@ -86,6 +88,7 @@ class ThreadBinding {
 // A number for each front end opened, never 0 and never given twice.
 uint64_t newSerial();
 
+// The format's IPA options; a notation it does not know is an EngineError of a bad argument.
 RenderOptions renderOptions(const nlp_it_format& format);
 // The caller's format as this library's structure: the defaults, overlaid with the first `size` bytes the
 // caller's structure has. False (and `out` the defaults) when its size is unset.
@@ -129,6 +132,12 @@ struct nlp_it_frontend {
     std::mutex voicesMutex;
     bool voicesAsked = false;
     std::string voices;  // the synthesizer's, for nlp_it_voices
+};
+
+struct nlp_it_phoneme_map {
+    nlp_it_status status = NLP_IT_OK;
+    std::string error;
+    std::optional<engine::PhonemeIdMap> map;
 };
 
 #endif  // NLP_IT_FRONTEND_INTERNAL_H

@@ -27,7 +27,17 @@ SentenceRenderer::SentenceRenderer(const RenderOptions& options, SourceSpans* sp
       tone_(item_intern_name("tone")),
       name_(item_intern_name("name")),
       type_(item_intern_name("type")),
-      text_(item_intern_name("text")) {}
+      text_(item_intern_name("text")) {
+    if (options_.notation == Notation::Espeak) {
+        engine::EspeakStyle style;
+        style.tie = options_.tie;
+        style.syllables = options_.syllables;
+        style.stress = options_.stress;
+        style.phoneSeparator = options_.phoneSeparator;
+        style.syllableSeparator = options_.syllableSeparator;
+        espeak_ = std::make_unique<engine::EspeakWriter>(style);
+    }
+}
 
 void SentenceRenderer::flushPause(std::string& line) {
     if (pendingPause_) line += pendingPause_;
@@ -42,6 +52,8 @@ void SentenceRenderer::separate(std::string& line) {
 }
 
 void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line) {
+    // The text's own mark stands where the pause is: no second one for the pause.
+    if (espeak_) pendingPause_ = nullptr;
     std::u16string_view mark = whole;
     std::u16string kept;
     if (options_.someMarks) {
@@ -65,12 +77,13 @@ void SentenceRenderer::punctuation(std::u16string_view whole, std::string& line)
     last_ = Last::Closing;
 }
 
-void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* words, const Span& span) {
+void SentenceRenderer::wordIpa(Item* w, std::string& ipa, bool& any) {
+    if (espeak_) {
+        any = espeak_->word(w, ipa);
+        return;
+    }
     const char16_t* syllable = SyllableTagName();
     const char16_t* phone = PhoneTagName();
-    std::string& ipa = wordIpa_;
-    ipa.clear();
-    bool any = false;
     for (Item* s = item_daughter(w); s; s = item_next(s)) {
         if (!engine::hasTag(s, syllable)) continue;
         const char16_t* tone = item_feat_wstring(s, tone_);
@@ -92,20 +105,42 @@ void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* wo
         }
         any = true;
     }
+}
+
+void SentenceRenderer::word(Item* w, std::string& line, std::vector<WordOut>* words, const Span& span) {
+    std::string& ipa = wordIpa_;
+    ipa.clear();
+    bool any = false;
+    wordIpa(w, ipa, any);
     if (any && !options_.strip) ipa += options_.phoneSeparator;
     const int pause = pauses_.pauseAfter(w, wordIndex_++);
 
-    separate(line);
-    if (any) {
-        line += ipa;
-    } else {
-        line += "\u27E8";
-        const char16_t* name = item_feat_wstring(w, name_);
-        if (name) engine::appendUtf8(line, std::u16string_view(name));
-        line += "\u27E9";
+    // A voice cannot say a word without syllables (an interjection such as Mmm, letters without a
+    // vowel): the espeak notation leaves it and its pause out.
+    if (any || !espeak_) {
+        separate(line);
+        const std::size_t begin = line.size();
+        if (any) {
+            line += ipa;
+        } else {
+            line += "\u27E8";
+            const char16_t* name = item_feat_wstring(w, name_);
+            if (name) engine::appendUtf8(line, std::u16string_view(name));
+            line += "\u27E9";
+        }
+        if (keepPlaces_) {
+            const char16_t* name = item_feat_wstring(w, name_);
+            places_.push_back({begin, line.size(), name ? engine::toUtf8(name) : std::string(), any});
+        }
+        last_ = Last::Word;
+        if (espeak_) {
+            pauseMark_[0] = ',';
+            pauseFromText_ = false;
+            pendingPause_ = options_.pauses && pause != 0 ? pauseMark_ : nullptr;
+        } else {
+            pendingPause_ = !options_.pauses ? nullptr : pause == 1 ? " |" : pause == 2 ? " \u2016" : nullptr;
+        }
     }
-    last_ = Last::Word;
-    pendingPause_ = !options_.pauses ? nullptr : pause == 1 ? " |" : pause == 2 ? " \u2016" : nullptr;
 
     if (!words) return;
     WordOut out;
@@ -129,6 +164,7 @@ void SentenceRenderer::sentence(Item* root, std::string& line, std::vector<WordO
     pauses_.place(root);
     wordIndex_ = 0;
     quoteOpen_ = false;
+    places_.clear();
     const bool track = words != nullptr && spans_ != nullptr;
     Item* owner = nullptr;  // the token, sub or phoneme whose words come next
     Span span;
@@ -158,8 +194,12 @@ void SentenceRenderer::sentence(Item* root, std::string& line, std::vector<WordO
                         span = found;
                     }
                 }
-                if (options_.punctuation && is(item_feat_wstring(item, type_), u"punc") && !text.empty())
-                    punctuation(text, line);
+                const bool punc = is(item_feat_wstring(item, type_), u"punc") && !text.empty();
+                if (punc && espeak_ && pendingPause_ && !pauseFromText_ && engine::isClauseMark(text[0])) {
+                    pauseMark_[0] = static_cast<char>(text[0]);
+                    pauseFromText_ = true;
+                }
+                if (punc && options_.punctuation) punctuation(text, line);
                 return true;
             }
             if (engine::hasTag(item, sub)) {
@@ -180,6 +220,8 @@ void SentenceRenderer::sentence(Item* root, std::string& line, std::vector<WordO
             return item_tag(item) != nullptr;
         },
         [](Item*, int) {});
+    // The end of the sentence is a pause of its own: a mark there only when the text has one.
+    if (espeak_ && !pauseFromText_) pendingPause_ = nullptr;
     flushPause(line);
 }
 

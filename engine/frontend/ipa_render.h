@@ -3,9 +3,11 @@
 #ifndef NLP_IT_FRONTEND_IPA_RENDER_H
 #define NLP_IT_FRONTEND_IPA_RENDER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "output/espeak_notation.h"
 #include "tree/host_services.h"
 #include "tree/pause_placement.h"
 #include "source_spans.h"
@@ -13,7 +15,12 @@
 
 namespace frontend {
 
+enum class Notation { NlpIt, Espeak };
+
 struct RenderOptions {
+    Notation notation = Notation::NlpIt;
+    bool tie = false;        // espeak: affricates with a tie bar
+    bool syllables = false;  // espeak: syllables cut by the syllable separator
     std::string phoneSeparator;
     std::string syllableSeparator = ".";
     std::string wordSeparator = " ";
@@ -33,6 +40,14 @@ struct WordOut {
     int pause = 0;
 };
 
+// Where a word's text lies in the line the renderer wrote, for messages that name the word.
+struct WordPlace {
+    std::size_t begin;
+    std::size_t end;
+    std::string name;
+    bool spoken;  // it has syllables (else the line shows it as ⟨name⟩)
+};
+
 class SentenceRenderer {
   public:
     // `spans` (for the words' spans) and `host` (for their transcriptions) are used only when words are
@@ -41,6 +56,9 @@ class SentenceRenderer {
 
     // Appends the sentence's line to `line`, and its words to `words` when that is not null.
     void sentence(Item* root, std::string& line, std::vector<WordOut>* words);
+    // Each word's place in the last sentence's line, when asked for before it.
+    void keepPlaces(bool keep) { keepPlaces_ = keep; }
+    const std::vector<WordPlace>& places() const { return places_; }
 
   private:
     enum class Last { Nothing, Word, Closing, Opening };
@@ -49,6 +67,7 @@ class SentenceRenderer {
     void punctuation(std::u16string_view mark, std::string& line);
     void separate(std::string& line);
     void flushPause(std::string& line);
+    void wordIpa(Item* word, std::string& ipa, bool& any);
 
     RenderOptions options_;
     SourceSpans* spans_;
@@ -60,8 +79,15 @@ class SentenceRenderer {
 
     Last last_ = Last::Nothing;
     const char* pendingPause_ = nullptr;
+    // espeak: the pending pause's mark comes from the text's punctuation after the word when it has a
+    // clause mark; a pause with none is a comma inside the sentence and nothing at its end.
+    bool pauseFromText_ = false;
+    char pauseMark_[2] = {0, 0};
     bool quoteOpen_ = false;
     std::string wordIpa_;
+    std::unique_ptr<engine::EspeakWriter> espeak_;
+    bool keepPlaces_ = false;
+    std::vector<WordPlace> places_;
     engine::PausePlacement pauses_;  // where this host pauses, from the module's delays
     std::size_t wordIndex_ = 0;
 };

@@ -21,6 +21,7 @@ struct nlp_it_result {
     std::string output;
     std::size_t sentences = 0;
     std::vector<frontend::WordOut> words;
+    std::vector<int64_t> ids;
     std::vector<int16_t> samples;  // of nlp_it_speak
     int rate = 0;
 };
@@ -35,6 +36,7 @@ void fail(nlp_it_result& r, nlp_it_status status, std::string message) {
     r.ipa.clear();
     r.output.clear();
     r.words.clear();
+    r.ids.clear();
     r.samples.clear();
     r.rate = 0;
     r.sentences = 0;
@@ -61,7 +63,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         std::unique_ptr<SourceSpans> spans;
         if (format.words) spans = std::make_unique<SourceSpans>(text, fe->config.raw, ssml);
         SentenceRunner runner(fe, format, lease.worker(), spans.get());
-        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE;
+        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE && format.output != NLP_IT_OUTPUT_TEXT;
         {
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
@@ -81,6 +83,12 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             r.ipa += line;
         }
         if (!options.strip && !r.ipa.empty()) r.ipa += options.wordSeparator;
+        // Each sentence's phonemes were found in the map; what joins them may still be missing.
+        if (format.phoneme_map && format.phoneme_map->map && !r.ipa.empty())
+            if (const auto missing = format.phoneme_map->map->append(r.ipa, r.ids))
+                throw engine::EngineError(engine::kExitInput, "the voice has no phoneme ID for " +
+                                                                  engine::describePhoneme(missing->symbol) +
+                                                                  " (the word separator)");
         r.output = std::move(runner.output);
         r.words = std::move(runner.words);
         r.sentences = runner.sentences;
@@ -191,6 +199,12 @@ const char* nlp_it_result_messages(const nlp_it_result* result) {
 const char* nlp_it_result_ipa(const nlp_it_result* result, size_t* length) {
     if (length) *length = result ? result->ipa.size() : 0;
     return result ? result->ipa.c_str() : "";
+}
+
+const int64_t* nlp_it_result_ids(const nlp_it_result* result, size_t* count) {
+    const bool any = result && !result->ids.empty();
+    if (count) *count = any ? result->ids.size() : 0;
+    return any ? result->ids.data() : nullptr;
 }
 
 const char* nlp_it_result_output(const nlp_it_result* result, size_t* length) {

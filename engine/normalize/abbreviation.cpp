@@ -1,6 +1,7 @@
 // Abbreviations and titles of abbreviations.tsv: "pag. 4" -> "pagina 4", "il Dott. Neri" -> "il dottor
-// Neri". The full stop is part of the span, so it ends no sentence, unless the text ends there or the
-// abbreviation is one that also closes sentences ("ecc.") and a capitalised word follows.
+// Neri", "min. 5" -> "minimo 5" (the reading before a number) but "5 min." -> "5 minuti". The full stop is
+// part of the span, so it ends no sentence, unless the text ends there or the abbreviation is one that also
+// closes sentences ("ecc.") and a capitalised word follows.
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -45,11 +46,15 @@ std::optional<Span> readAbbreviation(const Context& c) {
         const std::size_t next = nextContent(t, last + 1);
         const bool nameFollows =
             next < t.size() && next > last + 1 && wordAt(t, next) && isUpper(t[next].text[0]);
+        const bool numberFollows = next < t.size() && next > last + 1 && digitsAt(t, next);
         Span span;
         span.count = len;
         span.words = elided;
-        appendWords(span.words,
-                    nameFollows && !Table::field(*row, 2).empty() ? Table::field(*row, 2) : row->at(1));
+        if (numberFollows && !Table::field(*row, 4).empty())
+            appendWords(span.words, Table::field(*row, 4));
+        else
+            appendWords(span.words,
+                        nameFollows && !Table::field(*row, 2).empty() ? Table::field(*row, 2) : row->at(1));
         const bool stop = punctAt(t, last, u'.');
         if (stop && (next >= t.size() || (nameFollows && Table::field(*row, 3) == "end")))
             span.count = len - 1;

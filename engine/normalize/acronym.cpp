@@ -1,6 +1,7 @@
 // Acronyms: spelled with the Italian names of their letters ("la BBC" -> "la bi bi ci", "l'SMS" ->
-// "l'esse emme esse"), except those of acronyms.tsv, which Italians read as words ("la NATO"); also with
-// full stops ("U.S.A.").
+// "l'esse emme esse"), except those of acronyms.tsv, which Italians read as words ("la NATO"), and capital
+// words of three letters or more that the lexicons have as words ("il TOTALE"), unless spelled.tsv has them
+// ("gli USA"); also with full stops ("U.S.A.").
 #include "reader.h"
 #include "token_scan.h"
 
@@ -64,6 +65,9 @@ std::optional<Span> readAcronym(const Context& c) {
         if (u != u'\'' && !isLower(u)) return std::nullopt;
     const std::string written = utf8(w);
     if (c.data.acronyms.contains(written)) return std::nullopt;
+    constexpr std::size_t kShortestWord = 3;
+    if (c.known && w.size() >= kShortestWord && !c.data.spelled.contains(written) && (*c.known)(w))
+        return std::nullopt;
     // A Roman numeral out of its contexts is left as it is; the look-alikes of roman_excluded.tsv are
     // spelled.
     if (romanValue(w) != 0 && !c.data.romanExcluded.contains(written)) return std::nullopt;

@@ -1,5 +1,6 @@
 // Cardinals in agreement: "1 cugina" -> "una cugina", "1 libro" -> "un libro", "1 studente" -> "uno
-// studente", "1 amica" -> "un'amica", "1 milione" -> "un milione". Other numbers read as the converter
+// studente", "1 amica" -> "un'amica", "1 milione" -> "un milione"; not after a noun of labels.tsv, which the
+// number names ("articolo 1 comma 3", "la stanza 1 grande": "uno"). Other numbers read as the converter
 // says them ("ventuno anni"); "+3" -> "più tre".
 #include "number_words.h"
 #include "reader.h"
@@ -26,6 +27,13 @@ std::optional<Span> readCardinal(const Context& c) {
         return std::nullopt;
     if (c.i >= 1 && joined(t, c.i) && (punctAt(t, c.i - 1, u',') || punctAt(t, c.i - 1, u'.')))
         return std::nullopt;
+    // "l'articolo 1 comma 3": the noun without its elided article.
+    if (const std::size_t named = wordBefore(t, c.i); named != std::string::npos) {
+        std::u16string_view label = t[named].text;
+        if (const std::size_t apostrophe = label.rfind(u'\''); apostrophe != label.npos)
+            label.remove_prefix(apostrophe + 1);
+        if (c.data.labels.contains(lower(utf8(label)))) return std::nullopt;
+    }
     const std::u16string_view noun = t[c.i + 2].text;
     if (!lowercaseWord(noun)) return std::nullopt;
     const std::string written = utf8(noun);

@@ -6,6 +6,7 @@
 // "lunedì". Month names are the converter's own.
 #include <algorithm>
 
+#include "numbers.h"
 #include "reader.h"
 #include "token_scan.h"
 
@@ -13,12 +14,12 @@ namespace engine::normalize {
 
 namespace {
 
-// Day, month and year, each left out when 0 or empty; Italians say "il primo maggio" but "il due maggio".
+// Day, month and year, each left out when 0 or empty; the day as dayConverter says it ("il primo maggio").
 bool speakDate(const Context& c, int day, int month, const std::string& year, std::string& out) {
     std::string words;
     out.clear();
     if (day > 0) {
-        if (!c.speak.run(day == 1 ? "xord" : "xn", std::to_string(day), words)) return false;
+        if (!c.speak.run(dayConverter(day), std::to_string(day), words)) return false;
         out = words;
     }
     if (month > 0) {

@@ -4,7 +4,10 @@
 // Italians do: "1/2 kg" -> "mezzo chilo", "3/4 l" -> "tre quarti di litro", "1/4 h" -> "un quarto d'ora",
 // "2½ kg" -> "due chili e mezzo", "1½ h" -> "un'ora e mezza"; and so is a noun: "2½ tazze" -> "due tazze e
 // mezza", with a half before it agreeing: "½ cipolla" -> "mezza cipolla". Anything with another "/" after it
-// (d/m/yyyy) is no fraction.
+// (d/m/yyyy) is no fraction. A larger denominator makes a fraction before a partitive or a unit ("3/16 di
+// pollice" -> "tre sedicesimi di pollice", "1/1000 di secondo" -> "un millesimo di secondo"); out of a
+// scale of marks.tsv it is a mark, read with "su" ("27/30" -> "ventisette su trenta"), and otherwise a
+// number with a slash ("parte 1/13"); a slash between spaces divides ("10 / 2" -> "dieci diviso due").
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -39,14 +42,15 @@ bool nounAfter(const Context& c, std::size_t k) {
 }
 
 // The fraction at t[k] .. t[k + 2]; `mixed` after a whole number, where a half is "mezzo" alone.
-bool speakFraction(const Context& c, std::size_t k, bool mixed, std::string& words) {
+// `general` lets any denominator through, as before a partitive or a unit.
+bool speakFraction(const Context& c, std::size_t k, bool mixed, std::string& words, bool general = false) {
     const RawTokens& t = c.t;
     const std::string num = ascii(t[k].text);
     const std::string den = ascii(t[k + 2].text);
     const int d = std::stoi(den);
     // Asked by say-as, any denominator: "3/16" -> "tre sedicesimi".
-    if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked)) return false;
-    if (mixed && (d > 10 || std::stoi(num) >= d)) return false;
+    if (num[0] == '0' || den[0] == '0' || d < 2 || (d > 10 && !c.asked && !general)) return false;
+    if (mixed && std::stoi(num) >= d) return false;
     const bool one = num == "1";
     std::string part;
     if (d == 2) {
@@ -97,6 +101,23 @@ std::optional<Span> withUnit(const Context& c, std::size_t end, const std::strin
     return span;
 }
 
+constexpr std::size_t kMaxDenominator = 4;  // "1/1000"
+
+// "10 / 2": two numbers and a slash between single spaces.
+std::optional<Span> divided(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (c.asked || !digitsAt(t, i, 1, 6) || !startAt(t, i) || !blankAt(t, i + 1) ||
+        !punctAt(t, i + 2, u'/') || !blankAt(t, i + 3) || !digitsAt(t, i + 4, 1, 6) ||
+        !boundaryAt(t, i + 5) || (t[i].text.size() > 1 && t[i].text[0] == u'0') ||
+        (t[i + 4].text.size() > 1 && t[i + 4].text[0] == u'0'))
+        return std::nullopt;
+    std::string x, y;
+    if (!c.speak.run("xn", ascii(t[i].text), x) || !c.speak.run("xn", ascii(t[i + 4].text), y))
+        return std::nullopt;
+    return Span{5, x + " " + c.data.word("number.divided") + " " + y, nullptr};
+}
+
 }  // namespace
 
 std::optional<Span> readFraction(const Context& c) {
@@ -105,7 +126,8 @@ std::optional<Span> readFraction(const Context& c) {
     if (digitsAt(t, i, 1, 3) && t[i].text[0] != u'0' && startAt(t, i) && blankAt(t, i + 1) &&
         digitPair(t, i + 2, u'/', 2) && boundaryAt(t, i + 5)) {
         std::string whole, part;
-        if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part)) {
+        // "12 1/12" -> "dodici e un dodicesimo": after a whole number a fraction is one.
+        if (c.speak.run("xn", ascii(t[i].text), whole) && speakFraction(c, i + 2, true, part, true)) {
             const bool halfOnly = t[i + 2].text == u"1" && t[i + 4].text == u"2";
             auto span = withUnit(c, i + 5, ascii(t[i].text), halfOnly,
                                  whole + " " + c.data.word("fraction.and") + " " + part, part);
@@ -122,8 +144,26 @@ std::optional<Span> readFraction(const Context& c) {
             return span;
         }
     }
-    if (!digitPair(t, i, u'/', 2) || !boundaryAt(t, i + 3)) return std::nullopt;
+    if (auto span = divided(c)) return span;
+    if (!digitPair(t, i, u'/', kMaxDenominator) || t[i].text.size() > 3 || !boundaryAt(t, i + 3))
+        return std::nullopt;
     std::string words;
+    const int num = digitsValue(t[i].text), den = digitsValue(t[i + 2].text);
+    if (den > 10 && !c.asked && t[i].text[0] != u'0' && t[i + 2].text[0] != u'0') {
+        // "3/16 di pollice", "1/1000 s"; "27/30" a mark.
+        const bool partitive =
+            blankAt(t, i + 3) && wordAt(t, i + 4) && c.data.partitives.contains(utf8(t[i + 4]));
+        if (num < den && (partitive || unitAfter(c, i + 3, false))) {
+            if (!speakFraction(c, i, false, words, true)) return std::nullopt;
+            return withUnit(c, i + 3, {}, false, words, words);
+        }
+        if (num > den || !c.data.marks.contains(ascii(t[i + 2].text))) return std::nullopt;
+        std::string x, y;
+        if (!c.speak.run("xn", ascii(t[i].text), x) || !c.speak.run("xn", ascii(t[i + 2].text), y))
+            return std::nullopt;
+        return Span{3, x + " " + c.data.word("number.over") + " " + y, nullptr};
+    }
+    if (t[i].text.size() > 2 || t[i + 2].text.size() > 2) return std::nullopt;
     if (!speakFraction(c, i, false, words)) return std::nullopt;
     const bool halfOnly = t[i].text == u"1" && t[i + 2].text == u"2";
     auto span = withUnit(c, i + 3, {}, halfOnly, words, words);

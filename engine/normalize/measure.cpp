@@ -1,6 +1,7 @@
 // Measures: a number and a unit of units.tsv, "18 km" -> "diciotto chilometri", "1 km" -> "un chilometro",
 // "21 °C" -> "ventuno gradi", "40 km/h", "10 m²". The unit is matched on the text as written, so a sign the
-// module passes over ("°" after a space, "²") still counts.
+// module passes over ("°" after a space, "²") still counts; a unit written as an abbreviation keeps its full
+// stop ("10 min. circa").
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -42,6 +43,12 @@ std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool 
             if (!markOrEnd && !(next != std::string::npos && wordAt(t, next) && t[next].text == u"di"))
                 return std::nullopt;
         }
+        // "16 A", "2,5 A"; but "classe 5 A", "72A", "4000 A.C.".
+        if (Table::field(*unit, 4) == "letter" &&
+            (before == afterNumber - 1 || (punctAt(t, m + 1, u'.') && wordAt(t, m + 2) && joined(t, m + 2)) ||
+             !(digitsAt(t, afterNumber - 1, 2) ||
+               (afterNumber >= 2 && punctAt(t, afterNumber - 2, u',') && digitsAt(t, afterNumber - 1)))))
+            return std::nullopt;
         return UnitAt{unit, m};
     }
     return std::nullopt;
@@ -56,6 +63,12 @@ std::optional<Span> readMeasure(const Context& c) {
     const Row* unit = at->unit;
     Span span;
     span.count = at->last + 1 - c.i;
+    // "10 min. circa": a unit written as an abbreviation keeps its full stop, which then ends no sentence
+    // unless the text ends there or a capitalised word follows.
+    if (punctAt(t, at->last + 1, u'.') && joined(t, at->last + 1) &&
+        c.data.abbreviations.contains(utf8(textOf(t, at->last, at->last)) + ".") &&
+        !stopEndsSentence(t, at->last + 2))
+        ++span.count;
     const std::string& singular = unit->at(1);
     const std::string& plural = Table::field(*unit, 2);
     const char gender = Table::field(*unit, 3).empty() ? 'm' : Table::field(*unit, 3)[0];

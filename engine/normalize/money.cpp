@@ -17,7 +17,13 @@ const Row* currencyAt(const Context& c, std::size_t k, bool before) {
     } else if (tok.kind != RawKind::Word || (before && !isAsciiUpperWord(tok.text))) {
         return nullptr;
     }
-    return c.data.currencies.first(utf8(tok));
+    const std::string written = utf8(tok);
+    if (const Row* row = c.data.currencies.first(written)) return row;
+    // A code in small letters after the amount: "10 chf", "5 usd".
+    if (before || written.size() != 3 || !lowercaseWord(tok.text)) return nullptr;
+    std::string code = written;
+    for (char& ch : code) ch = static_cast<char>(ch - 'a' + 'A');
+    return c.data.currencies.first(code);
 }
 
 // The scale word at t[k] as it is read ("mln" -> "milioni"), or "".

@@ -27,12 +27,15 @@ constexpr NamedReader kReaders[] = {
     {"postcode", readPostcode, kDigits},
     {"telephone", readTelephone, kDigits | kPunct},
     {"time", readTime, kDigits},
+    {"version", readVersion, kWord | kDigits},
+    {"list", readNumberList, kDigits},
     {"money", readMoney, kWord | kDigits | kPunct},
     {"percent", readPercent, kDigits | kPunct},
     {"fraction", readFraction, kDigits},
     {"range", readRange, kDigits},
     {"measure", readMeasure, kDigits | kPunct},
     {"ordinal", readOrdinal, kDigits},
+    {"decimal", readDecimal, kDigits | kPunct},
     {"cardinal", readCardinal, kDigits | kPunct},
     {"year", readYear, kPunct},
     {"abbreviation", readAbbreviation, kWord},
@@ -40,6 +43,7 @@ constexpr NamedReader kReaders[] = {
     {"roman", readRoman, kWord},
     {"alphanumeric", readAlphanumeric, kWord | kDigits},
     {"acronym", readAcronym, kWord},
+    {"hashtag", readHashtag, kPunct},
     {"symbol", readSymbol, kDigits | kPunct},
 };
 
@@ -113,13 +117,13 @@ std::vector<std::string> classNames() {
 }
 
 std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConverter* converter,
-                                           const Reporter& reporter) {
+                                           const Reporter& reporter, KnownWord known) {
     if (!config.enabled || !converter) return nullptr;
-    return std::make_unique<Normalizer>(converter, reporter);
+    return std::make_unique<Normalizer>(converter, reporter, std::move(known));
 }
 
-Normalizer::Normalizer(HConverter* converter, const Reporter& reporter)
-    : speak_(converter), reporter_(reporter) {
+Normalizer::Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known)
+    : speak_(converter), reporter_(reporter), known_(std::move(known)) {
     (void)tables();
     for (int m = 1; m <= 12 && speak_.available(); ++m) {
         std::string name;
@@ -137,7 +141,7 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
 std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     if (i >= t.size() || t[i].kind == RawKind::Space || !speak_.available()) return std::nullopt;
     if (!mayStart(t, i)) return std::nullopt;
-    const Context c{t, i, tables(), speak_, months_, refused_};
+    const Context c{t, i, tables(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
     for (const NamedReader* reader : readersByKind().of(t[i].kind)) {
         const NamedReader& r = *reader;
         std::optional<Span> span = r.read(c);

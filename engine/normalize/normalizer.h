@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "known_word.h"
 #include "report.h"
 #include "speaker.h"
 #include "tokens.h"
@@ -36,7 +37,8 @@ struct Reading {
 class Normalizer {
   public:
     // With -v, `reporter` gets each span with its class and reading, and each span left unread.
-    Normalizer(HConverter* converter, const Reporter& reporter);
+    // `known` tells which capital words the lexicons read as words ("TOTALE"); empty: they are spelled.
+    Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known = {});
 
     // The reading of the span that starts at t[i], or nullopt: the token is read as before.
     std::optional<Reading> read(const RawTokens& t, std::size_t i);
@@ -54,11 +56,12 @@ class Normalizer {
     const Reporter& reporter_;
     std::vector<std::string> months_;
     std::string refused_;
+    KnownWord known_;
 };
 
 // The normalizer `config` asks for, or null when it turns the stage off.
 std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConverter* converter,
-                                           const Reporter& reporter);
+                                           const Reporter& reporter, KnownWord known = {});
 
 // The names of the classes, in the order they are tried.
 std::vector<std::string> classNames();

@@ -6,7 +6,10 @@ namespace engine::normalize {
 
 namespace {
 
-constexpr std::size_t kMaxSignificantDigits = 12;
+constexpr std::size_t kMaxSignificantDigits = kMaxCardinalDigits;
+// Beyond three decimals the digits are read one by one, so any number of them can be said.
+constexpr std::size_t kMaxFractionDigits = 32;
+constexpr std::size_t kMaxDecimalsAsNumber = 3;
 
 std::size_t significant(const std::string& digits) {
     std::size_t lead = 0;
@@ -44,7 +47,7 @@ std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool 
         }
     }
     if (n.integer.size() > 1 && n.integer[0] == '0') return std::nullopt;
-    if (punctAt(t, k, u',') && digitsAt(t, k + 1, 1, kMaxSignificantDigits) && joined(t, k) &&
+    if (punctAt(t, k, u',') && digitsAt(t, k + 1, 1, kMaxFractionDigits) && joined(t, k) &&
         joined(t, k + 1)) {
         n.fraction = ascii(t[k + 1].text);
         k += 2;
@@ -62,6 +65,19 @@ bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words) {
         unsigned_.sign.clear();
         if (!speakNumber(unsigned_, speak, words)) return false;
         words = tables().word("number.plus") + " " + words;
+        return true;
+    }
+    // "3,14159" -> "tre virgola uno quattro uno cinque nove": a long fraction digit by digit.
+    if (n.fraction.size() > kMaxDecimalsAsNumber) {
+        WrittenNumber whole = n;
+        whole.fraction.clear();
+        if (!speakNumber(whole, speak, words)) return false;
+        words += " " + tables().word("number.comma");
+        for (char d : n.fraction) {
+            std::string digit;
+            if (!speak.run("xn", std::string(1, d), digit)) return false;
+            words += " " + digit;
+        }
         return true;
     }
     std::string text = n.sign + n.integer;
@@ -82,10 +98,6 @@ char genderOf(const std::string& noun, const Tables& data, bool plural) {
         gender = Table::field(row, 1)[0];
     }
     return gender;
-}
-
-void makeFeminine(std::string& words) {
-    if (!words.empty() && words.back() == 'o') words.back() = 'a';
 }
 
 void makePlural(std::string& words) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "numbers.h"
 #include "speaker.h"
 #include "tables.h"
 #include "tokens.h"
@@ -27,6 +28,7 @@ struct WrittenNumber {
 // Nullopt for none, for a leading zero ("007": digits, not a number) and beyond 12 significant digits.
 std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool allowSign = true);
 
+// More than three decimals are read digit by digit: "12,03571" -> "dodici virgola zero tre cinque sette uno".
 bool speakNumber(const WrittenNumber& n, Speaker& speak, std::string& words);
 
 // The converter's "uno" agreed with a noun: "un", "uno" (before "st", "z" ...), "una", or "un'" before a
@@ -36,8 +38,7 @@ bool speakOne(Speaker& speak, char gender, std::string_view noun, const Tables& 
 // 'f' or 'm', from gender.tsv; of a plural noun ("tazze") by the table's plural endings.
 char genderOf(const std::string& noun, const Tables& data, bool plural = false);
 
-// Ordinal words made feminine ("primo" -> "prima") or plural ("terzo" -> "terzi").
-void makeFeminine(std::string& words);
+// Ordinal words made plural ("terzo" -> "terzi"); makeFeminine is in numbers.h.
 void makePlural(std::string& words);
 
 void appendWords(std::string& out, const std::string& words);

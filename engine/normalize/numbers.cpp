@@ -2,30 +2,15 @@
 
 #include <cstdint>
 
-namespace engine {
+#include "token_scan.h"
+
+namespace engine::normalize {
 
 namespace {
 
-bool digitsAt(const RawTokens& t, std::size_t i, std::size_t minLen = 1, std::size_t maxLen = SIZE_MAX) {
-    return i < t.size() && t[i].kind == RawKind::Digits && t[i].text.size() >= minLen &&
-           t[i].text.size() <= maxLen;
-}
-
-bool punctAt(const RawTokens& t, std::size_t i, char16_t c) {
-    return i < t.size() && isPunct(t[i], c);
-}
-
-std::string ascii(std::u16string_view digits) {
-    std::string out;
-    out.reserve(digits.size());
-    for (char16_t u : digits) out.push_back(static_cast<char>(u));
-    return out;
-}
-
-int smallValue(std::u16string_view digits) {
-    int v = 0;
-    for (char16_t u : digits) v = v * 10 + (u - u'0');
-    return v;
+// Any digit run, however long: one too long for a number is read digit by digit.
+bool anyDigitsAt(const RawTokens& t, std::size_t i) {
+    return digitsAt(t, i, 1, SIZE_MAX);
 }
 
 std::size_t significantDigits(std::u16string_view digits) {
@@ -42,16 +27,12 @@ std::optional<NumberPlan> planDate(const RawTokens& t, std::size_t j) {
     const char16_t s = sep.text[0];
     if (s != u'/' && s != u'.' && s != u'-') return std::nullopt;
     if (!digitsAt(t, j + 2, 1, 2) || !punctAt(t, j + 3, s) || !digitsAt(t, j + 4, 4, 4)) return std::nullopt;
-    const int day = smallValue(t[j].text);
-    const int month = smallValue(t[j + 2].text);
+    const int day = digitsValue(t[j].text);
+    const int month = digitsValue(t[j + 2].text);
     if (day < 1 || day > 31 || month < 1 || month > 12) return std::nullopt;
     NumberPlan plan;
     plan.count = 5;
-    // Italians say "il primo maggio" but "il due maggio".
-    if (day == 1)
-        plan.calls.push_back({false, "xord", "1"});
-    else
-        plan.calls.push_back({false, "xn", ascii(t[j].text)});
+    plan.calls.push_back({false, dayConverter(day), std::to_string(day)});
     plan.calls.push_back({false, "xmonth", ascii(t[j + 2].text)});
     plan.calls.push_back({false, "xn", ascii(t[j + 4].text)});
     return plan;
@@ -64,7 +45,7 @@ std::optional<NumberPlan> planNumber(const RawTokens& t, std::size_t i) {
     std::size_t j = i;
     std::string sign;
     if (punctAt(t, i, u'-') || punctAt(t, i, u'+')) {
-        if (!digitsAt(t, i + 1)) return std::nullopt;
+        if (!anyDigitsAt(t, i + 1)) return std::nullopt;
         // Only a sign that stands at the start or after a space or an opening bracket: "10-15" is a range.
         if (i > 0) {
             const RawToken& prev = t[i - 1];
@@ -74,7 +55,7 @@ std::optional<NumberPlan> planNumber(const RawTokens& t, std::size_t i) {
         sign = ascii(t[i].text);
         j = i + 1;
     }
-    if (!digitsAt(t, j)) return std::nullopt;
+    if (!anyDigitsAt(t, j)) return std::nullopt;
 
     if (sign.empty())
         if (auto date = planDate(t, j)) return date;
@@ -91,7 +72,7 @@ std::optional<NumberPlan> planNumber(const RawTokens& t, std::size_t i) {
             ++groups;
         }
         if (groups > 0) {
-            if (punctAt(t, k, u',') && digitsAt(t, k + 1)) {
+            if (punctAt(t, k, u',') && anyDigitsAt(t, k + 1)) {
                 text += ',';
                 text += ascii(t[k + 1].text);
                 k += 2;
@@ -104,7 +85,7 @@ std::optional<NumberPlan> planNumber(const RawTokens& t, std::size_t i) {
     }
 
     // Decimal with a comma, "3,14".
-    if (punctAt(t, j + 1, u',') && digitsAt(t, j + 2)) {
+    if (punctAt(t, j + 1, u',') && anyDigitsAt(t, j + 2)) {
         NumberPlan plan;
         plan.count = j + 3 - i;
         plan.calls.push_back({true, "cardinal", sign + ascii(t[j].text) + "," + ascii(t[j + 2].text)});
@@ -143,4 +124,4 @@ void makeFeminine(std::string& words) {
     if (!words.empty() && words.back() == 'o') words.back() = 'a';
 }
 
-}  // namespace engine
+}  // namespace engine::normalize

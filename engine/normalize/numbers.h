@@ -1,4 +1,5 @@
-// How the host speaks numbers: which tokens form one number and which converter or say-as kind speaks it.
+// The plain reading of numbers, the policy when the normalizer is off (and for a number no reader claims):
+// which tokens form one number and which converter or say-as kind speaks it.
 #ifndef NLP_IT_ENGINE_NUMBERS_H
 #define NLP_IT_ENGINE_NUMBERS_H
 
@@ -10,7 +11,7 @@
 #include "nlp_it.h"
 #include "tokens.h"
 
-namespace engine {
+namespace engine::normalize {
 
 struct ConverterCall {
     bool sayAs;         // through the registry's say-as hook rather than a named converter
@@ -39,9 +40,14 @@ constexpr std::size_t kNumberLookahead = 1 + 1 + 2 * kMaxNumberGroups + 2;
 // when no number starts there.
 std::optional<NumberPlan> planNumber(const RawTokens& tokens, std::size_t i);
 
-// Makes an ordinal's words feminine: the final "o" of the last word becomes "a".
+// Makes an ordinal's words feminine: the final "o" of the last word becomes "a" ("primo" -> "prima").
 void makeFeminine(std::string& words);
 
-}  // namespace engine
+// The converter that says a day of the month: Italians say "il primo maggio" but "il due maggio".
+inline const char* dayConverter(int day) {
+    return day == 1 ? "xord" : "xn";
+}
+
+}  // namespace engine::normalize
 
 #endif  // NLP_IT_ENGINE_NUMBERS_H

@@ -2,7 +2,9 @@
 // percentages: "10-15%" -> "da dieci a quindici per cento"; scores: "3-1" -> "tre a uno". A year with a
 // later one cut to its last two digits is said as written, the two years one after the other, as a
 // newsreader says "la guerra 1915-18" (millenovecentoquindici-diciotto); so is a season, two years that
-// follow each other after a slash: "la stagione 2023/24", "2023/2024".
+// follow each other after a slash: "la stagione 2023/24", "2023/2024". Two whole years take articulated
+// prepositions: "1861-1870" -> "dal milleottocentosessantuno al milleottocentosettanta"; after an article or
+// a preposition of triggers.tsv ("nel 1915-1918") they are said one after the other.
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -55,6 +57,18 @@ std::optional<Span> readRange(const Context& c) {
     if (digitsValue(t[i].text) >= digitsValue(t[i + 2].text)) {
         if (percent || t[i].text.size() > 2 || t[i + 2].text.size() > 2) return std::nullopt;
         span.words = from + " " + c.data.word("range.to") + " " + to;
+        return span;
+    }
+    const bool years = t[i].text.size() == 4 && t[i + 2].text.size() == 4 && !percent;
+    if (years) {
+        const std::size_t w = wordBefore(t, i);
+        const Row* row = w == std::string::npos ? nullptr : c.data.triggers.first(lower(utf8(t[w])));
+        if (row && Table::field(*row, 1) == "ordinal") {
+            span.words = from + " " + to;
+            return span;
+        }
+        span.words =
+            c.data.word("range.from.year") + " " + from + " " + c.data.word("range.to.year") + " " + to;
         return span;
     }
     span.words = c.data.word("range.from") + " " + from + " " + c.data.word("range.to") + " " + to;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "known_word.h"
 #include "speaker.h"
 #include "tables.h"
 #include "tokens.h"
@@ -24,7 +25,8 @@ struct Context {
     std::string& refused;  // set by a reader that recognises a span it will not read, with why
     // SSML say-as asked for the class: the text is known to be one, so the readers ask less of it.
     bool asked = false;
-    std::string_view format = {};  // say-as format ("dmy")
+    std::string_view format = {};      // say-as format ("dmy")
+    const KnownWord* known = nullptr;  // the lexicons, for capital words; null: none
 };
 
 struct Span {
@@ -60,6 +62,10 @@ std::optional<Span> readDate(const Context& c);
 // A whole date in the order of `c.format` ("dmy", "mdy", "ymd", "dm", "md", "my", "ym", "d", "m", "y";
 // "dmy" when none), read day, month, year as Italians say it.
 std::optional<Span> readDateAs(const Context& c);
+std::optional<Span> readVersion(const Context& c);
+std::optional<Span> readNumberList(const Context& c);
+std::optional<Span> readDecimal(const Context& c);
+std::optional<Span> readHashtag(const Context& c);
 std::optional<Span> readFraction(const Context& c);
 std::optional<Span> readRange(const Context& c);
 std::optional<Span> readMeasure(const Context& c);

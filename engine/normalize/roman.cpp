@@ -4,7 +4,10 @@
 // when it can only be a century or the like ("nel XIII", "la XVIII legislatura"). The words of
 // roman_excluded.tsv ("I", "DC", "MI") only before a word that takes a numeral ("il I secolo"); never mixed
 // case ("Vi", "Mi"). Two joined by a hyphen share their context: "XIX-XX secolo". Before a month a numeral
-// is a day: "via XX Settembre" -> "via venti Settembre".
+// is a day: "via XX Settembre" -> "via venti Settembre". After a name of roman_names.tsv the table says the
+// reading: an ordinal agreeing with the name ("Caterina II" -> "seconda", "Elisabetta I" -> "prima") or
+// the cardinal of products ("Pentium IV" -> "quattro"); other names take a masculine ordinal. A numeral of a
+// thousand or more standing alone is a year: "MMXXIV" -> "duemilaventiquattro".
 #include <algorithm>
 
 #include "number_words.h"
@@ -108,6 +111,8 @@ const std::vector<const Row*>* contextRows(const Tables& data, std::string word)
 
 // An article stands before a century only: two letters or more, up to XXI.
 constexpr int kMaxCentury = 21;
+// A numeral of four letters or more from here on, out of any context, is a year ("MMXXIV").
+constexpr int kFirstYear = 1000;
 
 }  // namespace
 
@@ -142,22 +147,39 @@ std::optional<Span> readRoman(const Context& c) {
         if (!c.speak.run("xn", std::to_string(value), span.words)) return std::nullopt;
         return span;
     }
-    // A look-alike ("I", "DC", "MI") is a numeral only before a word that takes one: "il I secolo".
+    // The name before it, in roman_names.tsv or not.
+    const Row* named =
+        before != std::string::npos && wordAt(t, before) ? c.data.romanNames.first(utf8(t[before])) : nullptr;
+    bool cardinal = false;
+    // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
+    constexpr int kMaxRegnal = 40;
+    // A look-alike ("I", "DC", "MI") is a numeral only before a word that takes one ("il I secolo") or
+    // after a ruler's name of the table ("Elisabetta I").
     if (c.data.romanExcluded.contains(utf8(t[i]))) {
         contextOf(after, "before");
+        if (!gender && !pair && named && named->at(1) == "ordinal" && value <= kMaxRegnal)
+            gender = Table::field(*named, 2)[0];
     } else {
         contextOf(before, "after");
         if (!gender) contextOf(after, "before");
-        // Regnal numbers stay small; "Serie C" or "Vitamina D" are letters.
-        constexpr int kMaxRegnal = 40;
-        if (!gender && !pair && value <= kMaxRegnal && before != std::string::npos && wordAt(t, before) &&
-            isName(t[before].text))
+        if (!gender && !pair && value <= kMaxRegnal && named) {
+            gender = Table::field(*named, 2)[0];
+            cardinal = named->at(1) == "cardinal";
+        } else if (!gender && !pair && value <= kMaxRegnal && before != std::string::npos &&
+                   wordAt(t, before) && isName(t[before].text)) {
+            // A capitalised word is no name for sure ("Analisi Matematica II"): the masculine.
             gender = 'm';
+        }
+    }
+    if (!gender && !pair && value >= kFirstYear && t[i].text.size() >= 4) {
+        if (!c.speak.run("xn", std::to_string(value), span.words)) return std::nullopt;
+        return span;
     }
     if (!gender) return std::nullopt;
     for (std::size_t k = i; k <= last; k += 2) {
         std::string words;
-        if (!c.speak.run("xord", std::to_string(romanValue(t[k].text)), words)) return std::nullopt;
+        if (!c.speak.run(cardinal ? "xn" : "xord", std::to_string(romanValue(t[k].text)), words))
+            return std::nullopt;
         if (gender == 'f') makeFeminine(words);
         appendWords(span.words, words);
     }

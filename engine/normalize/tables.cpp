@@ -96,6 +96,12 @@ Tables build() {
     t.calendar = load("calendar");
     t.partitives = load("partitives");
     t.suffixLetters = load("suffix_letters");
+    t.versions = load("versions");
+    t.ordinalNouns = load("ordinal_nouns");
+    t.romanNames = load("roman_names");
+    t.labels = load("labels");
+    t.spelled = load("spelled");
+    t.marks = load("marks");
     for (const Row& row : t.abbreviations.rows()) {
         t.longestAbbreviation = std::max(t.longestAbbreviation, tokenCount(row[0]));
         const std::size_t dot = row[0].find('.');

@@ -38,7 +38,7 @@ class Table {
 struct Tables {
     Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
         romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets, phonePrefixes,
-        calendar, partitives, suffixLetters;
+        calendar, partitives, suffixLetters, versions, ordinalNouns, romanNames, labels, spelled, marks;
     std::size_t longestAbbreviation = 0;      // in tokens (words and full stops)
     std::size_t longestAbbreviationWord = 0;  // the letters before the first full stop (ASCII)
     // A fixed word by role (words.tsv); "" when missing.

@@ -1,6 +1,7 @@
 // Times: "9:15" -> "nove e quindici", "16:00" -> "sedici", "00:00" -> "mezzanotte"; "7.40" only after a
 // word of time ("alle", "ore" ...) or in a range, since otherwise it is two numbers around a full stop;
-// "9:00-13:00", "9.00-18.00" -> "dalle nove alle tredici".
+// "9:00-13:00", "9.00-18.00" -> "dalle nove alle tredici"; with seconds, "23:59:30" -> "ventitre e
+// cinquantanove minuti e trenta secondi", "08:00:05" -> "otto e cinque secondi".
 #include "number_words.h"
 #include "reader.h"
 #include "token_scan.h"
@@ -59,6 +60,34 @@ std::string fromOrTo(const Context& c, Clock clock, const std::string& role, con
     return out;
 }
 
+// "23:59:30": hours, minutes and seconds, all with colons.
+std::optional<Span> withSeconds(const Context& c) {
+    const RawTokens& t = c.t;
+    const std::size_t i = c.i;
+    if (!punctAt(t, i + 1, u':') || !markThenDigits(t, i + 1, u':') || !digitsAt(t, i + 2, 2, 2) ||
+        !markThenDigits(t, i + 3, u':') || !digitsAt(t, i + 4, 2, 2) || !boundaryAt(t, i + 5))
+        return std::nullopt;
+    const Clock clock{digitsValue(t[i].text), digitsValue(t[i + 2].text)};
+    const int seconds = digitsValue(t[i + 4].text);
+    if (clock.hours > 24 || clock.minutes > 59 || seconds > 59) return std::nullopt;
+    Span span;
+    span.count = 5;
+    if (!speakClock(c, Clock{clock.hours, 0}, span.words)) return std::nullopt;
+    // "un minuto", "un secondo": the count agrees with its noun.
+    auto counted = [&](int n, const char* one, const char* many) {
+        std::string words;
+        if (n == 1 ? !speakOne(c.speak, 'm', c.data.word(one), c.data, words)
+                   : !c.speak.run("xn", std::to_string(n), words))
+            return false;
+        appendWords(span.words, c.data.word("time.and"));
+        appendWords(span.words, numberAndNoun(words, c.data.word(n == 1 ? one : many)));
+        return true;
+    };
+    if (clock.minutes > 0 && !counted(clock.minutes, "time.minute", "time.minutes")) return std::nullopt;
+    if (seconds > 0 && !counted(seconds, "time.second", "time.seconds")) return std::nullopt;
+    return span;
+}
+
 }  // namespace
 
 std::optional<Span> readTime(const Context& c) {
@@ -73,6 +102,7 @@ std::optional<Span> readTime(const Context& c) {
         if (clock.hours > 24 || !speakClock(c, clock, span.words)) return std::nullopt;
         return span;
     }
+    if (auto span = withSeconds(c)) return span;
     const auto clock = clockAt(t, i, true);
     if (!clock) return std::nullopt;
     const bool colon = punctAt(t, i + 1, u':');

@@ -12,6 +12,10 @@ const OutputFormat kFormats[] = {
     {"json", "one JSON document", false, [](HostServices&) { return makeJsonWriter(); }},
     {"transcribe", "word<TAB>transcription for each word, as looked up", true,
      [](HostServices& host) { return makeTranscribeWriter(host); }},
+    {"text", "the text as it is read aloud, one line per sentence", true,
+     [](HostServices&) { return makeTextWriter(); }},
+    // The front end writes these from its IPA line, in the espeak notation unless told otherwise.
+    {"ids", "a piper voice's phoneme IDs, one line per sentence (needs --voice-config)", false, nullptr},
     {"segments", "the speech segments: phone, milliseconds, pitch targets (pc voice, rate 1)", false,
      [](HostServices&) { return speech::makeSegmentsWriter(); }},
 };

@@ -33,6 +33,7 @@ struct OutputFormat {
     std::string_view name;         // as --format names it
     std::string_view description;  // for --help
     bool wordsOnly;                // only token-to-word runs before the writer gets the sentence
+    // Null for a format the front end writes from its IPA line (ids).
     std::unique_ptr<Writer> (*make)(HostServices& host);
 };
 
@@ -44,6 +45,8 @@ const OutputFormat* findOutputFormat(std::string_view name);
 std::unique_ptr<Writer> makeTreeWriter();
 std::unique_ptr<Writer> makeIpaWriter();
 std::unique_ptr<Writer> makeJsonWriter();
+// The words to be read aloud, one line per sentence, with the marks of its phrases.
+std::unique_ptr<Writer> makeTextWriter();
 // word<TAB>transcription for each word in Italian, as the host's lookup gives it.
 std::unique_ptr<Writer> makeTranscribeWriter(HostServices& host);
 

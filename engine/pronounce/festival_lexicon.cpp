@@ -1,7 +1,6 @@
 #include "festival_lexicon.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,42 +73,49 @@ bool toLatin1(std::u16string_view word, std::string& out) {
     return true;
 }
 
-FestivalLexicon::~FestivalLexicon() {
-    if (data_ != nullptr) munmap(const_cast<char*>(data_), mappedSize_);
-}
-
 bool FestivalLexicon::open(const std::string& path) {
     path_ = path;
     problem_.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO with no writer would block open() for ever; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         problem_ = std::strerror(errno);
         return false;
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
         problem_ = st.st_size == 0 && S_ISREG(st.st_mode) ? "empty file" : "not a regular file";
-        ::close(fd);
         return false;
     }
-    const auto size = static_cast<std::size_t>(st.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) {
-        // Out of address space is no missing lexicon: going on with the rules alone would change the output.
-        if (errno == ENOMEM) throw std::bad_alloc();
-        problem_ = std::string("cannot map: ") + std::strerror(errno);
+    const auto expected = static_cast<std::size_t>(st.st_size);
+    auto bytes = std::make_unique<char[]>(expected);
+    std::size_t got = 0;
+    while (got < expected) {
+        const ssize_t n = ::read(fd, bytes.get() + got, expected - got);
+        if (n == 0) break;  // cut short since fstat: what was read is the lexicon
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw LexiconReadError("cannot read the system lexicon " + path + ": " + std::strerror(errno));
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    if (got == 0) {
+        problem_ = "empty file";
         return false;
     }
-    madvise(map, size, MADV_RANDOM);
-    data_ = static_cast<const char*>(map);
-    size_ = mappedSize_ = size;
+    bytes_ = std::move(bytes);
+    data_ = bytes_.get();
+    size_ = got;
 
     const std::string_view header = line(0);
     if (header != "MNCL") {
-        munmap(map, size);
+        bytes_.reset();
         data_ = nullptr;
-        size_ = mappedSize_ = 0;
+        size_ = 0;
         problem_ = "not a Festival lexicon (no MNCL first line)";
         return false;
     }
@@ -140,6 +146,9 @@ void FestivalLexicon::sample() {
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
         const std::size_t start = nextLine(at - 1);
         if (start >= sortedEnd_) break;
+        // The sample points inside a long line are passed over at once: scanning to its end again from
+        // each of them made opening a file with a line of many megabytes quadratic.
+        if (start > at) at += (start - at) / kSampleEvery * kSampleEvery;
         if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
         sampleStarts_.push_back(start);
         sampleWords_.emplace_back(festivalLineWord(line(start)));
@@ -156,12 +165,12 @@ void FestivalLexicon::sample() {
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
     if (size_ - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
     const char* from = data_ + start + 2;
-    const void* quote = std::memchr(from, '"', size_ - start - 2);
+    // A word never spans lines: the quote is looked for in this line only.
+    const void* nl = std::memchr(from, '\n', size_ - start - 2);
+    const std::size_t rest = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
+    const void* quote = std::memchr(from, '"', rest);
     if (quote == nullptr) return {};
-    const char* end = static_cast<const char*>(quote);
-    // A word never spans lines.
-    if (std::memchr(from, '\n', static_cast<std::size_t>(end - from)) != nullptr) return {};
-    return {from, static_cast<std::size_t>(end - from)};
+    return {from, static_cast<std::size_t>(static_cast<const char*>(quote) - from)};
 }
 
 std::string_view FestivalLexicon::line(std::size_t start) const {
@@ -210,17 +219,19 @@ void FestivalLexicon::findTail() {
 // Built on first use rather than at open, which would cost every start-up a pass over the whole file.
 const FestivalLexicon::Region& FestivalLexicon::region(std::size_t k, std::size_t lo, std::size_t hi) const {
     Region& r = regions_[k];
-    std::call_once(r.built, [&] {
-        // Filled aside: a failed allocation leaves the region unbuilt for the next caller, not half built.
-        std::vector<uint32_t> starts;
-        std::vector<uint64_t> keys;
-        for (std::size_t p = lo; p < hi; p = nextLine(p)) {
-            starts.push_back(static_cast<uint32_t>(p));
-            keys.push_back(prefixKey(wordAt(p)));
-        }
-        r.starts = std::move(starts);
-        r.keys = std::move(keys);
-    });
+    if (r.built.load(std::memory_order_acquire)) return r;
+    std::lock_guard<std::mutex> lock(regionMutex_);
+    if (r.built.load(std::memory_order_relaxed)) return r;
+    // Filled aside: a failed allocation leaves the region unbuilt for the next caller, not half built.
+    std::vector<uint32_t> starts;
+    std::vector<uint64_t> keys;
+    for (std::size_t p = lo; p < hi; p = nextLine(p)) {
+        starts.push_back(static_cast<uint32_t>(p));
+        keys.push_back(prefixKey(wordAt(p)));
+    }
+    r.starts = std::move(starts);
+    r.keys = std::move(keys);
+    r.built.store(true, std::memory_order_release);
     return r;
 }
 

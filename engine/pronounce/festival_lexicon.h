@@ -1,5 +1,5 @@
-// The Italian Festival lexicon (festlex-ifd) read in place: the file is mapped and binary-searched, so
-// opening it costs no load step and a look-up touches a few pages.
+// The Italian Festival lexicon (festlex-ifd), read into memory at open and binary-searched there. It is read
+// rather than mapped: a mapped file cut short while in use killed the process with SIGBUS.
 //
 // File layout: a first line "MNCL", then one entry a line, ("casa" S-FS (((k a1) 1) ((s a) 0))): the word in
 // Latin-1, a part of speech, the syllables. The lines are sorted by the bytes of the word, except a short run
@@ -9,12 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pronounce {
+
+// A lexicon file that could not be read to its end: bad input naming the file (exit 2), not a missing
+// lexicon to go on without.
+struct LexiconReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 class FestivalLexicon {
   public:
@@ -22,11 +30,13 @@ class FestivalLexicon {
     static constexpr const char* kStandardPath = "/usr/share/festival/dicts/ifd/lex.out";
 
     FestivalLexicon() = default;
-    ~FestivalLexicon();
+    ~FestivalLexicon() = default;
     FestivalLexicon(const FestivalLexicon&) = delete;
     FestivalLexicon& operator=(const FestivalLexicon&) = delete;
 
-    // Maps the file. On failure the lexicon stays empty and problem() says why; nothing is thrown.
+    // Reads the file. When it cannot be used (missing, not a regular file, not a Festival lexicon) the
+    // lexicon stays empty and problem() says why. A read that fails half way throws LexiconReadError
+    // naming the file; out of memory throws std::bad_alloc. A FIFO never blocks the open.
     bool open(const std::string& path);
     bool isOpen() const { return data_ != nullptr; }
     // Why the file could not be used, or what is wrong with it while it is used (a cut last line).
@@ -55,15 +65,18 @@ class FestivalLexicon {
     void findTail();
     void sample();
     struct Region {
-        std::once_flag built;
+        std::atomic<bool> built{false};
         std::vector<uint32_t> starts;  // line starts
         std::vector<uint64_t> keys;    // the first eight bytes of each line's word
     };
     const Region& region(std::size_t k, std::size_t lo, std::size_t hi) const;
 
+    std::unique_ptr<char[]> bytes_;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    std::size_t mappedSize_ = 0;
+    // Builds regions (not call_once: an exception thrown there unwinds through pthread_once, which aborts
+    // when memory is short).
+    mutable std::mutex regionMutex_;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
     // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
@@ -71,7 +84,7 @@ class FestivalLexicon {
     std::vector<std::size_t> sampleStarts_;
     std::vector<std::string> sampleWords_;
     std::vector<uint64_t> sampleKeys_;         // their first eight bytes
-    std::unique_ptr<Region[]> regions_;        // built lazily (once_flag: neither movable nor copyable)
+    std::unique_ptr<Region[]> regions_;        // built lazily
     std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;

@@ -27,13 +27,21 @@ std::string readInputFile(const std::string& path, const std::string& what) {
     auto fail = [&](const std::string& why) {
         throw EngineError(kExitInput, "cannot read " + what + path + ": " + why);
     };
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // O_NONBLOCK: opening a FIFO that no process writes would otherwise block for ever.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) fail(std::strerror(errno));
     struct stat st {};
     if (::fstat(file.fd, &st) != 0) fail(std::strerror(errno));
     // A device would be read as whatever it yields (a terminal, /dev/zero without end): not a file of text.
     if (S_ISDIR(st.st_mode)) fail("is a directory");
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) fail("is not a regular file");
+    if (S_ISFIFO(st.st_mode)) {
+        // A named FIFO may have no writer, now or ever; a pipe handed over as /dev/fd/N (a shell's <(...))
+        // has one, and is read as a blocking read does.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) fail("is a FIFO, not a regular file");
+        ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+    }
     std::string data;
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[65536];

@@ -146,8 +146,8 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
     if (!in || std::filesystem::is_directory(path, ec)) {
-        const std::string why = "no learned rules: " + (path.empty() ? std::string("no place to look") : path) +
-                                ": cannot be read";
+        const std::string where = path.empty() ? std::string("no place to look") : path;
+        const std::string why = "no learned rules: " + where + ": cannot be read";
         if (!asked.empty())
             file.error = why;
         else

@@ -100,7 +100,11 @@ std::optional<std::string> transcriptionProblem(std::string_view t) {
 }
 
 void Lexicon::loadFile(const std::string& path) {
-    loadText(readInputFile(path, "lexicon "), path);
+    const std::string text = readInputFile(path, "lexicon ");
+    loadText(text, path);
+    uint64_t h = 0xCBF29CE484222325u;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001B3u;
+    fileHashes_.push_back(h);
 }
 
 void Lexicon::loadText(std::string_view text, const std::string& name) {

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +30,9 @@ class Lexicon {
 
     const std::string* find(std::u16string_view word) const;
     std::size_t size() const { return entries_.size(); }
+    // FNV-1a (64 bits) of each file's bytes as they were read, in load order: the data hash names what was
+    // loaded, not what the file holds when it is asked for.
+    const std::vector<uint64_t>& fileHashes() const { return fileHashes_; }
 
   private:
     struct Entry {
@@ -35,6 +40,7 @@ class Lexicon {
         std::size_t line;
     };
     std::unordered_map<std::u16string, Entry> entries_;
+    std::vector<uint64_t> fileHashes_;
 };
 
 }  // namespace engine

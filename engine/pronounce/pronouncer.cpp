@@ -175,7 +175,10 @@ Pronouncer::Pronouncer(const Settings& settings)
 
 Pronouncer::Pronouncer(const Settings& settings, const SystemLexicon& systemLexicon,
                        std::shared_ptr<const LearnedTables> learned)
-    : settings_(settings), lexicon_(systemLexicon.lexicon), learned_(std::move(learned)), note_(systemLexicon.note) {
+    : settings_(settings),
+      lexicon_(systemLexicon.lexicon),
+      learned_(std::move(learned)),
+      note_(systemLexicon.note) {
     if (!lexicon_) lexicon_ = std::make_shared<FestivalLexicon>();
 }
 
@@ -215,6 +218,17 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
             return true;
         }
     }
+    return false;
+}
+
+bool Pronouncer::knows(std::u16string_view word) {
+    if (!settings_.systemLexicon) return false;
+    if (correction(word)) return true;
+    if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
+    entries_.clear();
+    if (!lexicon_->find(key_, entries_)) return false;
+    for (const auto& e : entries_)
+        if (e.partOfSpeech != "ACR") return true;
     return false;
 }
 
@@ -415,9 +429,11 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
             out, learned_.get()))
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
-    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get())) return Source::kRules;
+    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get()))
+        return Source::kRules;
     // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
-    if (settings_.rules && transcribeItalianLearned(word, out, learned_.get(), lexicon_->isOpen()) && !out.empty()) {
+    if (settings_.rules && transcribeItalianLearned(word, out, learned_.get(), lexicon_->isOpen()) &&
+        !out.empty()) {
         applyConvention(out);
         return Source::kRules;
     }

@@ -50,6 +50,8 @@ class Pronouncer {
 
     // `word` case-folded. The transcription is in the lookup format, under the one convention.
     Source transcribe(std::u16string_view word, std::string& out);
+    // The corrections or the system lexicon have `word` (case-folded) as a word, not only as an acronym.
+    bool knows(std::u16string_view word);
 
   private:
     // The corrections' transcription of `word`, or null (also when corrections are off).

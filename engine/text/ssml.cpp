@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "errors.h"
 #include "ssml_elements.h"
@@ -69,21 +70,28 @@ std::string gatherText(xmlNode* element, SsmlDocument& doc) {
 }
 
 struct FirstError {
+    bool outOfMemory = false;  // libxml2 ran out: exit 4, not a malformed document
     bool set = false;
     int line = 0;
     int column = 0;
     std::string message;
 };
 
-void recordError(void* ctx, xmlError* error) {
+// Called from inside libxml2: nothing may be thrown through its C frames.
+void recordError(void* ctx, xmlError* error) noexcept {
     auto* first = static_cast<FirstError*>(ctx);
+    if (error && (error->code == XML_ERR_NO_MEMORY || error->domain == XML_FROM_MEMORY)) first->outOfMemory = true;
     if (first->set || error == nullptr || error->level < XML_ERR_ERROR) return;
-    first->set = true;
-    first->line = error->line;
-    first->column = error->int2;
-    std::string message = error->message ? error->message : "malformed XML";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    first->message = message;
+    try {
+        first->line = error->line;
+        first->column = error->int2;
+        std::string message = error->message ? error->message : "malformed XML";
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        first->message = std::move(message);
+        first->set = true;
+    } catch (...) {
+        first->outOfMemory = true;
+    }
 }
 
 class Walker {
@@ -409,12 +417,27 @@ long parseBreakTime(std::string_view t) {
     return std::lround(value * scale);
 }
 
+// XML_PARSE_HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which depended on the
+// document's layout; the bounds checked before parsing are ours. But it also lifts libxml2's guard against
+// entity amplification (a few hundred bytes of nested entities referenced from an attribute grew into
+// gigabytes), so a document that declares entities is parsed with the guard and the fixed limits.
+int hugeOption(std::string_view utf8) {
+    return utf8.find("<!ENTITY") == std::string_view::npos ? XML_PARSE_HUGE : 0;
+}
+
 SsmlDocument parseSsml(std::string_view utf8) {
     if (utf8.size() > kMaxSsmlBytes)
         throw EngineError(kExitInput, "SSML of " + std::to_string(utf8.size()) +
                                           " bytes is beyond the limit of " + std::to_string(kMaxSsmlBytes) +
                                           " bytes");
     checkBounds(utf8);
+    // libxml2 2.9 may crash instead of failing when an allocation fails half way through a large document;
+    // room for what it takes (its copy of the input, the text nodes, a doubling buffer) is asked for first,
+    // so that a document there is no memory for is out of memory here.
+    if (utf8.size() > (1u << 20)) {
+        std::unique_ptr<char[]> room(new (std::nothrow) char[4 * utf8.size()]);
+        if (!room) throw EngineError(kExitFailure, "out of memory while reading SSML");
+    }
     FirstError first;
     xmlSetStructuredErrorFunc(&first, recordError);
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
@@ -425,11 +448,11 @@ SsmlDocument parseSsml(std::string_view utf8) {
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> xml(
         xmlCtxtReadMemory(
             ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
-            // HUGE lifts libxml2's fixed limits on one text or name (about 10 MB), which
-            // depended on the document's layout; the bounds above are ours.
-            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE | XML_PARSE_BIG_LINES),
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | hugeOption(utf8)),
         xmlFreeDoc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (first.outOfMemory || ctxt->errNo == XML_ERR_NO_MEMORY)
+        throw EngineError(kExitFailure, "out of memory while reading SSML");
     if (!xml || !ctxt->wellFormed || first.set) {
         if (!first.set) {
             const xmlError* last = xmlCtxtGetLastError(ctxt.get());

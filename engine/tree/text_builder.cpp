@@ -261,7 +261,7 @@ void TreeBuilder::emitPlain(Item* into, const RawTokens& t, std::size_t from, st
     }
 }
 
-bool TreeBuilder::runConverter(const ConverterCall& call, std::string& words) {
+bool TreeBuilder::runConverter(const normalize::ConverterCall& call, std::string& words) {
     CStrGuard out{CStrCreate(256)};
     if (!out.s) throw EngineError(kExitFailure, "out of memory in the host library");
     int rc = call.sayAs ? HConverter_sayAs(converter_, call.input.c_str(), out.s, call.name.c_str(), ",", ".")
@@ -280,7 +280,7 @@ bool TreeBuilder::runConverter(const ConverterCall& call, std::string& words) {
     return true;
 }
 
-void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::size_t i) {
+void TreeBuilder::emitNumber(const normalize::NumberPlan& plan, const RawTokens& t, std::size_t i) {
     if (plan.spellDigits) {
         token(parent(), t[i].text, kTypeDigit);
         return;
@@ -293,7 +293,7 @@ void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::si
         return;
     }
     std::string alias;
-    for (const ConverterCall& call : plan.calls) {
+    for (const normalize::ConverterCall& call : plan.calls) {
         std::string words;
         if (!runConverter(call, words)) {
             emitPlain(parent(), t, i, plan.count);
@@ -303,7 +303,7 @@ void TreeBuilder::emitNumber(const NumberPlan& plan, const RawTokens& t, std::si
         if (!alias.empty()) alias += ' ';
         alias += words;
     }
-    if (plan.feminine) makeFeminine(alias);
+    if (plan.feminine) normalize::makeFeminine(alias);
     if (alias.empty()) {
         emitPlain(parent(), t, i, plan.count);
         return;
@@ -423,7 +423,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     t.clear();
     bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
-    const std::size_t ahead = normalizer_ ? std::max(kNumberLookahead, normalize::kLookahead) : kNumberLookahead;
+    const std::size_t ahead = normalizer_ ? std::max(normalize::kNumberLookahead, normalize::kLookahead)
+                                      : normalize::kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
         if (uncut && t.size() - i <= ahead) {
@@ -465,7 +466,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         if (normalizer_ && emitNormalized(t, i)) continue;
         if (tok.kind == RawKind::Digits || isPunct(tok, u'-') || isPunct(tok, u'+')) {
-            if (auto plan = planNumber(t, i)) {
+            if (auto plan = normalize::planNumber(t, i)) {
                 beginContent();
                 emitNumber(*plan, t, i);
                 i += plan->count;

@@ -98,13 +98,13 @@ class TreeBuilder {
     void set(Item* item, const char* name, const char16_t* terminated);
     Item* token(Item* parent, std::u16string_view text, const char16_t* type);
     void emitPlain(Item* parent, const RawTokens& tokens, std::size_t from, std::size_t count);
-    void emitNumber(const NumberPlan& plan, const RawTokens& tokens, std::size_t i);
+    void emitNumber(const normalize::NumberPlan& plan, const RawTokens& tokens, std::size_t i);
     // Sub items for the alias over the covered tokens (taken from `covered`, then from `more` when given),
     // as many in a row as the alias's pieces and the tokens' units need.
     // `cls`, when given, is the normalizer's class, set as "class" on each item.
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
                  const std::string& lang, const char* cls = nullptr);
-    bool runConverter(const ConverterCall& call, std::string& words);
+    bool runConverter(const normalize::ConverterCall& call, std::string& words);
     // Defined in tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
     bool emitNormalized(const RawTokens& t, std::size_t& i);
     // Also there: say-as kinds the normalizer reads (date, time, telephone, currency ...); false leaves the

@@ -60,8 +60,8 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "lexicon" (a word<TAB>transcription file; each call adds one, looked up in the order given),
  * "rules" ("on" or "off": the built-in letter-to-sound rules for words no lexicon has; default on),
  * "system-lexicon" ("on", "off" or a path: the Italian Festival lexicon read after the lexicons, with its
- *   corrections; "on" is the standard path /usr/share/festival/dicts/ifd/lex.out; a missing file at the
- *   standard path is passed over, one given by path is an error when the front end opens; default on),
+ *   corrections; "on" is the standard path /usr/share/festival/dicts/ifd/lex.out; a missing or unusable
+ *   file is no error: the rules answer instead, and the verbose notes say why; default on),
  * "learned-rules" (a path: the letter-to-sound tables learned from that lexicon, learned_rules.txt; default
  *   <this library's directory>/../share/nlp_it/learned_rules.txt; "off": the rules without them; a missing
  *   file at the default place is passed over, one given by path is an error when the front end opens),
@@ -111,11 +111,30 @@ NLP_IT_FRONTEND_API size_t nlp_it_word_size(void);
 /* ---- what a call produces ----------------------------------------------------------------------------- */
 
 typedef enum nlp_it_output {
-    NLP_IT_OUTPUT_IPA = 0,       /* one line per sentence, with the separators below */
-    NLP_IT_OUTPUT_TREE = 1,      /* nlp-it's tree format */
-    NLP_IT_OUTPUT_JSON = 2,      /* nlp-it's JSON document */
-    NLP_IT_OUTPUT_TRANSCRIBE = 3 /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_IPA = 0,        /* one line per sentence, with the separators below */
+    NLP_IT_OUTPUT_TREE = 1,       /* nlp-it's tree format */
+    NLP_IT_OUTPUT_JSON = 2,       /* nlp-it's JSON document */
+    NLP_IT_OUTPUT_TRANSCRIBE = 3, /* word<TAB>transcription after the first stage */
+    NLP_IT_OUTPUT_TEXT = 4,       /* the text as it is read aloud (numbers, units ... in words), a line a
+                                     sentence, after the first stage */
+    NLP_IT_OUTPUT_IDS = 5         /* a piper voice's phoneme IDs, one line of numbers per sentence */
 } nlp_it_output;
+
+/* A piper voice's phoneme IDs: the "phoneme_id_map" of its JSON config (VOICE.onnx.json), and its
+ * "phoneme_map" when it has one. */
+typedef struct nlp_it_phoneme_map nlp_it_phoneme_map;
+
+/* Reads the config file. Returns NULL only when out of memory; otherwise check
+ * nlp_it_phoneme_map_status (NLP_IT_ERROR_INPUT for a file that cannot be read, is no JSON, or whose map
+ * lacks a phoneme of one code point or "^", "_" or "$"), and free the map in every case. */
+NLP_IT_FRONTEND_API nlp_it_phoneme_map* nlp_it_phoneme_map_load(const char* path);
+/* The same for the config's text (length in bytes); `source` names it in messages (NULL: "the text"). */
+NLP_IT_FRONTEND_API nlp_it_phoneme_map* nlp_it_phoneme_map_parse(const char* json, size_t length,
+                                                                 const char* source);
+NLP_IT_FRONTEND_API nlp_it_status nlp_it_phoneme_map_status(const nlp_it_phoneme_map* map);
+NLP_IT_FRONTEND_API const char* nlp_it_phoneme_map_error(const nlp_it_phoneme_map* map); /* "" when fine */
+/* No call that uses the map may run while it is freed. */
+NLP_IT_FRONTEND_API void nlp_it_phoneme_map_free(nlp_it_phoneme_map* map);
 
 /* How the input is read. SSML is read only when asked for. */
 typedef enum nlp_it_input {
@@ -139,10 +158,22 @@ typedef struct nlp_it_format {
     int words;                      /* fill the result's word list (default 0) */
     const char* source;             /* names the input in messages (default "the input") */
     const char* output_name;        /* when set, the output is nlp-it's format of that name ("tree",
-                                       "ipa", "json", "transcribe", ...) in place of `output`; the result's
+                                       "ipa", "json", "transcribe", "text") in place of `output`; the result's
                                        IPA and words still follow the separators (default NULL) */
     const char* punctuation_marks;  /* with punctuation: the marks kept, each character of this UTF-8
                                        string one mark; NULL: every mark (default NULL) */
+    const char* notation;           /* the IPA's symbols: "nlp-it" (this project's), or "espeak" (the
+                                       symbols espeak-ng prints for Italian, which piper's voices read:
+                                       affricates as two letters, long consonants as espeak-ng writes
+                                       them, "ˈ" before the stressed vowel, no syllable boundaries, the
+                                       clause marks , . ? ! : ; of the text at its pauses, a comma at a
+                                       pause without one). NULL: "espeak" for NLP_IT_OUTPUT_IDS or with
+                                       a phoneme map, else "nlp-it" */
+    int tie;                        /* espeak: affricates with a tie bar, t͡ʃ (default 0) */
+    int syllables;                  /* espeak: syllables cut by syllable_separator (default 0) */
+    const nlp_it_phoneme_map* phoneme_map; /* the voice's IDs, for NLP_IT_OUTPUT_IDS and the result's
+                                       IDs; a phoneme it lacks is NLP_IT_ERROR_INPUT naming the phoneme
+                                       and the word (default NULL) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than
@@ -192,6 +223,10 @@ NLP_IT_FRONTEND_API const char* nlp_it_result_error(const nlp_it_result* result)
 NLP_IT_FRONTEND_API const char* nlp_it_result_messages(const nlp_it_result* result);
 /* The text's IPA: its sentences joined by the word separator. */
 NLP_IT_FRONTEND_API const char* nlp_it_result_ipa(const nlp_it_result* result, size_t* length);
+/* The text's phoneme IDs when the format has a phoneme map: its IPA (sentences joined by the word
+ * separator) framed as piper's runtime takes it, "^" first, "_" after every phoneme, "$" last; NULL and
+ * a count of 0 without a map or without words. */
+NLP_IT_FRONTEND_API const int64_t* nlp_it_result_ids(const nlp_it_result* result, size_t* count);
 /* The text in the format's output (for IPA: each sentence's line ended by "\n"). */
 NLP_IT_FRONTEND_API const char* nlp_it_result_output(const nlp_it_result* result, size_t* length);
 NLP_IT_FRONTEND_API size_t nlp_it_result_sentence_count(const nlp_it_result* result);

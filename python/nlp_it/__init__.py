@@ -22,6 +22,7 @@ __all__ = [
     "Word",
     "default_separator",
     "output_formats",
+    "phoneme_ids",
     "phonemize",
     "speak",
 ]
@@ -31,6 +32,14 @@ def output_formats():
     """The names FrontEnd.output() takes, as the library lists them (the default of nlp-it first)."""
     _library.load()
     return _library.OUTPUT_FORMATS
+
+
+def phoneme_ids(text, voice_config, njobs=1, frontend=None):
+    """The phoneme IDs a piper voice takes for a text, or one list per text of a list: the text in the
+    espeak notation, framed as piper's runtime frames it, by the phoneme_id_map of `voice_config` (the
+    voice's .onnx.json)."""
+    fe = frontend or _frontend()
+    return fe.phoneme_ids(text, voice_config, njobs=njobs)
 
 
 def speak(text, voice="pc", rate=1.0, pitch=1.0, ssml=False, frontend=None):

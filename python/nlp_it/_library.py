@@ -30,6 +30,10 @@ class Format(ctypes.Structure):
         ("source", ctypes.c_char_p),
         ("output_name", ctypes.c_char_p),
         ("punctuation_marks", ctypes.c_char_p),
+        ("notation", ctypes.c_char_p),
+        ("tie", ctypes.c_int),
+        ("syllables", ctypes.c_int),
+        ("phoneme_map", ctypes.c_void_p),
     ]
 
 
@@ -118,6 +122,11 @@ def _declare(lib):
         "nlp_it_result_word_count": (c.c_size_t, [p]),
         "nlp_it_result_word": (c.c_int, [p, c.c_size_t, c.POINTER(Word)]),
         "nlp_it_result_free": (None, [p]),
+        "nlp_it_result_ids": (c.POINTER(c.c_int64), [p, c.POINTER(c.c_size_t)]),
+        "nlp_it_phoneme_map_load": (p, [c.c_char_p]),
+        "nlp_it_phoneme_map_status": (c.c_int, [p]),
+        "nlp_it_phoneme_map_error": (c.c_char_p, [p]),
+        "nlp_it_phoneme_map_free": (None, [p]),
         "nlp_it_output_name": (c.c_char_p, [c.c_size_t]),
         "nlp_it_status_name": (c.c_char_p, [c.c_int]),
         "nlp_it_speech_init": (None, [c.POINTER(Speech)]),

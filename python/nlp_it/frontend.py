@@ -64,6 +64,9 @@ class NlpItError(RuntimeError):
         self.status = status
 
 
+_NOTATIONS = (None, "nlp-it", "espeak")
+
+
 def _text(value):
     if isinstance(value, bytes):
         return value
@@ -92,6 +95,7 @@ class FrontEnd:
         # Calls in flight on the handle; close() waits for them, so no call runs on a closed handle.
         self._calls = 0
         self._idle = threading.Condition()
+        self._maps = {}  # voice config path -> phoneme map handle, guarded by _idle
         config = self._lib.nlp_it_config_new()
         if not config:
             raise MemoryError("out of memory")
@@ -122,6 +126,9 @@ class FrontEnd:
         if status != C.OK:
             message = self._lib.nlp_it_frontend_error(handle).decode("utf-8", "replace")
             self._lib.nlp_it_close(handle)
+            if status == C.STATUS.get("module"):
+                # The library names its own setting; from Python it is FrontEnd's argument.
+                message += "\n(give FrontEnd(module=PATH) the path of libNLP_IT.so)"
             raise NlpItError(status, message)
         self._handle = handle
         # The format of the last call, kept with the bytes its pointers refer to.
@@ -135,6 +142,10 @@ class FrontEnd:
                 self._idle.wait()
         if handle:
             self._lib.nlp_it_close(handle)
+        with self._idle:
+            maps, self._maps = self._maps, {}
+        for m in maps.values():
+            self._lib.nlp_it_phoneme_map_free(m)
 
     @contextlib.contextmanager
     def _open_handle(self):
@@ -178,21 +189,25 @@ class FrontEnd:
             return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
-                marks=None):
+                marks=None, notation=None, tie=False, syllables=False, phoneme_map=None):
         sep = separator or NLP_IT_SEPARATOR
         if ssml not in _SSML:
             raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        if notation not in _NOTATIONS:
+            raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
         key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
-               _SSML[ssml], marks)
+               _SSML[ssml], marks, notation, bool(tie), bool(syllables), phoneme_map)
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
         # "ipa" is the IPA the separators shape; every other format is one of nlp-it's, by name.
         keep = [sep.phone.encode(), sep.syllable.encode(), sep.word.encode(),
-                None if output == "ipa" else output.encode(), None if marks is None else marks.encode()]
+                None if output == "ipa" else output.encode(), None if marks is None else marks.encode(),
+                notation.encode() if notation else None]
         f = C.Format()
         self._lib.nlp_it_format_init(ctypes.byref(f))
         f.phone_separator, f.syllable_separator, f.word_separator, f.output_name = keep[:4]
+        f.notation = keep[5]
         f.strip = int(bool(strip))
         f.punctuation = int(bool(preserve_punctuation))
         f.stress = int(bool(with_stress))
@@ -201,8 +216,33 @@ class FrontEnd:
         f.ssml = _SSML[ssml]
         if marks is not None:
             f.punctuation_marks = keep[4]
+        f.tie = int(bool(tie))
+        f.syllables = int(bool(syllables))
+        f.phoneme_map = phoneme_map
         self._formats[key] = (f, keep)
         return f
+
+    def _phoneme_map(self, voice_config):
+        """The phoneme map of a piper voice's JSON config, read once per path and front end."""
+        path = str(voice_config)
+        with self._idle:
+            handle = self._maps.get(path)
+        if handle is not None:
+            return handle
+        handle = self._lib.nlp_it_phoneme_map_load(path.encode())
+        if not handle:
+            raise MemoryError("out of memory")
+        status = self._lib.nlp_it_phoneme_map_status(handle)
+        if status != C.OK:
+            message = self._lib.nlp_it_phoneme_map_error(handle).decode("utf-8", "replace")
+            self._lib.nlp_it_phoneme_map_free(handle)
+            raise NlpItError(status, message)
+        with self._idle:
+            # Another thread may have read the same file meanwhile: one map per path is kept.
+            kept = self._maps.setdefault(path, handle)
+        if kept is not handle:
+            self._lib.nlp_it_phoneme_map_free(handle)
+        return kept
 
     def _call(self, text, f):
         data = _text(text)
@@ -232,13 +272,19 @@ class FrontEnd:
         pauses=True,
         ssml=False,
         punctuation_marks=None,
+        notation=None,
+        tie=False,
+        syllables=False,
     ):
         """The IPA of one text: its sentences' words joined by the word separator. By default nlp-it's IPA
         line: syllables cut by ".", "ˈ" before a stressed one, "|" and "‖" after words with a pause. The text
         is plain unless `ssml` is True (or "detect"). With `preserve_punctuation`, `punctuation_marks` (a
-        string of characters) names the marks kept; None keeps every one."""
+        string of characters) names the marks kept; None keeps every one. notation="espeak" writes the
+        symbols espeak-ng prints for Italian (piper's voices read them): the stress mark before the vowel,
+        the clause marks , . ? ! : ; at the pauses, no syllables unless `syllables`; `tie` joins an
+        affricate's letters with a tie bar."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         punctuation_marks)
+                         punctuation_marks, notation, tie, syllables)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_ipa, result)
@@ -246,10 +292,37 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def phonemize_many(self, texts, separator=None, strip=True, preserve_punctuation=False, with_stress=True,
-                       pauses=True, njobs=1, ssml=False, punctuation_marks=None):
+                       pauses=True, njobs=1, ssml=False, punctuation_marks=None, notation=None, tie=False,
+                       syllables=False):
         """One IPA string per text, in order, on `njobs` threads (0: all cores) inside the library."""
         f = self._format(separator, strip, preserve_punctuation, with_stress, pauses, False, "ipa", ssml,
-                         punctuation_marks)
+                         punctuation_marks, notation, tie, syllables)
+        return self._many(texts, f, njobs, self._ipa)
+
+    def phoneme_ids(self, text, voice_config, notation="espeak", njobs=1, ssml=False):
+        """The phoneme IDs a piper voice takes for a text (or a list of IDs per text of a list, on `njobs`
+        threads): its IPA in the espeak notation, framed as piper's runtime frames it ("^", "_" after each
+        phoneme, "$"), by the phoneme_id_map of `voice_config` (the voice's .onnx.json). A phoneme the voice
+        lacks raises NlpItError naming it and the word."""
+        f = self._format(None, True, False, True, True, False, "ipa", ssml, None, notation, False, False,
+                         self._phoneme_map(voice_config))
+        if isinstance(text, (str, bytes)):
+            result = self._call(text, f)
+            try:
+                return self._ids(result)
+            finally:
+                self._lib.nlp_it_result_free(result)
+        return self._many(text, f, njobs, self._ids)
+
+    def _ipa(self, result):
+        return self._string(self._lib.nlp_it_result_ipa, result)
+
+    def _ids(self, result):
+        n = ctypes.c_size_t()
+        p = self._lib.nlp_it_result_ids(result, ctypes.byref(n))
+        return [p[i] for i in range(n.value)]
+
+    def _many(self, texts, f, njobs, read):
         data = [_text(t) for t in texts]
         n = len(data)
         if n == 0:
@@ -269,7 +342,7 @@ class FrontEnd:
                 if status != C.OK:
                     message = self._lib.nlp_it_result_error(r).decode("utf-8", "replace")
                     raise NlpItError(status, f"text {i}: {message}")
-                out.append(self._string(self._lib.nlp_it_result_ipa, r))
+                out.append(read(r))
         finally:
             for i in range(n):
                 if results[i]:
@@ -300,6 +373,9 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
+    def output(self, text, format="tree", ssml=False, voice_config=None):
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
+        names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
     def voices(self):
         """The voices speak() can use on this machine, e.g. ["pc", "lp"]; [] without the synthesizer."""
         with self._open_handle() as handle:
@@ -341,7 +417,8 @@ class FrontEnd:
         library lists, in nlp_it.output_formats())."""
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
-        f = self._format(None, True, False, True, True, False, format, ssml)
+        phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
+        f = self._format(None, True, False, True, True, False, format, ssml, phoneme_map=phoneme_map)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_output, result)

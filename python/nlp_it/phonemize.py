@@ -128,6 +128,7 @@ def phonemize(
     frontend=None,
     ssml=False,
     citation=False,
+    notation="nlp-it",
 ):
     """Phonemizes a text as phonemizer's phonemize() does, with this front end as the backend.
 
@@ -146,7 +147,8 @@ def phonemize(
     text's, "remove" also empties it. `backend` must name this front end ("nlp_it"), `language` Italian.
     `frontend` is a FrontEnd to use instead of the shared default one; `ssml` True reads each utterance as
     an SSML document (SSML is read only when asked for); `citation` keeps every word's dictionary stress
-    (function words are unstressed otherwise)."""
+    (function words are unstressed otherwise); notation="espeak" gives the symbols espeak-ng prints for
+    Italian, as phonemizer's espeak backend does."""
     if isinstance(text, bytes):
         text = text.decode("utf-8")
     if separator is None:
@@ -171,12 +173,18 @@ def phonemize(
         pauses=False,
         ssml=ssml,
         punctuation_marks=marks if preserve_punctuation else None,
+        notation=notation,
+        # The espeak notation writes the affricates in two letters itself, a tie bar between them when asked.
+        tie=bool(tie_character) and notation == "espeak",
     )
     if njobs == 1 or len(utterances) < 2:
         phonemized = [fe.phonemize(u, **options) for u in utterances]
     else:
         phonemized = fe.phonemize_many(utterances, njobs=njobs, **options)
-    if tie_character:
+    if tie_character and notation == "espeak":
+        if tie_character != "\u0361":
+            phonemized = [p.replace("\u0361", tie_character) for p in phonemized]
+    elif tie_character:
         phonemized = [_with_tie(p, tie_character) for p in phonemized]
 
     if words_mismatch != "ignore" and separator.word:

@@ -2,6 +2,7 @@
 errors, threads, and where the library comes from."""
 
 import concurrent.futures
+import json
 import logging
 import os
 import re
@@ -41,6 +42,12 @@ def test_default_ipa_is_nlp_its_line(golden):
     assert golden.output(ROAD, "tree") == (GOLDEN / "road.tree").read_text(encoding="utf-8")
 
 
+def test_text_output_is_the_text_read_aloud(golden):
+    assert golden.output("Il 3 marzo, ore 10. Il kernel 5.10.3", "text") == (
+        "Il tre marzo, ore dieci.\nIl kernel cinque punto dieci punto tre\n"
+    )
+
+
 def test_citation_keeps_the_function_words_stress():
     kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
     with FrontEnd(citation=True, **kwargs) as dictionary:
@@ -53,6 +60,9 @@ def test_phonemize_lines_as_phonemizer_has_them():
     # A list: one result per utterance, empty lines left out unless kept.
     out = phonemize(SENTENCES)
     kept = [s for s in SENTENCES if s.strip()]
+    # Written out, since one call per text runs the same path as the list does.
+    assert out[0] == "il̚ tre mar̚ʦo ore djɛʧi "
+    assert out[1] == "ʧao kome staj "
     assert out == [phonemize(s) for s in kept]
     assert out[2] == ""  # "..." has no words
     assert all("\n" not in o for o in out)
@@ -151,6 +161,37 @@ def test_separators_stress_and_punctuation_as_phonemizer_has_them(golden, kwargs
     assert phonemize(ROAD, frontend=golden, **kwargs) == expected
 
 
+@pytest.mark.parametrize(
+    "kwargs, expected",
+    [
+        (dict(notation="espeak", with_stress=True, strip=True), "il trˈe mˈartso ˈore djˈɛtʃɪ"),
+        (dict(notation="espeak", tie=True, strip=True, preserve_punctuation=True), "il tre mart͡so, ore djɛt͡ʃɪ."),
+    ],
+)
+def test_espeak_notation_as_phonemizers_espeak_backend_writes(golden, kwargs, expected):
+    assert phonemize(ROAD, frontend=golden, **kwargs) == expected
+
+
+def test_front_end_espeak_notation_and_phoneme_ids(golden, tmp_path):
+    assert golden.phonemize(ROAD, notation="espeak") == "il trˈe mˈartso, ˈore djˈɛtʃɪ."
+    assert golden.phonemize(ROAD, notation="espeak", syllables=True) == "il trˈe mˈar.tso, ˈo.re djˈɛ.tʃɪ."
+    with pytest.raises(ValueError):
+        golden.phonemize(ROAD, notation="sampa")
+    voice = tmp_path / "voice.onnx.json"
+    voice.write_text('{"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "a": [14], "e": [18], '
+                     '"i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}}', encoding="utf-8")
+    expected = [1, 0, 21, 0, 24, 0, 3, 0, 32, 0, 30, 0, 120, 0, 18, 0, 2]
+    assert golden.phoneme_ids("Il tre", voice) == expected
+    assert nlp_it.phoneme_ids(["Il tre", "", "Il tre"], str(voice), njobs=2, frontend=golden) == [expected, [], expected]
+    with pytest.raises(NlpItError) as missing:
+        golden.phoneme_ids("Il tre marzo", voice)
+    assert missing.value.status == 2
+    assert str(missing.value) == 'the voice has no phoneme ID for U+006D "m" in the word "marzo"'
+    with pytest.raises(NlpItError) as absent:
+        golden.phoneme_ids("Il tre", tmp_path / "none.json")
+    assert absent.value.status == 2 and "none.json" in str(absent.value)
+
+
 def test_words_carry_spans_of_the_python_string(golden):
     text = "Città «marzo» e 10"
     words = golden.words(text)
@@ -172,18 +213,24 @@ def test_errors(golden):
     with pytest.raises(NlpItError) as missing:
         FrontEnd(module="/nonexistent/libNLP_IT.so")
     assert missing.value.status == 3
+    assert "FrontEnd(module=PATH)" in str(missing.value) and "--module" not in str(missing.value)
     with pytest.raises(NlpItError) as batch:
         golden.phonemize_many(["ciao", b"\xff"])
     assert batch.value.status == 2 and "text 1" in str(batch.value)
 
 
-def test_output_formats_and_statuses_come_from_the_library(golden):
+def test_output_formats_and_statuses_come_from_the_library(golden, tmp_path):
     from nlp_it import _library
 
     formats = nlp_it.output_formats()
-    assert formats[0] == "tree" and {"ipa", "json", "transcribe"} <= set(formats)
+    assert formats[0] == "tree" and {"ipa", "json", "transcribe", "ids"} <= set(formats)
+    # Phoneme IDs are a voice's: the one format that needs its config.
+    voice = tmp_path / "voice.onnx.json"
+    symbols = set("il trˈe mˈartso, ˈore djˈɛtʃɪ.")
+    voice.write_text(json.dumps({"phoneme_id_map": {s: [i] for i, s in enumerate(["_", "^", "$", *symbols])}}),
+                     encoding="utf-8")
     for name in formats:
-        assert golden.output(ROAD, name), name
+        assert golden.output(ROAD, name, voice_config=voice if name == "ids" else None), name
     assert golden.output(ROAD, "transcribe").startswith("Il\t")
     with pytest.raises(ValueError):
         golden.output(ROAD, "yaml")
@@ -277,6 +324,8 @@ def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
     ours = [b for b in blocks if any("from nlp_it import" in line for line in b)]
     assert ours, "the README's Python example was not found"
     (tmp_path / "parole.tsv").write_text("buongiorno\tb-w-O-n|dZ-o1-r|J-o\n", encoding="utf-8")
+    # A piper voice's config, cut down to the phonemes of the example.
+    (tmp_path / "voce.onnx.json").write_text('{"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "!": [4], "a": [14], "o": [27], "t": [32], "u": [33], "ɪ": [74], "ʃ": [96], "ˈ": [120], "ː": [122]}}', encoding="utf-8")
     monkeypatch.chdir(tmp_path)
     code = "\n".join(ours[0])
     exec(compile(code, "README.md", "exec"), {})
@@ -293,3 +342,25 @@ def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
         assert eval(expression, scope) == expected, line
         checked += 1
     assert checked >= 2
+
+
+def test_a_library_of_another_layout_is_refused():
+    """The package's copies of the C structures must have the library's sizes; a library of another release
+    is refused at load, naming both sizes, before any call could read or write the wrong bytes."""
+    real = nlp_it._library.load()
+
+    class OtherRelease:
+        _name = "/somewhere/libnlp_it_frontend.so"
+        nlp_it_version = real.nlp_it_version
+        nlp_it_word_size = real.nlp_it_word_size
+
+        @staticmethod
+        def nlp_it_format_size():
+            return real.nlp_it_format_size() + 8
+
+    nlp_it._library.check_structures(real)  # the library this package is tested with fits
+    with pytest.raises(ImportError) as refused:
+        nlp_it._library.check_structures(OtherRelease)
+    message = str(refused.value)
+    assert "/somewhere/libnlp_it_frontend.so" in message and "nlp_it_format" in message
+    assert str(real.nlp_it_format_size() + 8) in message and "different versions" in message

@@ -334,8 +334,30 @@ INSTANTIATE_TEST_SUITE_P(
     EndToEnd, ErrorPaths,
     testing::Values(
         ErrorCase{"UnknownOption", {"--bogus"}, "", 1, "--bogus"},
+        ErrorCase{"BadFormat",
+                  {"--format", "xml", "x"},
+                  "",
+                  1,
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
+        ErrorCase{"IdsWithoutVoiceConfig",
+                  {"--format", "ids", "x"},
+                  "",
+                  1,
+                  "--format ids needs --voice-config FILE"},
+        ErrorCase{"VoiceConfigWithoutIds",
+                  {"--voice-config", "v.json", "x"},
+                  "",
+                  1,
+                  "--voice-config is for --format ids"},
+        ErrorCase{"MissingVoiceConfig",
+                  {"--format", "ids", "--voice-config", "/nonexistent/v.json", "x"},
+                  "",
+                  2,
+                  "error: cannot read the voice config /nonexistent/v.json: No such file or directory"},
         ErrorCase{
-            "BadFormat", {"--format", "xml", "x"}, "", 1, "--format: xml not in {tree,ipa,json,transcribe}"},
+            "BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
+        ErrorCase{
+            "TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
         ErrorCase{"TextAndFile", {"-f", "x.txt", "ciao"}, "", 1, "excludes"},
         ErrorCase{"MissingFile",
@@ -402,6 +424,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: LangCreate gave no language object"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
+TEST(EndToEnd, EspeakNotationAndPhonemeIds) {
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", kRoad}).out,
+              "il trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+    EXPECT_EQ(nlpIt({"--format", "ipa", "--notation", "espeak", "--tie", "--syllables", kRoad}).out,
+              "il trˈe mˈar.t͡so, ˈo.re djˈɛ.t͡ʃɪ.\n");
+    const std::string voice = uniqueTempPath("voice.onnx.json");
+    writeFile(voice, R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], ".": [10], "a": [14],
+        "e": [18], "i": [21], "l": [24], "r": [30], "t": [32], "ˈ": [120]}})");
+    // One line of IDs per sentence; with --lines one per record, its sentences joined by a space.
+    EXPECT_EQ(nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre. Il tre").out,
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 2\n");
+    EXPECT_EQ(nlpIt({"--lines", "--format", "ids", "--voice-config", voice}, "Il tre. Il tre\n\n").out,
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 3 0 21 0 24 0 3 0 32 0 30 0 120 0 18 "
+              "0 2\n\n");
+    const CommandResult json = nlpIt({"--lines", "--format", "json", "--voice-config", voice}, "Il tre\n");
+    EXPECT_NE(json.out.find("\"ipa\":\"il trˈe\",\"ids\":[1,0,21,0,24,0,3,0,32,0,30,0,120,0,18,0,2]"),
+              std::string::npos)
+        << json.out;
+    const CommandResult missing = nlpIt({"--format", "ids", "--voice-config", voice}, "Il tre marzo");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err,
+              "nlp-it: error: the voice has no phoneme ID for U+006D \"m\" in the word \"marzo\"\n");
+    EXPECT_EQ(missing.out, "");
+}
+
 TEST(EndToEnd, BadLexiconLineNamesFileAndLine) {
     const std::string path = tempFile("bad.tsv", "# words\ncasa\tk-a1|s-a\nroma\tr-o1|m-x\n");
     CommandResult r = bare({"--lexicon", path, "ciao"});
@@ -441,7 +489,7 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
         for (char16_t u : text) n += u != '\n' && u != '\t' && engine::isUnsafeInOutput(u);
         return n;
     };
-    for (const char* format : {"tree", "ipa", "json", "transcribe"}) {
+    for (const char* format : {"tree", "ipa", "json", "transcribe", "text"}) {
         SCOPED_TRACE(format);
         CommandResult r = nlpIt({"--format", format}, doc);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -496,6 +544,34 @@ TEST(EndToEnd, SsmlCommentsAndMetadata) {
 }
 
 // Each --lexicon takes one file: the text after it stays the text, and a second lexicon needs its own.
+TEST(EndToEnd, LexiconsFromPipesAndFifos) {
+    // A pipe from the shell is read once: the data hash names what was loaded from it (it was read again
+    // for the hash, found empty, and two lexicons with different phones had the same hash).
+    const std::string hashes = runCommand({"/bin/bash", "-c",
+                                           "for p in k p; do '" + kCommand +
+                                               "' --version --lexicon <(printf 'ciao\\t'$p'-a1|o\\n'); done"},
+                                          "")
+                                   .out;
+    const std::string key = "data fnv1a64:";
+    const std::size_t first = hashes.find(key), second = hashes.find(key, first + 1);
+    ASSERT_NE(second, std::string::npos) << hashes;
+    EXPECT_NE(hashes.substr(first, key.size() + 16), hashes.substr(second, key.size() + 16));
+    const std::string file = tempFile("piped.tsv", "ciao\tk-a1|o\n");
+    EXPECT_EQ(bare({"--version", "--lexicon", file}).out, hashes.substr(0, hashes.find("nlp-it", 1)))
+        << "a file and a pipe of the same bytes";
+    // A named FIFO nobody writes to blocked the open for ever: refused at once, for either lexicon.
+    const std::string fifo = uniqueTempPath("lexicon.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const CommandResult user = bare({"--transcribe", "--lexicon", fifo, "ciao"});
+    EXPECT_EQ(user.exitCode, 2);
+    EXPECT_EQ(user.err, "nlp-it: error: cannot read lexicon " + fifo + ": is a FIFO, not a regular file\n");
+    const CommandResult system = bare({"--transcribe", "-v", "--system-lexicon", fifo, "ciao"});
+    EXPECT_EQ(system.exitCode, 0) << system.err;
+    EXPECT_NE(system.err.find("no system lexicon: " + fifo + ": not a regular file"), std::string::npos)
+        << system.err;
+    unlink(fifo.c_str());
+}
+
 TEST(EndToEnd, OneFilePerLexiconOption) {
     const std::string first = tempFile("first.tsv", "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
     const std::string second = tempFile("second.tsv", "tutti\tt-u1-t|t-i\n");

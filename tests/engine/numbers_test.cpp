@@ -6,7 +6,7 @@
 
 namespace {
 
-using engine::NumberPlan;
+using engine::normalize::NumberPlan;
 using engine::RawKind;
 using engine::RawToken;
 using engine::RawTokens;
@@ -88,7 +88,7 @@ TEST(NumberPolicy, PlansEachKindOfNumber) {
     };
     for (const Case& c : cases) {
         Cut cut(c.text);
-        auto plan = engine::planNumber(cut.tokens, 0);
+        auto plan = engine::normalize::planNumber(cut.tokens, 0);
         ASSERT_TRUE(plan.has_value()) << c.plan;
         EXPECT_EQ(describe(*plan), c.plan) << c.plan;
         EXPECT_EQ(plan->count, c.count) << c.plan;
@@ -98,32 +98,32 @@ TEST(NumberPolicy, PlansEachKindOfNumber) {
 TEST(NumberPolicy, SignOnlyWhereItCanBeOne) {
     // After a space or an opening bracket a minus is a sign; after digits it is a range dash.
     Cut spaced(u"da -5 a (-3) e 10-15");
-    auto minusFive = engine::planNumber(spaced.tokens, spaced.at(3));
+    auto minusFive = engine::normalize::planNumber(spaced.tokens, spaced.at(3));
     ASSERT_TRUE(minusFive);
     EXPECT_EQ(describe(*minusFive), "say-as cardinal(-5)");
-    auto minusThree = engine::planNumber(spaced.tokens, spaced.at(9));
+    auto minusThree = engine::normalize::planNumber(spaced.tokens, spaced.at(9));
     ASSERT_TRUE(minusThree);
     EXPECT_EQ(describe(*minusThree), "say-as cardinal(-3)");
     const std::size_t dash = spaced.at(17);
     ASSERT_TRUE(engine::isPunct(spaced.tokens[dash], u'-'));
-    EXPECT_FALSE(engine::planNumber(spaced.tokens, dash));
+    EXPECT_FALSE(engine::normalize::planNumber(spaced.tokens, dash));
     // A sign before digits read one by one, or before an ordinal, stays punctuation.
     for (const char16_t* text : {u"-007", u"-1\u00B0"}) {
         Cut cut(text);
-        EXPECT_FALSE(engine::planNumber(cut.tokens, 0));
-        EXPECT_TRUE(engine::planNumber(cut.tokens, 1));
+        EXPECT_FALSE(engine::normalize::planNumber(cut.tokens, 0));
+        EXPECT_TRUE(engine::normalize::planNumber(cut.tokens, 1));
     }
     // Neither a word, a lone sign nor a sign before a word is a number.
     Cut words(u"casa - x");
-    for (std::size_t i = 0; i < words.tokens.size(); ++i) EXPECT_FALSE(engine::planNumber(words.tokens, i));
+    for (std::size_t i = 0; i < words.tokens.size(); ++i) EXPECT_FALSE(engine::normalize::planNumber(words.tokens, i));
 }
 
 TEST(NumberPolicy, FeminineOrdinal) {
     std::string words = "ventunesimo";
-    engine::makeFeminine(words);
+    engine::normalize::makeFeminine(words);
     EXPECT_EQ(words, "ventunesima");
     words = "cento tre";  // nothing to change unless the last word ends in o
-    engine::makeFeminine(words);
+    engine::normalize::makeFeminine(words);
     EXPECT_EQ(words, "cento tre");
 }
 

@@ -85,6 +85,10 @@ TEST(Readme, EveryExampleWorksAsWritten) {
     // The files the examples name.
     writeFile((dir / "testo.txt").string(), "Il 3 marzo, ore 10.\nBuongiorno a tutti.\n");
     writeFile((dir / "parole.tsv").string(), "buongiorno\tb-w-O-n|dZ-o1-r|J-o\n");
+    // A piper voice's config, cut down to the phonemes of the example.
+    writeFile(
+        (dir / "voce.onnx.json").string(),
+        R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], "!": [4], "a": [14], "o": [27], "t": [32], "u": [33], "ɪ": [74], "ʃ": [96], "ˈ": [120], "ː": [122]}})");
     const std::string bin = std::filesystem::path(kCommand).parent_path().string();
 
     const std::vector<Example> examples = readmeExamples();

@@ -46,21 +46,41 @@ TEST(SsmlLimits, EntitiesInAttributesAreNotExpanded) {
     }
 }
 
-TEST(SsmlLimits, NestedEntitiesInTextAndAttributes) {
-    // "a billion laughs": nine levels of ten references each.
-    std::string dtd = "<!ENTITY a \"aaaaaaaaaa\">";
-    for (char level = 'b'; level <= 'j'; ++level) {
+// "A billion laughs": `levels` levels of ten references each, the last one named "top".
+std::string laughs(int levels) {
+    std::string dtd = "<!ENTITY l0 \"aaaaaaaaaa\">";
+    for (int level = 1; level <= levels; ++level) {
         std::string refs;
-        for (int i = 0; i < 10; ++i) refs += std::string("&") + static_cast<char>(level - 1) + ";";
-        dtd += std::string("<!ENTITY ") + level + " \"" + refs + "\">";
+        for (int i = 0; i < 10; ++i) refs += "&l" + std::to_string(level - 1) + ";";
+        dtd += "<!ENTITY " + (level == levels ? std::string("top") : "l" + std::to_string(level)) + " \"" +
+               refs + "\">";
     }
-    const std::string doc =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [" + dtd +
-        "]>\n<speak>uno &j; <sub alias=\"&j;\">x</sub> <lang xml:lang=\"&j;\">due</lang></speak>";
-    CommandResult r = runLimited({"--transcribe"}, doc, 256 * kMiB);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("entity &j; is not expanded"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("uno\t"), std::string::npos) << r.out;
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [" + dtd + "]>\n";
+}
+
+TEST(SsmlLimits, NestedEntitiesInTextAreLeftOutAndInAttributesRefused) {
+    // The references stay unexpanded in the tree, but libxml2 expands them once to check them, so its
+    // amplification guard must stay on (it was lifted with the 10 MB text limit): an 800-byte document
+    // with nine levels referenced from an attribute took minutes and gigabytes. One level still reads.
+    struct Case {
+        int levels;
+        std::string body;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {1, "<speak>uno &top; due</speak>", 0, "entity &top; is not expanded"},
+        {9, "<speak>uno &top; due</speak>", 2, "Detected an entity reference loop"},
+        {9, "<speak>uno <sub alias=\"&top;\">x</sub> due</speak>", 2, "Detected an entity reference loop"},
+        {10, "<speak>uno <sub alias=\"&top;\">x</sub> due</speak>", 2, "Detected an entity reference loop"},
+        {9, "<speak>uno <lang xml:lang=\"&top;\">due</lang></speak>", 2, "Detected an entity reference loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CommandResult r = runLimited({"--transcribe"}, laughs(c.levels) + c.body, 256 * kMiB);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        if (c.exitCode == 0) EXPECT_NE(r.out.find("due\t"), std::string::npos) << r.out;
+    }
 }
 
 TEST(SsmlLimits, ManyAttributesOnOneElementAreRefused) {
@@ -71,6 +91,15 @@ TEST(SsmlLimits, ManyAttributesOnOneElementAreRefused) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "nlp-it: error: SSML line 2: more than 64 attributes on one element\n");
     EXPECT_EQ(r.out, "");
+
+    // A comment in the document type's internal subset is skipped as a comment: its "[" opens nothing, and
+    // the bounds still hold for the document after it.
+    std::string typed = "<?xml version=\"1.0\"?>\n<!DOCTYPE speak [ <!-- [ --> ]>\n<speak>\n<s";
+    for (int i = 0; i < 100; ++i) typed += " a" + std::to_string(i) + "=\"1\"";
+    typed += ">ciao</s></speak>";
+    r = runLimited({}, typed, 256 * kMiB);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "nlp-it: error: SSML line 4: more than 64 attributes on one element\n");
 }
 
 TEST(SsmlLimits, ATextAboveTenMegabytesIsRead) {

@@ -91,6 +91,8 @@ TEST(FrontendApi, OutputsAreNlpItsGoldens) {
               readFile(kGolden + "/road.json"));
     EXPECT_EQ(run(fe.handle, std::string(kRoad) + " Xyz", format(NLP_IT_OUTPUT_TRANSCRIBE)).output(),
               readFile(kGolden + "/road.transcribe"));
+    EXPECT_EQ(run(fe.handle, "Alle 9:15. Il 3%", format(NLP_IT_OUTPUT_TEXT)).output(),
+              "Alle nove e quindici.\nIl tre per cento\n");
     const char* typography = "L\u2019anno \u00ABbello\u00BB \u2013 dice\u2026 s\u00EC.";
     EXPECT_EQ(run(fe.handle, typography, format()).output(), readFile(kGolden + "/typography.ipa"));
     // The record's IPA joins the sentences' lines.
@@ -139,6 +141,112 @@ TEST(FrontendApi, SeparatorsStressPausesAndPunctuation) {
         ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
         EXPECT_EQ(r.ipa(), c.ipa) << c.text << " phone '" << c.phone << "' syllable '" << c.syllable << "'";
     }
+}
+
+TEST(FrontendApi, EspeakNotation) {
+    Frontend fe;
+    struct Case {
+        const char* text;
+        int tie, syllables, stress, pauses, punctuation;
+        const char* phone;
+        const char* ipa;
+    } cases[] = {
+        // The text's clause marks at its pauses; none where the sentence ends without one.
+        {kRoad, 0, 0, 1, 1, 0, "", "il trˈe mˈartso, ˈore djˈɛtʃɪ."},
+        {"Il 3 marzo ore 10", 0, 0, 1, 1, 0, "", "il trˈe mˈartso ˈore djˈɛtʃɪ"},
+        {"Ciao! Bello? sì; bello: ciao", 0, 0, 1, 1, 0, "", "tʃˈao! bˈɛllo? sˈi; bˈɛllo: tʃˈao"},
+        {kRoad, 1, 0, 1, 0, 0, "", "il trˈe mˈart͡so ˈore djˈɛt͡ʃɪ"},
+        {kRoad, 0, 1, 0, 0, 0, "", "il tre mar.tso o.re djɛ.tʃɪ"},
+        {"mille sette", 0, 0, 1, 0, 0, " ", "m ˈi l l e s ˈɛ tː e"},
+        // Punctuation kept in its place gives no second mark for the pause.
+        {"(il tre), \"marzo\" ore!", 0, 0, 1, 1, 1, "", "(il trˈe), \"mˈartso\" ˈore!"},
+    };
+    for (const Case& c : cases) {
+        nlp_it_format f = format();
+        f.notation = "espeak";
+        f.tie = c.tie;
+        f.syllables = c.syllables;
+        f.stress = c.stress;
+        f.pauses = c.pauses;
+        f.punctuation = c.punctuation;
+        f.phone_separator = c.phone;
+        Result r = run(fe.handle, c.text, f);
+        ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
+        EXPECT_EQ(r.ipa(), c.ipa) << c.text;
+    }
+    // nlp-it's own writer knows its notation only: asked for by name, the IPA output follows the notation.
+    nlp_it_format named = format();
+    named.notation = "espeak";
+    named.output_name = "ipa";
+    EXPECT_EQ(run(fe.handle, kRoad, named).output(), "il trˈe mˈartso, ˈore djˈɛtʃɪ.\n");
+    nlp_it_format bad = format();
+    bad.notation = "sampa";
+    Result refused = run(fe.handle, kRoad, bad);
+    EXPECT_EQ(nlp_it_result_status(refused.r), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_STREQ(nlp_it_result_error(refused.r), "no notation sampa (nlp-it or espeak)");
+}
+
+struct PhonemeMap {
+    explicit PhonemeMap(const std::string& json)
+        : map(nlp_it_phoneme_map_parse(json.data(), json.size(), "v.json")) {}
+    ~PhonemeMap() { nlp_it_phoneme_map_free(map); }
+    nlp_it_phoneme_map* map;
+};
+
+// Enough of piper's default map for "Il tre. Dieci" (a second map below lacks its "ʃ").
+const char* kVoice = R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], " ": [3], ",": [8], ".": [10],
+    "a": [14], "d": [17], "e": [18], "i": [21], "j": [22], "l": [24], "m": [25], "o": [27], "r": [30],
+    "s": [31], "t": [32], "ɛ": [61], "ɪ": [74], "ʃ": [96], "ˈ": [120]}})";
+
+TEST(FrontendApi, PhonemeIds) {
+    Frontend fe;
+    PhonemeMap voice(kVoice);
+    ASSERT_EQ(nlp_it_phoneme_map_status(voice.map), NLP_IT_OK) << nlp_it_phoneme_map_error(voice.map);
+    // The espeak notation is the default for IDs; one line per sentence, the result's IDs for the whole text.
+    nlp_it_format f = format(NLP_IT_OUTPUT_IDS);
+    f.phoneme_map = voice.map;
+    Result r = run(fe.handle, "Il tre. Dieci", f);
+    ASSERT_EQ(nlp_it_result_status(r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
+    EXPECT_EQ(r.output(),
+              "1 0 21 0 24 0 3 0 32 0 30 0 120 0 18 0 10 0 2\n"
+              "1 0 17 0 22 0 120 0 61 0 32 0 96 0 74 0 2\n");
+    EXPECT_EQ(r.ipa(), "il trˈe. djˈɛtʃɪ");
+    size_t count = 0;
+    const int64_t* ids = nlp_it_result_ids(r.r, &count);
+    ASSERT_EQ(count, 35u);
+    EXPECT_EQ(std::vector<int64_t>(ids, ids + 5), (std::vector<int64_t>{1, 0, 21, 0, 24}));
+    EXPECT_EQ(ids[count - 1], 2);
+    // No map, no IDs.
+    Result plain = run(fe.handle, "Il tre.", format());
+    EXPECT_EQ(nlp_it_result_ids(plain.r, &count), nullptr);
+    EXPECT_EQ(count, 0u);
+
+    std::string lacking = kVoice;
+    lacking.replace(lacking.find(R"("ʃ": [96], )"), std::strlen(R"("ʃ": [96], )"), "");
+    PhonemeMap partial(lacking);
+    f.phoneme_map = partial.map;
+    Result missing = run(fe.handle, "Il tre. Dieci", f);
+    EXPECT_EQ(nlp_it_result_status(missing.r), NLP_IT_ERROR_INPUT);
+    EXPECT_STREQ(nlp_it_result_error(missing.r),
+                 "the voice has no phoneme ID for U+0283 \"ʃ\" in the word \"Dieci\"");
+    EXPECT_EQ(missing.output(), "");
+    // In nlp-it's notation the no-release mark is no phoneme of piper's.
+    f.phoneme_map = voice.map;
+    f.notation = "nlp-it";
+    Result nlpIt = run(fe.handle, "Il tre", f);
+    EXPECT_STREQ(nlp_it_result_error(nlpIt.r),
+                 "the voice has no phoneme ID for U+031A \"◌̚\" in the word \"Il\"");
+
+    nlp_it_format noMap = format(NLP_IT_OUTPUT_IDS);
+    Result refused = run(fe.handle, "Il tre", noMap);
+    EXPECT_EQ(nlp_it_result_status(refused.r), NLP_IT_ERROR_ARGUMENT);
+    PhonemeMap broken("{\"phoneme_id_map\": {}}");
+    EXPECT_EQ(nlp_it_phoneme_map_status(broken.map), NLP_IT_ERROR_INPUT);
+    EXPECT_STREQ(nlp_it_phoneme_map_error(broken.map),
+                 "voice config v.json: \"phoneme_id_map\" has no \"^\"");
+    nlp_it_phoneme_map* absent = nlp_it_phoneme_map_load("/nonexistent/voice.onnx.json");
+    EXPECT_EQ(nlp_it_phoneme_map_status(absent), NLP_IT_ERROR_INPUT);
+    nlp_it_phoneme_map_free(absent);
 }
 
 // Function words lose their stress unless the front end is asked for citation forms; nothing else changes.
@@ -304,19 +412,26 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
 // of nlp_it_config_set, and the lists end.
 TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
     Frontend fe;
+    // Phoneme IDs are a voice's: the one format that needs its map.
+    const std::string ciao =
+        R"({"phoneme_id_map": {"_": [0], "^": [1], "$": [2], "t": [3], "ʃ": [4], "ˈ": [5],
+        "a": [6], "o": [7]}})";
+    nlp_it_phoneme_map* voice = nlp_it_phoneme_map_parse(ciao.data(), ciao.size(), nullptr);
     std::vector<std::string> formats;
     for (size_t i = 0; const char* name = nlp_it_output_name(i); ++i) {
         formats.push_back(name);
         ASSERT_NE(nlp_it_output_description(i), nullptr);
         nlp_it_format f = format();
         f.output_name = name;
+        if (std::string(name) == "ids") f.phoneme_map = voice;
         Result r;
         EXPECT_EQ(nlp_it_phonemize(fe.handle, "ciao", 4, &f, &r.r), NLP_IT_OK) << name;
         EXPECT_FALSE(r.output().empty()) << name;
     }
+    nlp_it_phoneme_map_free(voice);
     ASSERT_FALSE(formats.empty());
     EXPECT_EQ(formats.front(), "tree");
-    for (const char* name : {"ipa", "json", "transcribe"})
+    for (const char* name : {"ipa", "json", "transcribe", "ids"})
         EXPECT_NE(std::find(formats.begin(), formats.end(), name), formats.end()) << name;
 
     std::vector<std::string> keys;
@@ -450,7 +565,11 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     pieces.push_back("learned_rules");
     pieces.push_back(readFile(source + "/engine/pronounce/learned_rules.txt"));
     pieces.push_back("system lexicon off");
-    pieces.push_back(readFile(lexicon));
+    uint64_t file = 0xCBF29CE484222325u;
+    for (unsigned char c : readFile(lexicon)) file = (file ^ c) * 0x100000001B3u;
+    char named[40];
+    std::snprintf(named, sizeof named, "lexicon %016llx", static_cast<unsigned long long>(file));
+    pieces.push_back(named);
     Frontend fe(Frontend::Settings{{"system-lexicon", "off"}, {"lexicon", lexicon}});
     EXPECT_EQ(nlp_it_data_hash(fe.handle), hashText(fnvPieces(pieces)));
 }
@@ -531,6 +650,61 @@ TEST(FrontendApi, AStreamStopsAtMalformedUtf8AndKeepsWhatCameBefore) {
     EXPECT_GT(out.size(), 0u);
     EXPECT_EQ(whole.compare(0, out.size(), out), 0);
     EXPECT_EQ(out.back(), '\n');
+
+    // A byte-order mark is dropped from the text but still counts in the offset.
+    std::string after;
+    s = nlp_it_stream_open(fe.handle, &f, collect, nullptr, &after);
+    const std::string marked =
+        "\xEF\xBB\xBF"
+        "ancora \xE2\x82 qui\n";
+    status = nlp_it_stream_feed(s, marked.data(), marked.size());
+    if (status == NLP_IT_OK) status = nlp_it_stream_finish(s);
+    EXPECT_EQ(status, NLP_IT_ERROR_INPUT);
+    EXPECT_EQ(std::string(nlp_it_stream_error(s)),
+              "malformed UTF-8 in the input at byte 10: missing continuation byte (line 1)");
+    nlp_it_stream_close(s);
+}
+
+// A writer that refuses the bytes (any non-zero return, positive too) stops the stream: output lost is
+// never a success.
+TEST(FrontendApi, AWriterThatRefusesStopsTheStream) {
+    Frontend fe;
+    for (int refusal : {1, -1}) {
+        int calls = 0;
+        struct Refuser {
+            int* calls;
+            int result;
+        } refuser{&calls, refusal};
+        auto refuse = [](void* context, const char*, size_t) {
+            auto* r = static_cast<Refuser*>(context);
+            ++*r->calls;
+            return r->result;
+        };
+        nlp_it_format f = format();
+        nlp_it_stream* s = nlp_it_stream_open(fe.handle, &f, refuse, nullptr, &refuser);
+        const std::string text = "Ciao.\n\nCasa.\n";
+        nlp_it_status status = nlp_it_stream_feed(s, text.data(), text.size());
+        if (status == NLP_IT_OK) status = nlp_it_stream_finish(s);
+        EXPECT_EQ(status, NLP_IT_ERROR_FAILURE) << "writer result " << refusal;
+        EXPECT_EQ(calls, 1) << "writer result " << refusal;
+        nlp_it_stream_close(s);
+    }
+}
+
+// Of several failing texts, the batch reports the first in input order, whatever the threads.
+TEST(FrontendApi, ABatchReturnsTheFirstFailingStatusInInputOrder) {
+    Frontend fe;
+    const char* texts[] = {"ciao", "caf\xC3\x28", nullptr, "casa"};
+    const size_t lengths[] = {4, 5, 3, 4};
+    nlp_it_format f = format();
+    for (int jobs : {1, 4}) {
+        nlp_it_result* results[4] = {};
+        EXPECT_EQ(nlp_it_phonemize_many(fe.handle, texts, lengths, 4, &f, jobs, results), NLP_IT_ERROR_INPUT)
+            << "jobs " << jobs;
+        EXPECT_EQ(nlp_it_result_status(results[2]), NLP_IT_ERROR_ARGUMENT);
+        EXPECT_EQ(nlp_it_result_status(results[3]), NLP_IT_OK);
+        for (nlp_it_result* r : results) nlp_it_result_free(r);
+    }
 }
 
 TEST(FrontendApi, ConcurrentCallsOnOneHandleGiveTheSameResults) {

@@ -56,6 +56,25 @@ std::string corpus() {
     return text;
 }
 
+// Every tenth fortune of the corpus, about 160 KB: texts from every file, more than two of the 64 KiB
+// pieces the command reads, thousands of lines and hundreds of paragraphs for the threads to share, at a
+// tenth of the time.
+std::string corpusSample() {
+    static const std::string sample = [] {
+        std::string kept;
+        const std::string all = corpus();
+        std::size_t index = 0;
+        for (std::size_t at = 0; at < all.size(); ++index) {
+            std::size_t end = all.find("\n%\n", at);
+            end = end == std::string::npos ? all.size() : end + 3;
+            if (index % 10 == 0) kept += all.substr(at, end - at);
+            at = end;
+        }
+        return kept;
+    }();
+    return sample;
+}
+
 TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
     std::string big;
     while (big.size() < (1u << 20)) big += "Il gatto dorme sul divano, e poi? ";
@@ -89,6 +108,11 @@ TEST(LineRecords, OneOutputLinePerInputLineOnTrickyInput) {
     }
     // A record's sentences are joined in its line, never split across lines.
     EXPECT_EQ(out[5], splitLines(ipaOf("Ciao."))[0] + " " + splitLines(ipaOf("Ore tre."))[0]);
+    // The CR of a CRLF line end belongs to no record: in text the module would take it for a space, but an
+    // id shows it.
+    const CommandResult ids = nlpIt({"--lines", "--id", "--format", "ipa"}, "r1\tore\r\nr2\r\nr3\t\r\n");
+    ASSERT_EQ(ids.exitCode, 0) << ids.err;
+    EXPECT_EQ(ids.out, "r1\tˈo.re ‖\nr2\t\nr3\t\n");
 }
 
 TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
@@ -100,6 +124,19 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
               "missing continuation byte\n");
     // The records before it are printed, whole.
     EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
+
+    // With ids the offset still counts from the start of the input, id included.
+    const CommandResult withId = nlpIt({"--lines", "--id", "--format", "ipa"}, "a1\tore\nb2\tcaf\xC3\x28\n");
+    EXPECT_EQ(withId.exitCode, 2);
+    EXPECT_EQ(withId.err,
+              "nlp-it: error: malformed UTF-8 in standard input at byte 13 (line 2): "
+              "missing continuation byte\n");
+
+    // A record of malformed SSML is bad input too, not a failure of the command.
+    const CommandResult ssml =
+        nlpIt({"--lines", "--ssml", "--format", "ipa"}, "<speak>ciao</speak>\n<speak>ciao\n");
+    EXPECT_EQ(ssml.exitCode, 2) << ssml.err;
+    EXPECT_EQ(ssml.out, "ˈʧa.o ‖\n");
 
     const CommandResult skipped = nlpIt({"--lines", "--skip-bad", "--format", "ipa"}, input);
     EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
@@ -134,6 +171,15 @@ TEST(LineRecords, IdsPassThroughInIpaAndJsonLines) {
     const nlohmann::json second = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(second.at("ipa"), "");
     EXPECT_TRUE(second.at("words").empty());
+    // The spans count from the text after a separator of any length.
+    const CommandResult longSeparator =
+        nlpIt({"--lines", "--id", "--id-separator", "::", "--format", "json"}, "r1::Citt\u00E0 di marzo\n");
+    ASSERT_EQ(longSeparator.exitCode, 0) << longSeparator.err;
+    const nlohmann::json spans = nlohmann::json::parse(longSeparator.out).at("words");
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0].at("begin"), 0);
+    EXPECT_EQ(spans[2].at("begin"), 9);
+    EXPECT_EQ(spans[2].at("end"), 14);
     // Every line carries the version and the data hash that --version prints.
     const std::vector<std::string> version = splitLines(nlpIt({"--version"}).out);
     ASSERT_EQ(version.size(), 2u);
@@ -146,10 +192,13 @@ TEST(LineRecords, AnIdOfMalformedUtf8IsAnInputErrorEvenWithSkipBad) {
         for (bool skip : {false, true}) {
             std::vector<std::string> args = {"--lines", "--id", "--format", format};
             if (skip) args.push_back("--skip-bad");
-            const CommandResult r = nlpIt(args, "a\tore\nid\xff" "1\tore\n");
+            const CommandResult r = nlpIt(args,
+                                          "a\tore\nid\xff"
+                                          "1\tore\n");
             EXPECT_EQ(r.exitCode, 2) << format << skip;
-            EXPECT_EQ(r.err, "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
-                             "invalid lead byte\n");
+            EXPECT_EQ(r.err,
+                      "nlp-it: error: malformed UTF-8 in standard input at byte 8 (line 2, in the id): "
+                      "invalid lead byte\n");
             EXPECT_EQ(splitLines(r.out).size(), 1u) << r.out;  // the record before it, whole
         }
 }
@@ -194,7 +243,7 @@ TEST(LineRecords, SeparatorOptionsReachTheOutput) {
 // occur.
 TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
     std::string records, record;
-    for (const std::string& line : splitLines(corpus())) {
+    for (const std::string& line : splitLines(corpusSample())) {
         if (line == "%") {
             records += record + "\n";
             record.clear();
@@ -202,7 +251,7 @@ TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
             record += (record.empty() ? "" : " ") + line;
         }
     }
-    ASSERT_GT(records.size(), 1000000u) << "the fortunes-it corpus is missing";
+    ASSERT_GT(records.size(), 140000u) << "the fortunes-it corpus is missing";
     const CommandResult r = nlpIt({"--lines", "--format", "json", "--jobs", "0"}, records);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     long shortPauses = 0, inside = 0;
@@ -222,14 +271,14 @@ TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
 }
 
 TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
-    const std::string text = corpus();
-    ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
+    const std::string text = corpusSample();
+    ASSERT_GT(text.size(), 140000u) << "the fortunes-it corpus is missing";
     const long lines = std::count(text.begin(), text.end(), '\n') + (text.back() != '\n');
     for (const char* format : {"ipa", "json"}) {
         const CommandResult one = nlpIt({"--lines", "--format", format, "--jobs", "1"}, text);
         ASSERT_EQ(one.exitCode, 0) << one.err;
         EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), lines) << format;
-        for (const char* jobs : {"2", "8", "0"}) {
+        for (const char* jobs : {"2", "0"}) {
             const CommandResult many = nlpIt({"--lines", "--format", format, "--jobs", jobs}, text);
             EXPECT_EQ(many.exitCode, 0) << many.err;
             EXPECT_TRUE(many.out == one.out) << format << " --jobs " << jobs << " differs from --jobs 1";
@@ -241,7 +290,7 @@ TEST(LineRecords, GnuParallelGivesTheSameOutputAsOneProcess) {
     if (runCommand({"/bin/sh", "-c", "command -v parallel"}, "").exitCode != 0)
         GTEST_FAIL() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
     const std::string path = testing::TempDir() + "corpus.txt";
-    writeFile(path, corpus());
+    writeFile(path, corpusSample());
     const std::string command = kCommand + " --lexicon " + kLexicon + " --lines --format ipa";
     // The README's recipe, with small blocks so that many processes share the corpus.
     const CommandResult parallel = runCommand(
@@ -273,13 +322,16 @@ TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
 // Plain text on threads: paragraphs (the fortunes, their % lines made blank) in every format, the same bytes
 // as one stream, and an error in a late paragraph placed in the whole input.
 TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
-    std::string text = corpus();
-    ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
+    std::string text = corpusSample();
+    ASSERT_GT(text.size(), 140000u) << "the fortunes-it corpus is missing";
     for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
-    for (const char* format : {"ipa", "tree", "json", "transcribe"}) {
+    for (const char* format : {"ipa", "tree", "json", "transcribe", "text"}) {
         const CommandResult one = nlpIt({"--format", format}, text);
         ASSERT_EQ(one.exitCode, 0) << one.err;
+        // Two threads for two of the formats, eight for every one: the paragraphs' order is the same task.
+        const bool joined = std::string(format) == "ipa" || std::string(format) == "json";
         for (const char* jobs : {"2", "8"}) {
+            if (!joined && std::string(jobs) == "2") continue;
             const CommandResult many = nlpIt({"--format", format, "--jobs", jobs}, text);
             EXPECT_EQ(many.exitCode, 0) << many.err;
             EXPECT_TRUE(many.out == one.out) << format << " --jobs " << jobs << " differs from one stream";

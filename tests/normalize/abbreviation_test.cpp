@@ -47,3 +47,19 @@ TEST(Abbreviation, FullStopsAndSentences) {
     };
     expectHeard(cases);
 }
+
+TEST(Abbreviation, ByContextAndInBrackets) {
+    const ReadingCase cases[] = {
+        {"max. 100 e min. 5", "[massimo] [cento] e [minimo] [cinque]"},
+        {"dura 5 min.", "dura [cinque minuti] ."},
+        {"attesa 10 min. circa", "attesa [dieci minuti] circa"},
+        {"attesa 10 min. Poi", "attesa [dieci minuti] . | Poi"},
+        // In brackets the full stop ends no sentence.
+        {"(max. 50) dopo", "( [massimo] [cinquanta] ) dopo"},
+        {"prezzi (es. 5 euro) bassi", "prezzi ( [esempio] [cinque euro] ) bassi"},
+        {"e.g. questo", "[per esempio] questo"},
+        {"il dip. di fisica", "il [dipartimento] di fisica"},
+        {"p.za Garibaldi", "[piazza] Garibaldi"},
+    };
+    expectHeard(cases);
+}

@@ -51,3 +51,19 @@ TEST(Alphanumeric, LettersAndDigits) {
     };
     expectHeard(cases);
 }
+
+// Capital words the lexicon has as words are read as words (left to the lexicon), unless spelled.tsv says
+// otherwise; acronyms.tsv's are said as words.
+TEST(Acronym, CapitalWordsTheLexiconHas) {
+    const ReadingCase cases[] = {
+        {"il TOTALE", "il TOTALE"},
+        {"fanno i VERI virus", "fanno i VERI virus"},
+        {"il CERN", "il CERN"},
+        {"la NATO e l'UNESCO", "la NATO e l'UNESCO"},
+        {"gli USA", "gli [u esse a]"},
+        {"la BBC", "la [bi bi ci]"},
+        // Two letters are spelled whatever the lexicon says.
+        {"il PC", "il [pi ci]"},
+    };
+    expectHeard(cases);
+}

@@ -34,3 +34,15 @@ TEST(Cardinal, DecimalsSpeakTheirLeadingZeros) {
     };
     expectHeard(cases);
 }
+
+TEST(Cardinal, OneAgreesOnlyWithANounItCounts) {
+    const ReadingCase cases[] = {
+        {"articolo 1 comma 3", "articolo [uno] comma [tre]"},
+        {"l'articolo 1 comma 3", "l'articolo [uno] comma [tre]"},
+        {"la stanza 1 grande", "la stanza [uno] grande"},
+        {"Articolo 1 della Costituzione", "Articolo [uno] della Costituzione"},
+        {"ne resta 1 comma", "ne resta [una] comma"},
+        {"ho 1 stanza", "ho [una] stanza"},
+    };
+    expectHeard(cases);
+}

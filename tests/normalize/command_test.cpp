@@ -64,3 +64,20 @@ TEST(Command, AFailingConverterLeavesTheSpanAsBefore) {
         << heard.notes;
     EXPECT_EQ(heard.words, "calo del [meno tre] %");
 }
+
+// --format text: a line per sentence, the words as read, phrase marks kept, brackets and quotes left out.
+TEST(Command, TextFormatIsTheTextReadAloud) {
+    const CommandResult r =
+        nlpIt({"--format", "text", "Parte alle 9:15, binario 3. (Poi) \"basta\"! Il kernel 5.10.3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Parte alle nove e quindici, binario tre.\n"
+              "Poi basta!\n"
+              "Il kernel cinque punto dieci punto tre\n");
+    EXPECT_EQ(nlpIt({"--format", "text", "L'8 marzo"}).out, "L'otto marzo\n");
+    const CommandResult off = nlpIt({"--format", "text", "--no-normalize", "alle 9:15"});
+    ASSERT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_EQ(off.out, "alle nove: quindici\n");
+    // Nothing to read: no line.
+    EXPECT_EQ(nlpIt({"--format", "text", "(((\"\"))) ..."}).out, "");
+}

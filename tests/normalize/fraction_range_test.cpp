@@ -36,7 +36,7 @@ TEST(Fraction, VulgarAndMixed) {
         // Not proper, or a zero: the pieces are read apart.
         {"10 3/2", "[dieci] [tre mezzi]"},
         {"0 1/2", "[zero] [un mezzo]"},
-        {"12 1/12", "[dodici] [uno] [barra] [dodici]"},
+        {"12 1/12", "[dodici e un dodicesimo]"},
     };
     expectHeard(cases);
 }
@@ -76,14 +76,14 @@ TEST(Range, BothNumbers) {
     const ReadingCase cases[] = {
         {"8-12 anni", "[da otto a dodici] anni"},
         {"il periodo 1939-1945.",
-         "il periodo [da mille nove cento trentanove a mille nove cento quarantacinque] ."},
+         "il periodo [dal mille nove cento trentanove al mille nove cento quarantacinque] ."},
         {"il 10-15% dei casi", "il [da dieci a quindici per cento] dei casi"},
         // Going down or level, a score.
         {"ha vinto 3-1.", "ha vinto [tre a uno] ."},
         {"finita 2-2", "finita [due a due]"},
         {"1918-15", "[mille nove cento diciotto] - [quindici]"},
         {"3-4,5", "[tre] - [quattro virgola cinque]"},
-        {"1915-1918", "[da mille nove cento quindici a mille nove cento diciotto]"},
+        {"1915-1918", "[dal mille nove cento quindici al mille nove cento diciotto]"},
         {"25-12-2023", "[venticinque dicembre due mila ventitre]"},
         {"1-2-3", "[uno] - [due] - [tre]"},
     };
@@ -103,6 +103,39 @@ TEST(Range, YearsCutShortAndSeasons) {
         {"1999/00", "[mille nove cento novantanove] [barra] 00"},
         {"1234/5", "[mille due cento trentaquattro] [barra] [cinque]"},
         {"1915-18%", "[mille nove cento quindici] - [diciotto per cento]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Fraction, AnyDenominatorMarksAndDivision) {
+    const ReadingCase cases[] = {
+        // Before a partitive or a unit, any denominator as an ordinal.
+        {"3/16 di pollice", "[tre sedicesimi] di pollice"},
+        {"1/1000 di secondo", "[un millesimo] di secondo"},
+        {"15/64 di pollice", "[quindici sessantaquattresimi] di pollice"},
+        {"1/100 s", "[un centesimo di secondo]"},
+        // Out of a scale of marks: "su".
+        {"27/30", "[ventisette su trenta]"},
+        {"110/110", "[cento dieci su cento dieci]"},
+        {"18/20", "[diciotto su venti]"},
+        // Other large denominators keep their slash; a slash between spaces divides.
+        {"parte 1/13", "parte [uno] [barra] [tredici]"},
+        {"legge 104/92", "legge [cento quattro] [barra] [novantadue]"},
+        {"10 / 2", "[dieci diviso due]"},
+        {"8/10", "[otto decimi]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Range, YearsTakeArticulatedPrepositions) {
+    const ReadingCase cases[] = {
+        {"1861-1870", "[dal mille otto cento sessantuno al mille otto cento settanta]"},
+        {"Mark Twain (1835-1910)",
+         "Mark Twain ( [dal mille otto cento trentacinque al mille nove cento dieci] )"},
+        // After an article or a preposition the years follow each other.
+        {"nel 1915-1918", "nel [mille nove cento quindici mille nove cento diciotto]"},
+        // Numbers of fewer digits keep "da ... a".
+        {"pagine 100-200", "pagine [da cento a due cento]"},
     };
     expectHeard(cases);
 }

@@ -5,6 +5,7 @@ TEST(Measure, UnitsOfEachKind) {
     const ReadingCase cases[] = {
         {"18 km", "[diciotto chilometri]"},
         {"2 kg", "[due chili]"},
+        {"2.50 kg", "[due] . [cinquanta chili]"},
         {"3 l", "[tre litri]"},
         {"40 km/h", "[quaranta chilometri orari]"},
         {"21 °C", "[ventuno gradi]"},
@@ -55,6 +56,25 @@ TEST(Measure, NoUnitAcrossALineBreak) {
         {"nel 1905\nV", "nel [mille nove cento cinque] V"},
         {"la 5 A", "la [cinque] A"},
         {"220 V", "[due cento venti volt]"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Measure, DataAndElectricalUnits) {
+    const ReadingCase cases[] = {
+        {"10 MiB e 2 GiB", "[dieci mebibyte] e [due gibibyte]"},
+        {"300 dpi", "[tre cento punti per pollice]"},
+        {"corpo 12 pt", "corpo [dodici punti]"},
+        {"3 km/s", "[tre chilometri al secondo]"},
+        {"5 ms, 3 MHz, 2 GHz, 4 kWh",
+         "[cinque millisecondi] , [tre megahertz] , [due gigahertz] , [quattro chilowattora]"},
+        // A capital letter is an ampere after two digits or decimals and a space, not before a full stop of
+        // an abbreviation.
+        {"16 A", "[sedici ampere]"},
+        {"2,5 A.", "[due virgola cinque ampere] ."},
+        {"classe 5 A", "classe [cinque] A"},
+        {"72A", "[settantadue a]"},
+        {"4000 A.C.", "[quattro mila] [a ci] ."},
     };
     expectHeard(cases);
 }

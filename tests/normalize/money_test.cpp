@@ -9,6 +9,10 @@ TEST(Money, CurrencyBeforeOrAfter) {
         {"7,20 euro", "[sette euro e venti]"},
         {"EUR 7,20", "[sette euro e venti]"},
         {"€7,05", "[sette euro e cinque]"},
+        // One digit of cents is tens of cents.
+        {"7,5 euro", "[sette euro e cinquanta]"},
+        // A group after the point has three digits, or the point is no thousands point.
+        {"1.5 euro", "[uno] . [cinque] euro"},
         {"40$", "[quaranta dollari]"},
         {"USD 3", "[tre dollari]"},
         {"£ 2,50", "[due sterline e cinquanta]"},
@@ -47,6 +51,20 @@ TEST(Money, NoAmountNoMoney) {
         {"l'euro", "l'euro"},
         {"€ e $", "€ e $"},
         {"5 eurozona", "[cinque] eurozona"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Money, CurrencyCodesInSmallLetters) {
+    const ReadingCase cases[] = {
+        {"10 chf", "[dieci franchi svizzeri]"},
+        {"3 gbp", "[tre sterline]"},
+        {"5 usd", "[cinque dollari]"},
+        {"7 eur", "[sette euro]"},
+        {"1 usd", "[un dollaro]"},
+        // Before the amount only in capitals; a word that is no code stays.
+        {"usd 5", "usd [cinque]"},
+        {"5 abc", "[cinque] abc"},
     };
     expectHeard(cases);
 }

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "tree/host_services.h"
-#include "pronounce/lexicon.h"
-#include "tree/module_loader.h"
 #include "normalize/normalizer.h"
+#include "pronounce/lexicon.h"
+#include "pronounce/pronouncer.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 #include "tree/text_builder.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"
@@ -17,6 +18,8 @@ struct Loaded {
     engine::Lexicon lexicon;
     engine::HostServices host{&lexicon, false};
     engine::LoadedModule module{NLP_IT_MODULE, host.record()};
+    // The system lexicon, for the capital words it has ("TOTALE").
+    pronounce::Pronouncer pronouncer{pronounce::Settings{}};
 };
 
 Loaded& loaded() {
@@ -67,8 +70,9 @@ Heard hear(const std::string& utf8, bool normalize) {
         Collect sink(heard);
         engine::TreeBuilder builder(loaded().module.processor(), loaded().module.converter(), reporter, sink,
                                     false);
-        auto normalizer =
-            engine::normalize::makeNormalizer({normalize}, loaded().module.converter(), reporter);
+        auto normalizer = engine::normalize::makeNormalizer(
+            {normalize}, loaded().module.converter(), reporter,
+            [](std::u16string_view word) { return loaded().pronouncer.knows(engine::foldCase(word)); });
         builder.setNormalizer(normalizer.get());
         std::u16string text;
         if (engine::decodeUtf8(utf8, text)) ADD_FAILURE() << "bad UTF-8 in a case";

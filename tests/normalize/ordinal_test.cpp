@@ -28,3 +28,15 @@ TEST(Ordinal, DegreesAreAMeasure) {
     EXPECT_EQ(hear("fa 25° all'ombra").classes, std::vector<std::string>{"measure"});
     EXPECT_EQ(hear("il 2° piano").classes, std::vector<std::string>{"ordinal"});
 }
+
+TEST(Ordinal, DegreeSignBeforeANounItCounts) {
+    const ReadingCase cases[] = {
+        {"arrivò 5° posto", "arrivò [quinto] posto"},
+        {"la 5° tappa", "la [quinta] tappa"},
+        {"festeggia il 50° anniversario", "festeggia il [cinquantesimo] anniversario"},
+        // Temperatures and angles: degrees.
+        {"fa 25° all'ombra", "fa [venticinque gradi] all'ombra"},
+        {"ruota di 90° a destra", "ruota di [novanta gradi] a destra"},
+    };
+    expectHeard(cases);
+}

@@ -33,6 +33,7 @@ TEST(Roman, CenturiesAfterAnArticle) {
         {"Nel XIII, a Firenze", "Nel [tredicesimo] , a Firenze"},
         {"dal XV al XVII", "dal [quindicesimo] al [diciassettesimo]"},
         {"la XVIII legislatura", "la [diciottesima] legislatura"},
+        {"nel XXI", "nel [ventunesimo]"},
         // One letter, beyond XXI, a look-alike or capitals around it: left as written.
         {"il V", "il V"},
         {"la X", "la X"},
@@ -76,6 +77,29 @@ TEST(Roman, LookAlikesAndBadForms) {
         {"atto VX", "atto [vu ics]"},
         // Out of context a numeral is left as it is.
         {"ecco XIII", "ecco XIII"},
+    };
+    expectHeard(cases);
+}
+
+TEST(Roman, AfterNamesAndProducts) {
+    const ReadingCase cases[] = {
+        // Products and sequels: the cardinal.
+        {"Pentium IV", "Pentium [quattro]"},
+        {"Windows System III", "Windows System [tre]"},
+        {"Rocky II", "Rocky [due]"},
+        // Rulers: an ordinal agreeing with the name; a ruler's name licenses "I".
+        {"Caterina II", "Caterina [seconda]"},
+        {"Elisabetta I", "Elisabetta [prima]"},
+        {"Napoleone I", "Napoleone [primo]"},
+        // Any other capitalised word: the masculine ordinal, and "I" stays a letter.
+        {"Analisi Matematica II", "Analisi Matematica [secondo]"},
+        {"Carlo V", "Carlo [quinto]"},
+        {"Giovanni I", "Giovanni I"},
+        // A numeral of a thousand or more alone is a year.
+        {"MMXXIV", "[due mila ventiquattro]"},
+        {"Copyright MMXXIV", "Copyright [due mila ventiquattro]"},
+        {"MCMXCIX", "[mille nove cento novantanove]"},
+        {"MMX", "MMX"},
     };
     expectHeard(cases);
 }

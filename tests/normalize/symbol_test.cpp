@@ -23,3 +23,27 @@ TEST(Symbol, BetweenWordsOrNumbers) {
     };
     expectHeard(cases);
 }
+
+TEST(Symbol, OperatorsPowersAndMarksAlone) {
+    const ReadingCase cases[] = {
+        {"a >= b", "a [maggiore o uguale a] b"},
+        {"a <= b", "a [minore o uguale a] b"},
+        {"c << d", "c [shift a sinistra di] d"},
+        {"se (0 == 1)", "se ( [zero] [uguale a] [uno] )"},
+        {"2^10", "[due elevato alla decima]"},
+        {"2 ^ 3", "[due elevato alla terza]"},
+        {"x ~5 minuti", "x [circa] [cinque] minuti"},
+        {"il valore (~1 MB)", "il valore ( [circa] [un megabyte] )"},
+        // Alone in brackets or quotes: the mark's name.
+        {"il segno (*)", "il segno ( [asterisco] )"},
+        {"premi \"+\"", "premi \" [più] \""},
+        {"il segno (-)", "il segno ( [meno] )"},
+        // A dash between numbers may be a range: left as it is.
+        {"10 - 12 anni", "[dieci] - [dodici] anni"},
+        {"segui #italia", "segui [hashtag italia]"},
+        {"il C# e F#", "il C # e F #"},
+        {"scrivi a < nome@example.org >", "scrivi a [nome chiocciola example punto org]"},
+        {"a < b", "a [minore di] b"},
+    };
+    expectHeard(cases);
+}

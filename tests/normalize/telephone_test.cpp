@@ -9,6 +9,7 @@ TEST(Telephone, DigitByDigit) {
         {"333 1234567", "[tre tre tre uno due tre quattro cinque sei sette]"},
         {"3331234567", "[tre tre tre uno due tre quattro cinque sei sette]"},
         {"800 123456", "[otto zero zero uno due tre quattro cinque sei]"},
+        {"803 116", "[otto zero tre uno uno sei]"},
         {"02-12345678", "[zero due uno due tre quattro cinque sei sette otto]"},
         {"tel. 06/5551234", "[telefono] [zero sei cinque cinque cinque uno due tre quattro]"},
         // Chosen: emergency numbers as cardinals.

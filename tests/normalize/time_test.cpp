@@ -33,3 +33,17 @@ TEST(Time, HoursAndMinutes) {
     };
     expectHeard(cases);
 }
+
+TEST(Time, WithSeconds) {
+    const ReadingCase cases[] = {
+        {"23:59:30", "[ventitre e cinquantanove minuti e trenta secondi]"},
+        {"08:05:59", "[otto e cinque minuti e cinquantanove secondi]"},
+        {"10:01:00", "[dieci e un minuto]"},
+        {"10:00:01", "[dieci e un secondo]"},
+        {"00:00:30", "[mezzanotte e trenta secondi]"},
+        // Out of range: the pieces as before.
+        {"10:61:00", "[dieci] : [sessantuno] : 00"},
+        {"10:00:75", "[dieci] : 00 : [settantacinque]"},
+    };
+    expectHeard(cases);
+}

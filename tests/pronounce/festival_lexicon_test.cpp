@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -97,6 +98,36 @@ TEST(FestivalLexicon, UnusableFilesLeaveItClosedWithAReason) {
     EXPECT_EQ(missing.problem(), "No such file or directory");
     FestivalLexicon directory;
     EXPECT_FALSE(directory.open(testing::TempDir()));
+    // A FIFO nobody writes to blocked open() for ever.
+    const std::string fifo = tempPath("fifo.lex");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FestivalLexicon pipe;
+    EXPECT_FALSE(pipe.open(fifo));
+    EXPECT_EQ(pipe.problem(), "not a regular file");
+    unlink(fifo.c_str());
+}
+
+TEST(FestivalLexicon, AFileCutShortWhileInUseChangesNothing) {
+    // Mapped, the pages past the new end raised SIGBUS on the next look-up there.
+    std::string big = "MNCL\n";
+    for (int i = 0; i < 40000; ++i) big += "(\"p" + std::to_string(100000 + i) + "\" S-FS (((p a1) 1)))\n";
+    const std::string path = writeLexicon("shrinking.lex", big);
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(path));
+    ASSERT_EQ(truncate(path.c_str(), 6), 0);
+    EXPECT_EQ(partsOfSpeech(lex, "p139999"), (std::vector<std::string>{"S-FS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "p100000"), (std::vector<std::string>{"S-FS"}));
+}
+
+TEST(FestivalLexicon, OpeningIsLinearWhateverTheLineLengths) {
+    // Every sample point inside one long line scanned to its end again: a 512 MB line took minutes.
+    const std::string path =
+        writeLexicon("long-line.lex", "MNCL\n(\"a\" " + std::string(96 << 20, 'x') + ")\n" + kSorted.substr(5));
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(path));
+    EXPECT_EQ(partsOfSpeech(lex, "casa"), (std::vector<std::string>{"S-FS"}));
+    unlink(path.c_str());
 }
 
 TEST(FestivalLexicon, ATruncatedFileKeepsItsWholeLines) {

@@ -235,6 +235,20 @@ TEST_F(MemoryLimit, PieceBeyondTheLimitIsOutOfMemory) {
     EXPECT_TRUE(r.out.empty());
 }
 
+// SSML is read whole: a document libxml2 has no memory for is out of memory too (it was a malformed
+// document, exit 2, with libxml2's "Memory allocation failed").
+TEST_F(MemoryLimit, SsmlBeyondTheLimitIsOutOfMemory) {
+    if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under the sanitizers";
+    const long floor = startupLimit(file("tiny", "ciao\n"), 1L << 20);
+    const std::string doc = "<speak>" + repeat("casa ", 8 << 20) + "</speak>\n";
+    for (long extra : {48L << 20, 64L << 20, 80L << 20}) {
+        SCOPED_TRACE(extra);
+        const Outcome r = run(file("large.ssml", doc), floor + extra);
+        if (r.exitCode == 0) continue;  // enough for this one
+        expectOutOfMemory(r);
+    }
+}
+
 // Whether the module's stages give a negative result when an allocation fails: only then can nlp-it tell
 // a sentence the module cut short from a whole one. Each stage runs on the sample tree with every
 // allocation from the k-th on failing, for the first few k.
