@@ -7,26 +7,15 @@
 
 namespace speech {
 
-namespace {
-
-class SegmentsWriter : public engine::Writer {
-  public:
-    void sentence(Item* root, std::string& out) override {
-        const ProsodyModel& model = ProsodyModel::standard();
-        const SentenceIn in = readSentence(root);
-        Settings settings;
-        settings.voicePitch = model.voicePitch("pc");
-        const std::vector<Segment> segments = model.plan(in, settings);
-        if (segments.empty()) return;
-        out += "sentence " + std::to_string(++count_) + " " + kindName(in.kind) + "\n";
-        out += segmentLines(segments);
-    }
-
-  private:
-    int count_ = 0;
-};
-
-}  // namespace
+std::string sentenceSegments(Item* root, int number) {
+    const ProsodyModel& model = ProsodyModel::standard();
+    const SentenceIn in = readSentence(root);
+    Settings settings;
+    settings.voicePitch = model.voicePitch("pc");
+    const std::vector<Segment> segments = model.plan(in, settings);
+    if (segments.empty()) return {};
+    return "sentence " + std::to_string(number) + " " + kindName(in.kind) + "\n" + segmentLines(segments);
+}
 
 const char* kindName(SentenceKind kind) {
     switch (kind) {
@@ -52,10 +41,6 @@ std::string segmentLines(const std::vector<Segment>& segments) {
         out += '\n';
     }
     return out;
-}
-
-std::unique_ptr<engine::Writer> makeSegmentsWriter() {
-    return std::make_unique<SegmentsWriter>();
 }
 
 }  // namespace speech

@@ -4,16 +4,16 @@
 #ifndef NLP_IT_SPEECH_SEGMENTS_WRITER_H
 #define NLP_IT_SPEECH_SEGMENTS_WRITER_H
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "output/output.h"
 #include "speech/speech_plan.h"
+#include "utils_host.h"
 
 namespace speech {
 
-std::unique_ptr<engine::Writer> makeSegmentsWriter();
+// The lines of the sentence below `root`, numbered `number`; "" for a sentence with nothing to say.
+std::string sentenceSegments(Item* root, int number);
 
 // The lines above for one sentence's segments, without the sentence line.
 std::string segmentLines(const std::vector<Segment>& segments);

@@ -412,7 +412,7 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-    def output(self, text, format="tree", ssml=False):
+    def output(self, text, format="tree", ssml=False, voice_config=None):
         """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
         library lists, in nlp_it.output_formats())."""
         if format not in C.OUTPUT_FORMATS:
