@@ -144,9 +144,9 @@ int runCommandLine(const Options& o) {
         runSpeech(fe, o, input);
         return kExitOk;
     }
-    if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids")
+    if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids" && o.format != "text")
         throw EngineError(kExitUsage,
-                          "--lines prints one line per record: --format ipa, json or ids, not " + o.format);
+                          "--lines prints one line per record: --format ipa, json, ids or text, not " + o.format);
     if (o.format == "ids" && o.voiceConfig.empty())
         throw EngineError(kExitUsage, "--format ids needs --voice-config FILE (a piper voice's .onnx.json)");
     if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
@@ -186,6 +186,7 @@ int runCommandLine(const Options& o) {
     if (r.lines) {
         format.ssml = o.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
         format.words = o.format == "json";
+        if (o.format == "text") format.output = NLP_IT_OUTPUT_TEXT;
         runLineRecords(fe, format, o, input, out);
     } else {
         // A document is SSML when it says so at its start; a line only with --ssml.

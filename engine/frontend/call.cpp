@@ -117,8 +117,10 @@ void SentenceRunner::sentence(Item* root) {
         stage(processor_->word2Phone(processor_, root), "word to phone");
         stage(processor_->word2Phrase(processor_, root), "word to phrase");
     }
-    if (host_.takeOutOfMemory())
-        throw engine::EngineError(engine::kExitFailure, "out of memory while looking up a pronunciation");
+    if (std::string why; host_.takeLookupFailure(why))
+        throw engine::EngineError(engine::kExitFailure, why.empty()
+                                                            ? "out of memory while looking up a pronunciation"
+                                                            : "looking up a pronunciation failed: " + why);
     if (visit) return visit(root);
     if (writer_) writer_->sentence(root, output);
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
@@ -141,7 +143,7 @@ std::string utf8Message(const std::string& source, std::string_view input, std::
     const std::size_t line =
         lineBase + static_cast<std::size_t>(std::count(input.begin(), input.begin() + upto, '\n'));
     return "malformed UTF-8 in " + source + " at byte " + std::to_string(byteBase + offset) + ": " + reason +
-           " (line " + std::to_string(line) + ")";
+           " (line " + std::to_string(line) + ")" + engine::windows1252Hint(input, offset);
 }
 
 }  // namespace frontend

@@ -347,7 +347,19 @@ std::optional<bool> ssmlStart(std::string_view s) {
         if (s.starts_with(mark)) return true;
         if (s.size() < mark.size() && mark.starts_with(s)) return std::nullopt;
     }
-    return false;
+    // Any other start tag opens a document too, so that a mistyped root (<speek>) is refused by name
+    // rather than read aloud: a "<", a letter, then a ">" before any other "<".
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (s.empty()) return std::nullopt;
+    if (s[0] != '<') return false;
+    if (s.size() < 2) return std::nullopt;
+    if (!letter(s[1])) return false;
+    constexpr std::size_t kTagReach = 4096;
+    for (std::size_t k = 2; k < s.size() && k < kTagReach; ++k) {
+        if (s[k] == '>') return true;
+        if (s[k] == '<') return false;
+    }
+    return s.size() < kTagReach ? std::nullopt : std::optional<bool>(false);
 }
 
 bool looksLikeSsml(std::string_view s) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ipa_phones.h"
 #include "utf8.h"
 
 namespace engine {
@@ -49,7 +50,21 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
 }
 
 SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
-    return readNeeded(element, e, "ph", "<phoneme> without ph");
+    const SsmlRead read = readNeeded(element, e, "ph", "<phoneme> without ph");
+    std::string alphabet;
+    if (read != SsmlRead::Event || !element.attribute("alphabet", alphabet) || alphabet != "ipa") return read;
+    // IPA goes onto the phone keys here; a symbol no Italian phone stands for leaves the word to the
+    // pronunciation look-up.
+    std::u16string keys, unknown;
+    if (ipaToPhoneKeys(e.value, keys, unknown)) {
+        e.value = std::move(keys);
+        return read;
+    }
+    element.warn(unknown.empty() ? "<phoneme alphabet=\"ipa\"> with no phone in ph=\"" + toUtf8(e.value) +
+                                       "\"; the text is read as the lexicon has it"
+                                 : "<phoneme alphabet=\"ipa\">: \"" + toUtf8(unknown) + "\" in ph=\"" +
+                                       toUtf8(e.value) + "\" is no Italian phone; the text is read as the lexicon has it");
+    return SsmlRead::Spoken;
 }
 
 SsmlRead readLexicon(const SsmlElementView& element, SsmlEvent&) {

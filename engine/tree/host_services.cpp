@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "pronounce/pronouncer.h"
 #include "pronounce/pronunciation_data.h"
@@ -142,6 +143,24 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     return answer(found);
 }
 
+void HostServices::noteLookupFailure() noexcept {
+    lookupFailed_ = true;
+    lookupFailure_.clear();
+    try {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {  // a size no allocation can meet
+        } catch (const std::exception& e) {
+            lookupFailure_ = e.what();
+        } catch (...) {
+            lookupFailure_ = "an unknown failure";
+        }
+    } catch (...) {
+        lookupFailure_.clear();  // no memory even for the message
+    }
+}
+
 // The module calls this twice per word: without a buffer for the length, then with one of at least
 // length + 1 bytes for the text and its terminator. The last three arguments carry nothing for us.
 int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word,
@@ -153,8 +172,8 @@ int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, con
     std::optional<std::string_view> t;
     try {
         t = self->transcribe(std::u16string_view(word));
-    } catch (...) {  // bad_alloc, or length_error on a size no allocation can meet
-        self->outOfMemory_ = true;
+    } catch (...) {
+        self->noteLookupFailure();
         return 0;
     }
     if (!t || t->empty()) return 0;

@@ -59,15 +59,20 @@ class HostServices {
     // The id handed out by the last registration; -1 before any.
     int32_t lexiconId() const { return registeredId_; }
 
-    // Whether a lookup ran out of memory since the last call; the module got "no transcription" then,
-    // since no exception may cross its frames.
-    bool takeOutOfMemory() {
-        const bool failed = outOfMemory_;
-        outOfMemory_ = false;
+    // Whether a lookup failed since the last call, and why ("" for out of memory): the module got "no
+    // transcription" then, since no exception may cross its frames.
+    bool takeLookupFailure(std::string& why) {
+        const bool failed = lookupFailed_;
+        lookupFailed_ = false;
+        why.swap(lookupFailure_);
+        lookupFailure_.clear();
         return failed;
     }
 
   private:
+    // In a catch block: keeps what the exception says; only memory that cannot be had is "out of memory".
+    void noteLookupFailure() noexcept;
+
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
     // word twice (its length, then its text). Four ways per set, the least recently used replaced;
     // entries hold their texts themselves, so the cache allocates nothing once it is made.
@@ -101,7 +106,8 @@ class HostServices {
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
-    bool outOfMemory_ = false;
+    bool lookupFailed_ = false;
+    std::string lookupFailure_;
     bool citation_ = false;
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;

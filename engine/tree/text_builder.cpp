@@ -7,6 +7,7 @@
 #include "normalize/normalizer.h"
 #include "text/text_cutter.h"
 #include "text/typography.h"
+#include "text/unicode_form.h"
 #include "utf8.h"
 #include "utils_host.h"
 
@@ -29,6 +30,14 @@ bool isTerminal(const RawToken& t) {
 
 bool isClosing(const RawToken& t) {
     return isPunct(t, u'"') || isPunct(t, u'\'') || isPunct(t, u')') || isPunct(t, u']');
+}
+
+// Inside brackets, a full stop before a small letter or a digit ends no sentence: "(max. 50)", "(vd. sotto)".
+bool goesOnInside(const RawTokens& t, std::size_t k) {
+    if (k >= t.size()) return false;
+    if (t[k].kind == RawKind::Digits) return true;
+    const char16_t u = t[k].kind == RawKind::Word && !t[k].text.empty() ? t[k].text[0] : 0;
+    return (u >= u'a' && u <= u'z') || (u >= 0xDF && u <= 0xFF && u != 0xF7);
 }
 
 std::u16string_view trim(std::u16string_view s) {
@@ -82,6 +91,13 @@ std::u16string fromLatin1(std::string_view text) {
 TreeBuilder::TreeBuilder(LangProcessor* processor, HConverter* converter, const Reporter& reporter,
                          SentenceSink& sink, bool raw)
     : processor_(processor), converter_(converter), reporter_(reporter), sink_(sink), raw_(raw) {}
+
+// Every text reaches the module in NFC, and typography mapped unless raw.
+std::u16string TreeBuilder::prepared(std::u16string_view text) const {
+    if (!mayChangeUnderNfc(text)) return raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string composed = toNfc(text);
+    return raw_ ? composed : mapTypography(composed);
+}
 
 TreeBuilder::~TreeBuilder() {
     utt_free(root_);
@@ -177,6 +193,7 @@ void TreeBuilder::newRoot() {
 
 void TreeBuilder::flush() {
     pendingEnd_ = false;
+    openBrackets_ = 0;
     sentenceTokens_ = 0;
     sentenceUnits_ = 0;
     const bool speakable = speakable_;
@@ -411,10 +428,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     carried_.clear();
     std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
     carriedDone_ = 0;
-    if (raw_)
-        work_.append(text);
-    else
-        work_.append(mapTypography(text));
+    work_.append(prepared(text));
     TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
@@ -454,7 +468,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         const RawToken& tok = t[i];
         if (tok.kind == RawKind::Space) {
             if (root_) {
-                if (terminalSeen_) pendingEnd_ = true;
+                if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
                 if (lineBreaks(tok.text) >= 2) pendingEnd_ = true;
                 if (sentenceTokens_ >= kMaxSentenceTokens || sentenceUnits_ >= kMaxSentenceUnits)
@@ -477,6 +491,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         beginContent();
         emitPlain(parent(), t, i, 1);
         terminalSeen_ = isTerminal(tok) || (terminalSeen_ && isClosing(tok));
+        if (isPunct(tok, u'(')) ++openBrackets_;
+        if (isPunct(tok, u')') && openBrackets_ > 0) --openBrackets_;
         ++i;
     }
 }
@@ -484,8 +500,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
 // ---- SSML leaves -----------------------------------------------------------------------------------------
 
 void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const std::string& lang) {
-    const std::u16string mapped = raw_ ? std::u16string(alias) : mapTypography(alias);
-    const std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string mapped = prepared(alias);
+    const std::u16string content = prepared(text);
     TextCutter covered(processor_, reporter_, content, true);
     emitSub(mapped, {}, &covered, kTypeSub, lang);
 }
@@ -525,7 +541,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(raw_ ? std::u16string(content) : mapTypography(content), dropped);
+    std::string narrow = toLatin1(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
@@ -578,7 +594,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
         sentenceUnits_ += end - from + content.size();
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
         Item* leaf = add(item);
-        set(leaf, "text", raw_ ? std::u16string(content) : mapTypography(content));
+        set(leaf, "text", prepared(content));
         content = {};
         from = end < ph.size() && (ph[end] == u'|' || ph[end] == u'-') ? end + 1 : end;
     } while (from < ph.size());

@@ -120,11 +120,13 @@ class TreeBuilder {
     SentenceSink& sink_;
     normalize::Normalizer* normalizer_ = nullptr;
     bool raw_;
+    std::u16string prepared(std::u16string_view text) const;
 
     Item* root_ = nullptr;
     Item* spare_ = nullptr;      // an emptied tree kept for the next sentence
     bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
+    int openBrackets_ = 0;       // "(" not yet closed in this sentence
     bool warnedNoConverter_ = false;
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
     std::size_t sentenceUnits_ = 0;   // code units of its tokens and aliases

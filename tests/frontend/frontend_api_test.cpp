@@ -314,7 +314,8 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
         Result r = run(fe.handle, "ok\nciao \xC3\x28 mondo", format());
         EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_INPUT);
         EXPECT_STREQ(nlp_it_result_error(r.r),
-                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2)");
+                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2); the bytes read "
+                     "as Windows-1252: give --encoding cp1252 (or latin1)");
         EXPECT_EQ(r.output(), "");
         // The handle serves the next call as before.
         EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
@@ -472,7 +473,9 @@ TEST(FrontendApi, ToldSsmlFromItsStart) {
         {"<speak>ciao</speak>", 1},
         {"\xEF\xBB\xBF \n<?xml version=\"1.0\"?>", 1},
         {"ciao <speak>", 0},
-        {"<p>ciao</p>", 0},
+        {"<p>ciao</p>", 1},  // a document, refused for its root
+        {"<3 ciao", 0},
+        {"<p lang", -1},
         {"  <spe", -1},
         {"\xEF\xBB", -1},
     };

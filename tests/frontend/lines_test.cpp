@@ -121,7 +121,7 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(failed.err,
               "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
-              "missing continuation byte\n");
+              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
     // The records before it are printed, whole.
     EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
@@ -130,7 +130,7 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     EXPECT_EQ(withId.exitCode, 2);
     EXPECT_EQ(withId.err,
               "nlp-it: error: malformed UTF-8 in standard input at byte 13 (line 2): "
-              "missing continuation byte\n");
+              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
 
     // A record of malformed SSML is bad input too, not a failure of the command.
     const CommandResult ssml =
@@ -289,7 +289,7 @@ TEST(LineRecords, ThreadsGiveTheSameBytesInInputOrder) {
 TEST(LineRecords, GnuParallelGivesTheSameOutputAsOneProcess) {
     if (runCommand({"/bin/sh", "-c", "command -v parallel"}, "").exitCode != 0)
         GTEST_FAIL() << "GNU parallel is missing (scripts/install-deps.sh installs it)";
-    const std::string path = testing::TempDir() + "corpus.txt";
+    const std::string path = uniqueTempPath("corpus.txt");  // other runs may share the temporary folder
     writeFile(path, corpusSample());
     const std::string command = kCommand + " --lexicon " + kLexicon + " --lines --format ipa";
     // The README's recipe, with small blocks so that many processes share the corpus.
