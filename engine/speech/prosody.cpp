@@ -232,6 +232,14 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
         }
     }
 
+    // The voices have no diphone from one stressed vowel to another (è ora: E1-o1); the first is said as
+    // its unstressed vowel, which keeps its length and pitch.
+    for (std::size_t k = 0; k + 1 < out.size(); ++k) {
+        std::string& a = out[k].phone;
+        const std::string& b = out[k + 1].phone;
+        if (a.size() == 2 && a[1] == '1' && b.size() == 2 && b[1] == '1') a.pop_back();
+    }
+
     // Pitch: a declining baseline; accents on the stressed vowels of content words, stepping down within
     // a phrase; the phrase's last accent is its nucleus, and its end takes the boundary tone.
     auto hz = [&](double semitones, const WordIn& w) {

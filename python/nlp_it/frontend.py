@@ -384,8 +384,8 @@ class FrontEnd:
     def speak(self, text, voice="pc", rate=1.0, pitch=1.0, ssml=False):
         """The text spoken by one of Festival's Italian voices ("pc" male, "lp" female): (samples, rate),
         the samples an array('h') of 16-bit mono PCM at `rate` samples per second. `rate` (0.25 to 4) and
-        `pitch` (0.5 to 2) are factors on the voice's own; `ssml` True reads an SSML document (None: when it
-        starts as one), whose <break> and <prosody> are honoured."""
+        `pitch` (0.5 to 2) are factors on the voice's own; `ssml` True (or "detect") reads an SSML document,
+        whose <break> and <prosody> are honoured."""
         data = _text(text)
         s = C.Speech()
         self._lib.nlp_it_speech_init(ctypes.byref(s))
@@ -393,7 +393,9 @@ class FrontEnd:
         s.voice = voice_bytes
         s.rate = float(rate)
         s.pitch = float(pitch)
-        s.ssml = {None: -1, False: 0, True: 1}[ssml]
+        if ssml not in _SSML:
+            raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        s.ssml = _SSML[ssml]
         result = ctypes.c_void_p()
         with self._open_handle() as handle:
             status = self._lib.nlp_it_speak(handle, data, len(data), ctypes.byref(s), ctypes.byref(result))

@@ -138,6 +138,10 @@ TEST(ProsodyPhones, TheVoicesNames) {
     std::string names;
     for (const Segment& seg : s) names += seg.phone + " ";
     EXPECT_EQ(names, "# a1 ng k e i nf f e1 r n o p i1 ts ts a p O1 i # ");
+    // No diphone joins two stressed vowels: è ora.
+    names.clear();
+    for (const Segment& seg : plan(sentence({word("'E"), word("'o|r-a")}))) names += seg.phone + " ";
+    EXPECT_EQ(names, "# E o1 r a # ");
 }
 
 TEST(ProsodyPauses, DelaysAndBreaksBecomeSilences) {
