@@ -68,6 +68,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
             builder.setNormalizer(worker.normalizer.get());
+            builder.setForeignPolicy(fe->config.foreign);
             runner.begin();
             if (ssml)
                 engine::feedSsml(builder, doc);
@@ -77,6 +78,14 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             runner.end();
         }
         const RenderOptions options = renderOptions(format);
+        // Text in another language under the remove policy takes the whole record with it, as phonemizer's
+        // remove-utterance does.
+        if (runner.removed) {
+            runner.lines.clear();
+            runner.output.clear();
+            runner.words.clear();
+            runner.sentences = 0;
+        }
         for (const std::string& line : runner.lines) {
             if (line.empty()) continue;
             if (!r.ipa.empty()) r.ipa += options.wordSeparator;

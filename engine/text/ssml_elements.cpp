@@ -11,13 +11,6 @@ namespace engine {
 
 namespace {
 
-std::u16string wide(const std::string& utf8) {
-    std::u16string out;
-    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
-    decodeUtf8(utf8, out);
-    return out;
-}
-
 SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
     if (e.lang.empty()) element.warn("<lang> without xml:lang");
     return SsmlRead::Event;
@@ -30,7 +23,7 @@ SsmlRead readNeeded(const SsmlElementView& element, SsmlEvent& e, const char* na
         element.warn(warning);
         return SsmlRead::Spoken;
     }
-    e.value = wide(value);
+    e.value = xmlText(value);
     return SsmlRead::Event;
 }
 
@@ -44,7 +37,7 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
         element.warn("<say-as> without interpret-as");
         return SsmlRead::Spoken;
     }
-    e.value = wide(kind);
+    e.value = xmlText(kind);
     element.attribute("format", e.format);
     return SsmlRead::Event;
 }
@@ -97,7 +90,7 @@ SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
     if (element.hasContent()) element.warn("<break> holds content; it is ignored");
     // A break of no length is no prosodic break: it makes no break item.
     if (ms == 0) return SsmlRead::Nothing;
-    e.value = wide(std::to_string(ms) + "ms");
+    e.value = xmlText(std::to_string(ms) + "ms");
     return SsmlRead::Event;
 }
 
@@ -165,6 +158,12 @@ constexpr SsmlElement kElements[] = {
 };
 
 }  // namespace
+
+std::u16string xmlText(const std::string& utf8) {
+    std::u16string out;
+    decodeUtf8(utf8, out);
+    return out;
+}
 
 const SsmlElement* findSsmlElement(std::string_view localName) {
     for (const SsmlElement& e : kElements)

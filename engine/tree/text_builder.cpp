@@ -170,8 +170,21 @@ Item* TreeBuilder::containerFor(std::size_t index, Item* into) {
     if (enclosing == e.lang) return nullptr;
     Item* item = add(into);
     set(item, "tag", fromLatin1("ssml:" + e.element));
-    set(item, "xml:lang", fromLatin1(e.lang));
+    if (e.lang == "it-IT") {
+        set(item, "xml:lang", kItalian);
+    } else {
+        // Read by the module all the same, as the policy says; the tree keeps what the text was written in.
+        set(item, "xml:lang", kItalian);
+        set(item, "foreign", fromLatin1(e.lang));
+        set(root_, "foreign", fromLatin1(e.lang));
+    }
     return item;
+}
+
+bool TreeBuilder::inForeign() const {
+    for (std::size_t k = open_.size(); k-- > 0;)
+        if (!open_[k].lang.empty()) return open_[k].lang != "it-IT";
+    return false;
 }
 
 void TreeBuilder::newRoot() {
@@ -429,25 +442,56 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
     carriedDone_ = 0;
     work_.append(prepared(text));
-    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
+    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr && !afterParagraph_, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
     constexpr std::size_t kBatch = 256;
     RawTokens& t = tokens_;
     t.clear();
+    // No look ahead or back crosses a paragraph break: the tokens after one wait in `beyond` until it is
+    // passed, and those before it are dropped then. So a paragraph reads the same whether it comes after
+    // others in one text or starts a text of its own (a job of nlp-it --jobs, a piece of a stream).
+    RawTokens& beyond = beyond_;
+    beyond.clear();
+    bool fenced = false;      // t ends at a paragraph break, `beyond` holds what was cut after it
+    std::size_t scanned = 0;  // t[0, scanned) holds no paragraph break
+    auto paragraphBreak = [](const RawToken& tok) {
+        return tok.kind == RawKind::Space && lineBreaks(tok.text) >= 2;
+    };
     bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
     const std::size_t ahead = normalizer_ ? std::max(normalize::kNumberLookahead, normalize::kLookahead)
                                       : normalize::kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
-        if (uncut && t.size() - i <= ahead) {
+        if (fenced && i >= t.size()) {
+            t.swap(beyond);
+            beyond.clear();
+            fenced = false;
+            i = scanned = done = 0;
+            continue;
+        }
+        if (!fenced && uncut && t.size() - i <= ahead) {
             if (i > behind) {
-                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - behind));
+                const std::size_t dropped = i - behind;
+                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(dropped));
+                scanned = scanned > dropped ? scanned - dropped : 0;
+                done = done > dropped ? done - dropped : 0;
                 i = behind;
             }
             uncut = cutter.next(t, t.size() + kBatch);
             continue;
+        }
+        if (!fenced) {
+            // The last token may still grow while the cutter has more (a run of spaces cut in two).
+            const std::size_t settled = uncut && !t.empty() ? t.size() - 1 : t.size();
+            for (scanned = std::max(scanned, i); scanned < settled; ++scanned)
+                if (paragraphBreak(t[scanned])) {
+                    beyond.assign(t.begin() + static_cast<std::ptrdiff_t>(scanned + 1), t.end());
+                    t.resize(scanned + 1);
+                    fenced = true;
+                    break;
+                }
         }
         if (i < done) {
             i = std::min(done, t.size());
@@ -455,7 +499,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         // More text follows: the last tokens wait for it, with those a look back needs before them. The
         // first kept one is no ordinal indicator, which needs the digits before it in the same cut.
-        if (more && t.size() - i <= ahead) {
+        if (!fenced && more && t.size() - i <= ahead) {
             std::size_t keep = std::min(i, behind);
             while (keep < i && t[i - keep].kind == RawKind::Ordinal) ++keep;
             if (i < t.size() || keep > 0) {
@@ -466,7 +510,9 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         if (i >= t.size()) break;
         const RawToken& tok = t[i];
+        afterParagraph_ = false;
         if (tok.kind == RawKind::Space) {
+            afterParagraph_ = paragraphBreak(tok);
             if (root_) {
                 if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
