@@ -134,7 +134,7 @@ SsmlRead readProsody(const SsmlElementView& element, SsmlEvent& e) {
         if (element.attribute(a, other)) element.warn(std::string("<prosody> ") + a + " is not read");
     char text[64];
     std::snprintf(text, sizeof text, "%.4g %.4g", factors[0], factors[1]);
-    e.value = wide(text);
+    e.value = xmlText(text);
     return SsmlRead::Event;
 }
 
