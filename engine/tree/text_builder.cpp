@@ -68,7 +68,7 @@ const char* moduleSayAsKind(const std::string& kind) {
 
 }  // namespace
 
-std::string toLatin1(std::u16string_view text, bool& dropped) {
+std::string narrowForConverters(std::u16string_view text, bool& dropped) {
     std::string out;
     out.reserve(text.size());
     dropped = false;
@@ -587,7 +587,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(prepared(content), dropped);
+    std::string narrow = narrowForConverters(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;

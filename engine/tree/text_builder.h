@@ -163,7 +163,7 @@ class TreeBuilder {
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.
 // Characters above U+00FF are left out; `dropped` tells whether any was.
-std::string toLatin1(std::u16string_view text, bool& dropped);
+std::string narrowForConverters(std::u16string_view text, bool& dropped);
 std::u16string fromLatin1(std::string_view text);
 
 }  // namespace engine
