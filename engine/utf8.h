@@ -18,6 +18,28 @@ struct Utf8Error {
 
 // Strict decoding: overlong forms, surrogates, values above U+10FFFF and cut sequences are errors.
 // Returns the error, or nullopt with `out` holding the text.
+// What a malformed UTF-8 message adds when `bytes`, malformed at `errorAt`, look like Windows-1252 (or
+// Latin-1) instead: every byte is a Windows-1252 character (it leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D
+// undefined), none of the bytes above 0x7F forms a UTF-8 sequence, as they do in UTF-8 text with one bad
+// byte, and the bad byte is no UTF-8 sequence cut short (a lead byte and some of its continuation bytes).
+inline std::string windows1252Hint(std::string_view bytes, std::size_t errorAt) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (errorAt + 1 < bytes.size() && s[errorAt] >= 0xC2 && (s[errorAt + 1] & 0xC0) == 0x80) return {};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = s[i];
+        if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return {};
+        const std::size_t extra = c >= 0xC2 && c <= 0xDF   ? 1
+                                  : c >= 0xE0 && c <= 0xEF ? 2
+                                  : c >= 0xF0 && c <= 0xF4 ? 3
+                                                           : 0;
+        if (extra == 0) continue;
+        bool sequence = i + extra < bytes.size();
+        for (std::size_t k = 1; sequence && k <= extra; ++k) sequence = (s[i + k] & 0xC0) == 0x80;
+        if (sequence) return {};
+    }
+    return "; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)";
+}
+
 inline std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& out) {
     out.clear();
     out.reserve(in.size());

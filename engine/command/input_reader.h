@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+struct UConverter;  // ICU's
+
 namespace engine {
 
 struct Options;
@@ -17,13 +19,20 @@ class InputReader {
     InputReader(const InputReader&) = delete;
     InputReader& operator=(const InputReader&) = delete;
 
-    // The next block (at most `limit` bytes) appended to `out`; false at the end.
+    // The next block (at most `limit` bytes read) appended to `out` in UTF-8; false at the end. Input in
+    // latin1 or cp1252 is converted (ICU); a byte the converter cannot map is an input error.
     bool read(std::string& out, std::size_t limit = 1 << 16);
     // "the arguments", "standard input" or the file name, for messages.
     const std::string& name() const { return name_; }
 
   private:
+    void convert(std::string& out, std::size_t from);
+
     std::string arguments_;
+    UConverter* converter_ = nullptr;  // null for UTF-8, which the front end reads itself
+    std::string encodingName_;
+    std::size_t offset_ = 0;  // bytes read so far, for messages
+    std::string raw_;
     bool argumentsGiven_ = false;
     int fd_ = -1;
     bool ownsFd_ = false;

@@ -68,6 +68,7 @@ class LineRecords {
         : frontend_(frontend), format_(format), options_(options), input_(input), out_(out) {
         json_ = options.format == "json";
         ids_ = options.format == "ids";
+        text_ = options.format == "text";
         if (json_) {
             version_ = nlp_it_version();
             data_ = nlp_it_data_hash(frontend);
@@ -147,7 +148,8 @@ class LineRecords {
             }
             if (auto err = decodeUtf8(r.text, check)) {
                 const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
-                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason;
+                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason +
+                                         windows1252Hint(r.text, err->offset);
                 if (!options_.records.skipBad) {
                     b.failed = true;
                     b.code = kExitInput;
@@ -211,7 +213,11 @@ class LineRecords {
     // The record's output line; `result` null for an empty one.
     void line(Batch& b, const Record& r, nlp_it_result* result) {
         size_t length = 0;
-        const char* ipa = result ? nlp_it_result_ipa(result, &length) : "";
+        const char* ipa = !result ? ""
+                          : text_ ? nlp_it_result_output(result, &length)
+                                  : nlp_it_result_ipa(result, &length);
+        // The text's last sentence ends its line.
+        if (text_ && length > 0 && ipa[length - 1] == '\n') --length;
         size_t idCount = 0;
         const int64_t* ids = result ? nlp_it_result_ids(result, &idCount) : nullptr;
         if (!json_) {
@@ -298,6 +304,7 @@ class LineRecords {
     StandardOutput& out_;
     bool json_ = false;
     bool ids_ = false;
+    bool text_ = false;  // the record's words as read, its sentences on one line
     std::string version_, data_;
 
     std::string pending_;  // input read; the lines before start_ are taken

@@ -61,6 +61,7 @@ nlp_it_frontend* open(const Options& o) {
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
     set("citation", o.citation ? "on" : "off");
+    set("foreign", o.foreign);
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;
@@ -144,14 +145,19 @@ int runCommandLine(const Options& o) {
         runSpeech(fe, o, input);
         return kExitOk;
     }
-    if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids")
+    if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids" && o.format != "text")
         throw EngineError(kExitUsage,
-                          "--lines prints one line per record: --format ipa, json or ids, not " + o.format);
+                          "--lines prints one line per record: --format ipa, json, ids or text, not " + o.format);
     if (o.format == "ids" && o.voiceConfig.empty())
         throw EngineError(kExitUsage, "--format ids needs --voice-config FILE (a piper voice's .onnx.json)");
     if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
         throw EngineError(kExitUsage,
                           "--voice-config is for --format ids (or the IDs of --lines --format json)");
+    // The notation is the IPA line's: the other formats show the tree's own phone names.
+    const bool ipaLine = o.format == "ipa" || o.format == "ids" || (r.lines && o.format == "json");
+    if (!o.notation.empty() && !ipaLine)
+        throw EngineError(kExitUsage, "--notation is for --format ipa or ids (or --lines --format json), not " +
+                                          o.format);
     const bool espeak = o.notation == "espeak" || (o.notation.empty() && !o.voiceConfig.empty());
     if ((o.tie || o.syllables) && !espeak)
         throw EngineError(kExitUsage,
@@ -186,6 +192,7 @@ int runCommandLine(const Options& o) {
     if (r.lines) {
         format.ssml = o.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
         format.words = o.format == "json";
+        if (o.format == "text") format.output = NLP_IT_OUTPUT_TEXT;
         runLineRecords(fe, format, o, input, out);
     } else {
         // A document is SSML when it says so at its start; a line only with --ssml.

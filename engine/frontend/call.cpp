@@ -11,6 +11,8 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
+      reporter_(worker.reporter),
+      foreign_(frontend->config.foreign),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
     static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
@@ -94,8 +96,11 @@ void SentenceRunner::sentence(Item* root) {
         stage(processor_->word2Phone(processor_, root), "word to phone");
         stage(processor_->word2Phrase(processor_, root), "word to phrase");
     }
-    if (host_.takeOutOfMemory())
-        throw engine::EngineError(engine::kExitFailure, "out of memory while looking up a pronunciation");
+    if (std::string why; host_.takeLookupFailure(why))
+        throw engine::EngineError(engine::kExitFailure, why.empty()
+                                                            ? "out of memory while looking up a pronunciation"
+                                                            : "looking up a pronunciation failed: " + why);
+    if (foreignText(root)) return;
     if (visit) return visit(root);
     if (writer_) writer_->sentence(root, output);
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
@@ -109,7 +114,39 @@ void SentenceRunner::sentence(Item* root) {
         }
         if (keepLines) lines.push_back(std::move(line));
     }
+    host_.takeForeignWords();  // the words' transcriptions asked again while rendering
     if (drain && output.size() >= (1 << 16)) drain();
+}
+
+bool SentenceRunner::foreignText(Item* root) {
+    std::vector<std::u16string> looked = host_.takeForeignWords(), words;
+    const char16_t* lang = item_feat_wstring(root, "foreign");
+    if (lang) {
+        // The words of the elements in another language, whatever read them.
+        const char16_t* word = WordTagName();
+        for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
+            bool inside = false;
+            for (Item* up = item_parent(w); up && up != root && !inside; up = item_parent(up))
+                inside = item_feat_present(up, "foreign") != 0;
+            const char16_t* name = item_feat_wstring(w, "name");
+            if (inside && name && std::find(words.begin(), words.end(), name) == words.end())
+                words.emplace_back(name);
+        }
+    }
+    for (std::u16string& w : looked)
+        if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+    if (words.empty() && !lang) return false;
+    std::string names;
+    for (const std::u16string& w : words) names += (names.empty() ? "\"" : ", \"") + engine::toUtf8(w) + "\"";
+    const char* done = foreign_ == engine::ForeignPolicy::kRemove  ? "the sentence left out"
+                       : foreign_ == engine::ForeignPolicy::kSpell ? "spelled"
+                                                                   : "read as Italian";
+    reporter_.note("text in another language" + (lang ? " (" + engine::toUtf8(lang) + ")" : std::string()) +
+                   ", " + done + ": " + names);
+    if (foreign_ != engine::ForeignPolicy::kRemove) return false;
+    removed = true;
+    host_.takeForeignWords();
+    return true;
 }
 
 std::string utf8Message(const std::string& source, std::string_view input, std::size_t offset,
@@ -118,7 +155,7 @@ std::string utf8Message(const std::string& source, std::string_view input, std::
     const std::size_t line =
         lineBase + static_cast<std::size_t>(std::count(input.begin(), input.begin() + upto, '\n'));
     return "malformed UTF-8 in " + source + " at byte " + std::to_string(byteBase + offset) + ": " + reason +
-           " (line " + std::to_string(line) + ")";
+           " (line " + std::to_string(line) + ")" + engine::windows1252Hint(input, offset);
 }
 
 }  // namespace frontend

@@ -95,6 +95,7 @@ Worker::Worker(nlp_it_frontend* frontend)
               return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
           })) {
     host.setCitationForms(frontend->config.citation);
+    host.setForeignPolicy(frontend->config.foreign);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.
@@ -207,6 +208,34 @@ const std::string& cachedDataHash(const nlp_it_frontend& frontend) {
     return frontend.hash;
 }
 
+nlp_it_status caughtStatus(std::string& error) noexcept {
+    const auto say = [&](const char* text) {
+        try {
+            error = text;
+        } catch (...) {
+            error.clear();  // no memory even for the message
+        }
+    };
+    try {
+        throw;
+    } catch (const engine::EngineError& e) {
+        say(e.what());
+        return statusOf(e.code());
+    } catch (const pronounce::LexiconReadError& e) {
+        say(e.what());
+        return NLP_IT_ERROR_INPUT;
+    } catch (const std::bad_alloc&) {
+        say("out of memory");
+        return NLP_IT_ERROR_FAILURE;
+    } catch (const std::exception& e) {
+        say(e.what());
+        return NLP_IT_ERROR_FAILURE;
+    } catch (...) {
+        say("an unknown failure");
+        return NLP_IT_ERROR_FAILURE;
+    }
+}
+
 nlp_it_status statusOf(int exitCode) {
     switch (exitCode) {
         case engine::kExitUsage:
@@ -272,18 +301,8 @@ nlp_it_frontend* nlp_it_open(const nlp_it_config* config) {
             if (!self->learnedRules.note.empty()) self->notes += self->learnedRules.note + "\n";
         }
         self->workers.push_back(std::move(first));
-    } catch (const engine::EngineError& e) {
-        self->status = frontend::statusOf(e.code());
-        self->error = e.what();
-    } catch (const pronounce::LexiconReadError& e) {
-        self->status = NLP_IT_ERROR_INPUT;
-        self->error = e.what();
-    } catch (const std::bad_alloc&) {
-        self->status = NLP_IT_ERROR_FAILURE;
-        self->error = "out of memory";
-    } catch (const std::exception& e) {
-        self->status = NLP_IT_ERROR_FAILURE;
-        self->error = e.what();
+    } catch (...) {
+        self->status = frontend::caughtStatus(self->error);
     }
     return self;
 }

@@ -34,6 +34,7 @@ struct nlp_it_config {
     bool raw = false;
     bool verbose = false;
     bool citation = false;  // every word keeps its dictionary stress, function words too
+    engine::ForeignPolicy foreign = engine::ForeignPolicy::kRead;
     std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 
@@ -100,6 +101,9 @@ const std::string& cachedDataHash(const nlp_it_frontend& frontend);
 // Releases what a stream holds of its front end; the stream then reports that the front end was closed.
 void detachStream(nlp_it_stream* stream);
 nlp_it_status statusOf(int exitCode);
+// Called in a catch (...) block: the status and message of the exception being handled, the one mapping of
+// the engine's errors onto the C API's statuses (out of memory is std::bad_alloc only).
+nlp_it_status caughtStatus(std::string& error) noexcept;
 
 }  // namespace frontend
 

@@ -12,15 +12,8 @@ nlp_it_phoneme_map* make(Read&& read) {
     if (!map) return nullptr;
     try {
         map->map = read();
-    } catch (const engine::EngineError& e) {
-        map->status = frontend::statusOf(e.code());
-        map->error = e.what();
-    } catch (const std::bad_alloc&) {
-        map->status = NLP_IT_ERROR_FAILURE;
-        map->error = "out of memory";
-    } catch (const std::exception& e) {
-        map->status = NLP_IT_ERROR_FAILURE;
-        map->error = e.what();
+    } catch (...) {
+        map->status = frontend::caughtStatus(map->error);
     }
     return map;
 }

@@ -68,6 +68,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
             builder.setNormalizer(worker.normalizer.get());
+            builder.setForeignPolicy(fe->config.foreign);
             runner.begin();
             if (ssml)
                 engine::feedSsml(builder, doc);
@@ -77,6 +78,14 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             runner.end();
         }
         const RenderOptions options = renderOptions(format);
+        // Text in another language under the remove policy takes the whole record with it, as phonemizer's
+        // remove-utterance does.
+        if (runner.removed) {
+            runner.lines.clear();
+            runner.output.clear();
+            runner.words.clear();
+            runner.sentences = 0;
+        }
         for (const std::string& line : runner.lines) {
             if (line.empty()) continue;
             if (!r.ipa.empty()) r.ipa += options.wordSeparator;
@@ -94,12 +103,10 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         r.sentences = runner.sentences;
         r.messages = worker.messages.take();
         r.status = NLP_IT_OK;
-    } catch (const engine::EngineError& e) {
-        fail(r, statusOf(e.code()), e.what());
-    } catch (const std::bad_alloc&) {
-        fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
-    } catch (const std::exception& e) {
-        fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    } catch (...) {
+        std::string error;
+        const nlp_it_status status = caughtStatus(error);
+        fail(r, status, std::move(error));
     }
 }
 
@@ -271,12 +278,10 @@ nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t l
         r.sentences = spoken.sentences;
         r.messages = std::move(spoken.messages);
         r.status = NLP_IT_OK;
-    } catch (const engine::EngineError& e) {
-        frontend::fail(r, frontend::statusOf(e.code()), e.what());
-    } catch (const std::bad_alloc&) {
-        frontend::fail(r, NLP_IT_ERROR_FAILURE, "out of memory");
-    } catch (const std::exception& e) {
-        frontend::fail(r, NLP_IT_ERROR_FAILURE, e.what());
+    } catch (...) {
+        std::string error;
+        const nlp_it_status status = frontend::caughtStatus(error);
+        frontend::fail(r, status, std::move(error));
     }
     return r.status;
 }

@@ -1,6 +1,7 @@
 #include "source_spans.h"
 
 #include "text/typography.h"
+#include "text/unicode_form.h"
 
 namespace frontend {
 
@@ -11,6 +12,7 @@ SourceSpans::SourceSpans(std::u16string_view text, bool raw, bool markup) {
     charOf_.reserve(text.size() + 1);
     mapped_.reserve(text.size());
     sourceOf_.reserve(text.size());
+    lastOf_.reserve(text.size());
     std::size_t bytes = 0, chars = 0;
     bool inTag = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,6 +36,7 @@ SourceSpans::SourceSpans(std::u16string_view text, bool raw, bool markup) {
                 if (u == u'>') inTag = false;
                 mapped_.push_back(0);
                 sourceOf_.push_back(i);
+                lastOf_.push_back(i);
                 continue;
             }
         }
@@ -41,14 +44,23 @@ SourceSpans::SourceSpans(std::u16string_view text, bool raw, bool markup) {
         if (!raw && u >= 0xA0)
             for (std::size_t k = 0; k < count; ++k)
                 if (table[k].from == u) to = table[k].to;
-        if (to) {
+        // The tree holds the text in NFC: a combining mark joins the letter before it, and the letter's
+        // span reaches over the mark.
+        const char16_t composed =
+            u >= 0x300 && !mapped_.empty() && mapped_.back() != 0 ? engine::composePair(mapped_.back(), u) : 0;
+        if (composed) {
+            mapped_.back() = composed;
+            lastOf_.back() = i;
+        } else if (to) {
             for (const char16_t* t = to; *t; ++t) {
                 mapped_.push_back(*t);
                 sourceOf_.push_back(i);
+                lastOf_.push_back(i);
             }
         } else {
             mapped_.push_back(u);
             sourceOf_.push_back(i);
+            lastOf_.push_back(i);
         }
     }
     byteOf_.push_back(bytes);
@@ -58,7 +70,7 @@ SourceSpans::SourceSpans(std::u16string_view text, bool raw, bool markup) {
 Span SourceSpans::at(std::size_t mappedBegin, std::size_t mappedEnd) const {
     const std::size_t end = sourceOf_.size();
     const std::size_t b = mappedBegin < end ? sourceOf_[mappedBegin] : byteOf_.size() - 1;
-    const std::size_t e = mappedEnd > mappedBegin && mappedEnd <= end ? sourceOf_[mappedEnd - 1] + 1 : b;
+    const std::size_t e = mappedEnd > mappedBegin && mappedEnd <= end ? lastOf_[mappedEnd - 1] + 1 : b;
     Span s;
     s.beginByte = byteOf_[b];
     s.endByte = byteOf_[e];

@@ -30,6 +30,7 @@ class SourceSpans {
 
     std::u16string mapped_;
     std::vector<std::size_t> sourceOf_;  // the source unit of each mapped unit
+    std::vector<std::size_t> lastOf_;    // the last source unit it stands for (a mark composed into it)
     std::vector<std::size_t> byteOf_;    // byte offset of each source unit, and of the end
     std::vector<std::size_t> charOf_;    // code point offset of each source unit, and of the end
     std::size_t cursor_ = 0;

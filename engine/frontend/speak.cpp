@@ -93,6 +93,7 @@ void speakText(nlp_it_frontend* fe, std::string_view input, const nlp_it_speech&
     engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), worker.reporter, runner,
                                 fe->config.raw);
     builder.setNormalizer(worker.normalizer.get());
+    builder.setForeignPolicy(fe->config.foreign);
     if (ssml)
         engine::feedSsml(builder, doc);
     else

@@ -166,15 +166,8 @@ struct nlp_it_stream {
         try {
             frontend::ThreadBinding binding(lease->worker());
             step();
-        } catch (const engine::EngineError& e) {
-            status = frontend::statusOf(e.code());
-            error = e.what();
-        } catch (const std::bad_alloc&) {
-            status = NLP_IT_ERROR_FAILURE;
-            error = "out of memory";
-        } catch (const std::exception& e) {
-            status = NLP_IT_ERROR_FAILURE;
-            error = e.what();
+        } catch (...) {
+            status = frontend::caughtStatus(error);
         }
         if (status != NLP_IT_OK && messages) {
             // The warnings that came before the error still go out.
@@ -257,17 +250,11 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
                                                            frontend->module->converter(), *s->reporter,
                                                            *s->runner, frontend->config.raw);
         s->builder->setNormalizer(s->lease->worker().normalizer.get());
+        s->builder->setForeignPolicy(frontend->config.foreign);
         s->runner->begin();
-    } catch (const engine::EngineError& e) {
+    } catch (...) {
         // An unknown output name, say: the stream reports it, as the one-shot call does.
-        s->status = frontend::statusOf(e.code());
-        s->error = e.what();
-    } catch (const std::bad_alloc&) {
-        s->status = NLP_IT_ERROR_FAILURE;
-        s->error = "out of memory";
-    } catch (const std::exception& e) {
-        s->status = NLP_IT_ERROR_FAILURE;
-        s->error = e.what();
+        s->status = frontend::caughtStatus(s->error);
     }
     if (s->status != NLP_IT_OK && s->frontend) {
         // Failed half way: nothing of the front end is kept, only the message.

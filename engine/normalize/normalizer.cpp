@@ -10,13 +10,26 @@ namespace engine::normalize {
 
 namespace {
 
-// The kinds of token a class's span can start at.
+// The kinds of token a class's span can start at. kPunct: a mark other than the ones that close or open
+// phrases (closingMark below).
 enum Starts : unsigned { kWord = 1, kDigits = 2, kPunct = 4 };
+
+// How a word looks. Most words start no span, so the normalizer passes over a word unless a class that
+// starts at words takes its look; passing them over saves about two thirds of the stage's work on
+// fortunes-it (callgrind instruction counts of the pipeline benchmark).
+enum WordLook : unsigned {
+    kCapitalised = 1,   // a capital first letter, or an elision in it ("Dott.", "l'SMS")
+    kBeforeDigits = 2,  // three letters, a space and digits: a weekday written short ("lun 3 marzo")
+    kBeforeMark = 4,    // a mark stuck to it that addresses and abbreviations have ("www.", "dott.", "http:")
+    kPlainWord = 8,     // any other word: a class that reads ordinary lower-case words says so
+};
+constexpr unsigned kUsualLooks = kCapitalised | kBeforeDigits | kBeforeMark;
 
 struct NamedReader {
     const char* cls;
     Reader read;
     unsigned starts;
+    unsigned wordLooks = kUsualLooks;  // with kWord: the looks of the words it may start at
 };
 
 // The more particular first: an address holds dots and digits, a date marks between digits, a postcode
@@ -47,12 +60,13 @@ constexpr NamedReader kReaders[] = {
     {"symbol", readSymbol, kDigits | kPunct},
 };
 
-// The readers for each kind of token, in the order above.
+// The readers for each kind of token, in the order above, and the word looks any of them takes.
 struct ReadersByKind {
     std::vector<const NamedReader*> word, digits, punct;
+    unsigned wordLooks = 0;
     ReadersByKind() {
         for (const NamedReader& r : kReaders) {
-            if (r.starts & kWord) word.push_back(&r);
+            if (r.starts & kWord) word.push_back(&r), wordLooks |= r.wordLooks;
             if (r.starts & kDigits) digits.push_back(&r);
             if (r.starts & kPunct) punct.push_back(&r);
         }
@@ -72,30 +86,32 @@ bool closingMark(char16_t c) {
            c == u']' || c == u'(' || c == u'[' || c == u'"';
 }
 
-// Most tokens start no span: a lower-case word without a mark stuck to it that an address or an
-// abbreviation has ("www.", "dott.", "http:") or an elided article ("l'SMS"), or digits after it (a weekday
-// written short, "lun 3"), and the marks that close or
-// open phrases. Passing them over here saves about two thirds of the stage's work on fortunes-it (callgrind
-// instruction counts of the pipeline benchmark).
-bool mayStart(const RawTokens& t, std::size_t i) {
+unsigned wordLook(const RawTokens& t, std::size_t i) {
+    const RawToken& tok = t[i];
+    unsigned look = 0;
+    if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) look |= kCapitalised;
+    if (tok.text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
+        t[i + 2].kind == RawKind::Digits)
+        look |= kBeforeDigits;
+    if (i + 1 < t.size() && t[i + 1].kind == RawKind::Punct && t[i + 1].text.size() == 1 &&
+        joined(t, i + 1)) {
+        const char16_t c = t[i + 1].text[0];
+        if (c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':') look |= kBeforeMark;
+    }
+    return look ? look : kPlainWord;
+}
+
+// Whether any class may start at t[i]; `look` is set for a word.
+bool mayStart(const RawTokens& t, std::size_t i, unsigned& look) {
     const RawToken& tok = t[i];
     switch (tok.kind) {
         case RawKind::Digits:
             return true;
         case RawKind::Punct:
             return tok.text.size() != 1 || !closingMark(tok.text[0]);
-        case RawKind::Word: {
-            if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) return true;
-            // A weekday written short before a day: "lun 3 marzo".
-            if (tok.text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
-                t[i + 2].kind == RawKind::Digits)
-                return true;
-            if (i + 1 >= t.size() || t[i + 1].kind != RawKind::Punct || t[i + 1].text.size() != 1 ||
-                !joined(t, i + 1))
-                return false;
-            const char16_t c = t[i + 1].text[0];
-            return c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':';
-        }
+        case RawKind::Word:
+            look = wordLook(t, i);
+            return (look & readersByKind().wordLooks) != 0;
         default:
             return false;
     }
@@ -109,12 +125,6 @@ std::string shown(const RawTokens& t, std::size_t i, std::size_t count) {
 }
 
 }  // namespace
-
-std::vector<std::string> classNames() {
-    std::vector<std::string> names;
-    for (const NamedReader& r : kReaders) names.emplace_back(r.cls);
-    return names;
-}
 
 std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConverter* converter,
                                            const Reporter& reporter, KnownWord known) {
@@ -140,10 +150,12 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
 
 std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
     if (i >= t.size() || t[i].kind == RawKind::Space || !speak_.available()) return std::nullopt;
-    if (!mayStart(t, i)) return std::nullopt;
+    unsigned look = 0;
+    if (!mayStart(t, i, look)) return std::nullopt;
     const Context c{t, i, tables(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
     for (const NamedReader* reader : readersByKind().of(t[i].kind)) {
         const NamedReader& r = *reader;
+        if (look && !(r.wordLooks & look)) continue;
         std::optional<Span> span = r.read(c);
         if (span && span->count > 0 && !span->words.empty()) {
             const char* cls = span->cls ? span->cls : r.cls;

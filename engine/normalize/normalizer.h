@@ -63,9 +63,6 @@ class Normalizer {
 std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConverter* converter,
                                            const Reporter& reporter, KnownWord known = {});
 
-// The names of the classes, in the order they are tried.
-std::vector<std::string> classNames();
-
 }  // namespace engine::normalize
 
 #endif  // NLP_IT_ENGINE_NORMALIZE_NORMALIZER_H

@@ -1,17 +1,12 @@
 #include "ssml_elements.h"
 
+#include "ipa_phones.h"
+
 #include "utf8.h"
 
 namespace engine {
 
 namespace {
-
-std::u16string wide(const std::string& utf8) {
-    std::u16string out;
-    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
-    decodeUtf8(utf8, out);
-    return out;
-}
 
 SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
     if (e.lang.empty()) element.warn("<lang> without xml:lang");
@@ -25,7 +20,7 @@ SsmlRead readNeeded(const SsmlElementView& element, SsmlEvent& e, const char* na
         element.warn(warning);
         return SsmlRead::Spoken;
     }
-    e.value = wide(value);
+    e.value = xmlText(value);
     return SsmlRead::Event;
 }
 
@@ -39,13 +34,27 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
         element.warn("<say-as> without interpret-as");
         return SsmlRead::Spoken;
     }
-    e.value = wide(kind);
+    e.value = xmlText(kind);
     element.attribute("format", e.format);
     return SsmlRead::Event;
 }
 
 SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
-    return readNeeded(element, e, "ph", "<phoneme> without ph");
+    const SsmlRead read = readNeeded(element, e, "ph", "<phoneme> without ph");
+    std::string alphabet;
+    if (read != SsmlRead::Event || !element.attribute("alphabet", alphabet) || alphabet != "ipa") return read;
+    // IPA goes onto the phone keys here; a symbol no Italian phone stands for leaves the word to the
+    // pronunciation look-up.
+    std::u16string keys, unknown;
+    if (ipaToPhoneKeys(e.value, keys, unknown)) {
+        e.value = std::move(keys);
+        return read;
+    }
+    element.warn(unknown.empty() ? "<phoneme alphabet=\"ipa\"> with no phone in ph=\"" + toUtf8(e.value) +
+                                       "\"; the text is read as the lexicon has it"
+                                 : "<phoneme alphabet=\"ipa\">: \"" + toUtf8(unknown) + "\" in ph=\"" +
+                                       toUtf8(e.value) + "\" is no Italian phone; the text is read as the lexicon has it");
+    return SsmlRead::Spoken;
 }
 
 SsmlRead readLexicon(const SsmlElementView& element, SsmlEvent&) {
@@ -78,7 +87,7 @@ SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
     if (element.hasContent()) element.warn("<break> holds content; it is ignored");
     // A break of no length is no prosodic break: it makes no break item.
     if (ms == 0) return SsmlRead::Nothing;
-    e.value = wide(std::to_string(ms) + "ms");
+    e.value = xmlText(std::to_string(ms) + "ms");
     return SsmlRead::Event;
 }
 
@@ -101,6 +110,12 @@ constexpr SsmlElement kElements[] = {
 };
 
 }  // namespace
+
+std::u16string xmlText(const std::string& utf8) {
+    std::u16string out;
+    decodeUtf8(utf8, out);
+    return out;
+}
 
 const SsmlElement* findSsmlElement(std::string_view localName) {
     for (const SsmlElement& e : kElements)

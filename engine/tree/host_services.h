@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign_policy.h"
 #include "pronounce/lexicon.h"
 #include "nlp_it.h"
 
@@ -53,21 +54,40 @@ class HostServices {
         clearCache();
     }
 
+    // Words spelled as no Italian word is and in no lexicon, which the loanword rules answer: read so
+    // (kRead), spelled letter by letter (kSpell), or read and listed for their sentence to be left out
+    // (kRemove). Each is listed, in the order asked, for takeForeignWords.
+    void setForeignPolicy(ForeignPolicy policy) {
+        foreign_ = policy;
+        clearCache();
+    }
+    // The foreign words looked up since the last call, each run of one word once.
+    std::vector<std::u16string> takeForeignWords() {
+        std::vector<std::u16string> words;
+        words.swap(foreignWords_);
+        return words;
+    }
+
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
 
     // The id handed out by the last registration; -1 before any.
     int32_t lexiconId() const { return registeredId_; }
 
-    // Whether a lookup ran out of memory since the last call; the module got "no transcription" then,
-    // since no exception may cross its frames.
-    bool takeOutOfMemory() {
-        const bool failed = outOfMemory_;
-        outOfMemory_ = false;
+    // Whether a lookup failed since the last call, and why ("" for out of memory): the module got "no
+    // transcription" then, since no exception may cross its frames.
+    bool takeLookupFailure(std::string& why) {
+        const bool failed = lookupFailed_;
+        lookupFailed_ = false;
+        why.swap(lookupFailure_);
+        lookupFailure_.clear();
         return failed;
     }
 
   private:
+    // In a catch block: keeps what the exception says; only memory that cannot be had is "out of memory".
+    void noteLookupFailure() noexcept;
+
     // Recent words and their transcriptions: text repeats its words, and the module asks for each
     // word twice (its length, then its text). Four ways per set, the least recently used replaced;
     // entries hold their texts themselves, so the cache allocates nothing once it is made.
@@ -81,6 +101,7 @@ class HostServices {
         uint8_t length = 0;
         uint8_t transcriptionLength = 0;
         bool found = false;
+        bool foreign = false;  // answered by the loanword rules
         char16_t word[kCachedWord];
         char transcription[kCachedTranscription];
     };
@@ -101,8 +122,15 @@ class HostServices {
     HostInterface record_{};
     int32_t nextId_ = 1;
     int32_t registeredId_ = -1;
-    bool outOfMemory_ = false;
+    bool lookupFailed_ = false;
+    std::string lookupFailure_;
     bool citation_ = false;
+    ForeignPolicy foreign_ = ForeignPolicy::kRead;
+    bool computedForeign_ = false;  // of the last compute()
+    std::vector<std::u16string> foreignWords_;
+    void noteForeign(std::u16string_view word) {
+        if (foreignWords_.empty() || foreignWords_.back() != word) foreignWords_.emplace_back(word);
+    }
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

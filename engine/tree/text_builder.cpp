@@ -6,6 +6,7 @@
 #include "normalize/normalizer.h"
 #include "text/text_cutter.h"
 #include "text/typography.h"
+#include "text/unicode_form.h"
 #include "utf8.h"
 #include "utils_host.h"
 
@@ -28,6 +29,14 @@ bool isTerminal(const RawToken& t) {
 
 bool isClosing(const RawToken& t) {
     return isPunct(t, u'"') || isPunct(t, u'\'') || isPunct(t, u')') || isPunct(t, u']');
+}
+
+// Inside brackets, a full stop before a small letter or a digit ends no sentence: "(max. 50)", "(vd. sotto)".
+bool goesOnInside(const RawTokens& t, std::size_t k) {
+    if (k >= t.size()) return false;
+    if (t[k].kind == RawKind::Digits) return true;
+    const char16_t u = t[k].kind == RawKind::Word && !t[k].text.empty() ? t[k].text[0] : 0;
+    return (u >= u'a' && u <= u'z') || (u >= 0xDF && u <= 0xFF && u != 0xF7);
 }
 
 std::u16string_view trim(std::u16string_view s) {
@@ -81,6 +90,13 @@ std::u16string fromLatin1(std::string_view text) {
 TreeBuilder::TreeBuilder(LangProcessor* processor, HConverter* converter, const Reporter& reporter,
                          SentenceSink& sink, bool raw)
     : processor_(processor), converter_(converter), reporter_(reporter), sink_(sink), raw_(raw) {}
+
+// Every text reaches the module in NFC, and typography mapped unless raw.
+std::u16string TreeBuilder::prepared(std::u16string_view text) const {
+    if (!mayChangeUnderNfc(text)) return raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string composed = toNfc(text);
+    return raw_ ? composed : mapTypography(composed);
+}
 
 TreeBuilder::~TreeBuilder() {
     utt_free(root_);
@@ -143,8 +159,21 @@ Item* TreeBuilder::containerFor(std::size_t index, Item* into) {
     if (enclosing == e.lang) return nullptr;
     Item* item = add(into);
     set(item, "tag", fromLatin1("ssml:" + e.element));
-    set(item, "xml:lang", fromLatin1(e.lang));
+    if (e.lang == "it-IT") {
+        set(item, "xml:lang", kItalian);
+    } else {
+        // Read by the module all the same, as the policy says; the tree keeps what the text was written in.
+        set(item, "xml:lang", kItalian);
+        set(item, "foreign", fromLatin1(e.lang));
+        set(root_, "foreign", fromLatin1(e.lang));
+    }
     return item;
+}
+
+bool TreeBuilder::inForeign() const {
+    for (std::size_t k = open_.size(); k-- > 0;)
+        if (!open_[k].lang.empty()) return open_[k].lang != "it-IT";
+    return false;
 }
 
 void TreeBuilder::newRoot() {
@@ -166,6 +195,7 @@ void TreeBuilder::newRoot() {
 
 void TreeBuilder::flush() {
     pendingEnd_ = false;
+    openBrackets_ = 0;
     sentenceTokens_ = 0;
     sentenceUnits_ = 0;
     const bool speakable = speakable_;
@@ -389,29 +419,57 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     carried_.clear();
     std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
     carriedDone_ = 0;
-    if (raw_)
-        work_.append(text);
-    else
-        work_.append(mapTypography(text));
-    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
+    work_.append(prepared(text));
+    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr && !afterParagraph_, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
     constexpr std::size_t kBatch = 256;
     RawTokens& t = tokens_;
     t.clear();
+    // No look ahead or back crosses a paragraph break: the tokens after one wait in `beyond` until it is
+    // passed, and those before it are dropped then. So a paragraph reads the same whether it comes after
+    // others in one text or starts a text of its own (a job of nlp-it --jobs, a piece of a stream).
+    RawTokens& beyond = beyond_;
+    beyond.clear();
+    bool fenced = false;      // t ends at a paragraph break, `beyond` holds what was cut after it
+    std::size_t scanned = 0;  // t[0, scanned) holds no paragraph break
+    auto paragraphBreak = [](const RawToken& tok) {
+        return tok.kind == RawKind::Space && lineBreaks(tok.text) >= 2;
+    };
     bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
     const std::size_t ahead = normalizer_ ? std::max(normalize::kNumberLookahead, normalize::kLookahead)
                                       : normalize::kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
-        if (uncut && t.size() - i <= ahead) {
+        if (fenced && i >= t.size()) {
+            t.swap(beyond);
+            beyond.clear();
+            fenced = false;
+            i = scanned = done = 0;
+            continue;
+        }
+        if (!fenced && uncut && t.size() - i <= ahead) {
             if (i > behind) {
-                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - behind));
+                const std::size_t dropped = i - behind;
+                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(dropped));
+                scanned = scanned > dropped ? scanned - dropped : 0;
+                done = done > dropped ? done - dropped : 0;
                 i = behind;
             }
             uncut = cutter.next(t, t.size() + kBatch);
             continue;
+        }
+        if (!fenced) {
+            // The last token may still grow while the cutter has more (a run of spaces cut in two).
+            const std::size_t settled = uncut && !t.empty() ? t.size() - 1 : t.size();
+            for (scanned = std::max(scanned, i); scanned < settled; ++scanned)
+                if (paragraphBreak(t[scanned])) {
+                    beyond.assign(t.begin() + static_cast<std::ptrdiff_t>(scanned + 1), t.end());
+                    t.resize(scanned + 1);
+                    fenced = true;
+                    break;
+                }
         }
         if (i < done) {
             i = std::min(done, t.size());
@@ -419,7 +477,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         // More text follows: the last tokens wait for it, with those a look back needs before them. The
         // first kept one is no ordinal indicator, which needs the digits before it in the same cut.
-        if (more && t.size() - i <= ahead) {
+        if (!fenced && more && t.size() - i <= ahead) {
             std::size_t keep = std::min(i, behind);
             while (keep < i && t[i - keep].kind == RawKind::Ordinal) ++keep;
             if (i < t.size() || keep > 0) {
@@ -430,9 +488,11 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         if (i >= t.size()) break;
         const RawToken& tok = t[i];
+        afterParagraph_ = false;
         if (tok.kind == RawKind::Space) {
+            afterParagraph_ = paragraphBreak(tok);
             if (root_) {
-                if (terminalSeen_) pendingEnd_ = true;
+                if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
                 if (lineBreaks(tok.text) >= 2) pendingEnd_ = true;
                 if (sentenceTokens_ >= kMaxSentenceTokens || sentenceUnits_ >= kMaxSentenceUnits)
@@ -455,6 +515,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         beginContent();
         emitPlain(parent(), t, i, 1);
         terminalSeen_ = isTerminal(tok) || (terminalSeen_ && isClosing(tok));
+        if (isPunct(tok, u'(')) ++openBrackets_;
+        if (isPunct(tok, u')') && openBrackets_ > 0) --openBrackets_;
         ++i;
     }
 }
@@ -462,8 +524,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
 // ---- SSML leaves -----------------------------------------------------------------------------------------
 
 void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const std::string& lang) {
-    const std::u16string mapped = raw_ ? std::u16string(alias) : mapTypography(alias);
-    const std::u16string content = raw_ ? std::u16string(text) : mapTypography(text);
+    const std::u16string mapped = prepared(alias);
+    const std::u16string content = prepared(text);
     TextCutter covered(processor_, reporter_, content, true);
     emitSub(mapped, {}, &covered, kTypeSub, lang);
 }
@@ -503,7 +565,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(raw_ ? std::u16string(content) : mapTypography(content), dropped);
+    std::string narrow = toLatin1(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
@@ -555,7 +617,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
         sentenceUnits_ += end - from + content.size();
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
         Item* leaf = add(item);
-        set(leaf, "text", raw_ ? std::u16string(content) : mapTypography(content));
+        set(leaf, "text", prepared(content));
         content = {};
         from = end < ph.size() && (ph[end] == u'|' || ph[end] == u'-') ? end + 1 : end;
     } while (from < ph.size());

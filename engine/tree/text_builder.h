@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign_policy.h"
 #include "nlp_it.h"
 #include "normalize/numbers.h"
 #include "report.h"
@@ -73,6 +74,13 @@ class TreeBuilder {
     // Spans of plain text that are not plain words are read by `normalizer` (engine/normalize); null, as
     // at first, leaves numbers to the host's number rules.
     void setNormalizer(normalize::Normalizer* normalizer) { normalizer_ = normalizer; }
+    // Text of an element in another language is never dropped: its container says "xml:lang" "it-IT" so that
+    // the module reads it, and keeps the written language as "foreign"; the sentence's root is marked
+    // "foreign" too. kSpell makes its text say-as characters (feedSsml asks inForeign()).
+    void setForeignPolicy(ForeignPolicy policy) { foreign_ = policy; }
+    ForeignPolicy foreignPolicy() const { return foreign_; }
+    // Whether the innermost element that names a language names another one.
+    bool inForeign() const;
 
   private:
     struct OpenElement {
@@ -113,12 +121,15 @@ class TreeBuilder {
     const Reporter& reporter_;
     SentenceSink& sink_;
     normalize::Normalizer* normalizer_ = nullptr;
+    ForeignPolicy foreign_ = ForeignPolicy::kRead;
     bool raw_;
+    std::u16string prepared(std::u16string_view text) const;
 
     Item* root_ = nullptr;
     Item* spare_ = nullptr;      // an emptied tree kept for the next sentence
     bool pendingEnd_ = false;    // a sentence end was seen; the next content starts a new root
     bool terminalSeen_ = false;  // the last token was ".", "!" or "?" (or a closing mark after one)
+    int openBrackets_ = 0;       // "(" not yet closed in this sentence
     bool warnedNoConverter_ = false;
     std::size_t sentenceTokens_ = 0;  // tokens in the current root
     std::size_t sentenceUnits_ = 0;   // code units of its tokens and aliases
@@ -140,6 +151,8 @@ class TreeBuilder {
     std::u16string carried_;
     std::size_t carriedDone_ = 0;
     RawTokens tokens_;
+    RawTokens beyond_;             // tokens cut after a paragraph break, out of sight until it is passed
+    bool afterParagraph_ = false;  // the last token handled was a paragraph break
 };
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.

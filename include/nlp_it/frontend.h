@@ -253,9 +253,10 @@ NLP_IT_FRONTEND_API const char* nlp_it_status_name(int status);
  * what it becomes (both UTF-8) and its name. Returns 0 past the last, else 1. Static strings. */
 NLP_IT_FRONTEND_API int nlp_it_typography(size_t index, const char** from, const char** to,
                                           const char** name);
-/* 1 when the text, after a byte-order mark and white space, starts with "<speak" or "<?xml", as
- * NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a document
- * read in pieces). */
+/* 1 when the text, after a byte-order mark and white space, starts with "<speak", "<?xml" or another start
+ * tag ("<", a letter, then ">" before any other "<": a document whose root is not speak, refused by name),
+ * as NLP_IT_INPUT_DETECT decides; 0 when it does not; -1 when it is too short to tell (the start of a
+ * document read in pieces). */
 NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
 
 /* ---- speech ------------------------------------------------------------------------------------------- */

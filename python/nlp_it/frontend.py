@@ -2,6 +2,7 @@
 
 import contextlib
 import ctypes
+import os
 import threading
 from collections import namedtuple
 
@@ -88,6 +89,8 @@ class FrontEnd:
         typography=True,
         verbose=False,
         citation=False,
+        learned_rules=True,
+        language_switch="read",
     ):
         self._lib = C.load()
         self._handle = None
@@ -109,10 +112,18 @@ class FrontEnd:
                 settings.append(("system-lexicon", "off"))
             elif isinstance(system_lexicon, str):
                 settings.append(("system-lexicon", system_lexicon))
+            # The learned tables: True those beside the library (installed or in the wheel), a path, or False.
+            if learned_rules is False:
+                settings.append(("learned-rules", "off"))
+            elif isinstance(learned_rules, (str, os.PathLike)):
+                settings.append(("learned-rules", str(learned_rules)))
             settings.append(("normalize", "on" if normalize else "off"))
             settings.append(("typography", "on" if typography else "off"))
             settings.append(("verbose", "on" if verbose else "off"))
             settings.append(("citation", "on" if citation else "off"))
+            # Text in another language: "read" (the Italian rules), "spell" or "remove" (the sentence, or the
+            # text of a call, left out, as phonemizer's remove-utterance).
+            settings.append(("foreign", language_switch))
             for key, value in settings:
                 if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
                     raise ValueError(f"bad setting {key}={value!r}")

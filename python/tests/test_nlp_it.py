@@ -48,6 +48,16 @@ def test_text_output_is_the_text_read_aloud(golden):
     )
 
 
+def test_language_switch_reads_spells_or_removes_foreign_text():
+    text = ["Ho aperto Facebook.", "Poi basta."]
+    read = phonemize(text, language_switch="keep-flags")
+    assert read[0].split()[-1].startswith("fa")  # Facebook read by the Italian rules
+    assert phonemize(text, language_switch="remove-utterance") == ["", read[1]]
+    assert phonemize(text, language_switch="spell")[0] != read[0]
+    with FrontEnd(language_switch="remove") as fe:
+        assert fe.phonemize("Ho aperto Facebook. Poi basta.") == ""
+
+
 def test_citation_keeps_the_function_words_stress():
     kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
     with FrontEnd(citation=True, **kwargs) as dictionary:
@@ -364,3 +374,17 @@ def test_a_library_of_another_layout_is_refused():
     message = str(refused.value)
     assert "/somewhere/libnlp_it_frontend.so" in message and "nlp_it_format" in message
     assert str(real.nlp_it_format_size() + 8) in message and "different versions" in message
+
+
+def test_the_learned_rules_are_a_setting(tmp_path):
+    # The default tables (beside the library), none, or a file of one's own: stress on the last letter.
+    own = tmp_path / "rules.txt"
+    own.write_text("stress\t\t0-\t1/1\n", encoding="utf-8")
+    read = {
+        setting: FrontEnd(system_lexicon=False, learned_rules=setting).phonemize("metodo")
+        for setting in (True, False, own)
+    }
+    assert read == {True: "ˈmɛ.to.do ‖", False: "meˈto.do ‖", own: "me.toˈdɔ ‖"}
+    with pytest.raises(NlpItError) as missing:
+        FrontEnd(learned_rules=tmp_path / "none.txt")
+    assert missing.value.status == 2 and "none.txt" in str(missing.value)

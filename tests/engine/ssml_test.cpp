@@ -249,7 +249,12 @@ TEST(Ssml, LanguageTagsAndDetection) {
     EXPECT_TRUE(engine::looksLikeSsml("\xEF\xBB\xBF \n\t<speak version=\"1.1\">"));
     EXPECT_TRUE(engine::looksLikeSsml("<?xml version=\"1.0\"?><speak/>"));
     EXPECT_FALSE(engine::looksLikeSsml("ciao <speak>"));
-    EXPECT_FALSE(engine::looksLikeSsml("<p>ciao</p>"));
+    // Another start tag opens a document too, which then fails on its root; "<" alone is text.
+    EXPECT_TRUE(engine::looksLikeSsml("<p>ciao</p>"));
+    EXPECT_TRUE(engine::looksLikeSsml("<speek xml:lang=\"it\">ciao</speek>"));
+    EXPECT_FALSE(engine::looksLikeSsml("<3 ciao"));
+    EXPECT_FALSE(engine::looksLikeSsml("<ciao <b>"));
+    EXPECT_FALSE(engine::looksLikeSsml("<ciao"));
     EXPECT_FALSE(engine::looksLikeSsml(""));
 }
 

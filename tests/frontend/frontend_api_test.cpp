@@ -261,6 +261,8 @@ TEST(FrontendApi, CitationFormsKeepTheFunctionWordsStress) {
     EXPECT_NE(nlp_it_data_hash(connected.handle), std::string(nlp_it_data_hash(dictionary.handle)));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "citation", "yes"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "foreign", "drop"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "foreign", "spell"), NLP_IT_OK);
     nlp_it_config_free(config);
 }
 
@@ -314,7 +316,8 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
         Result r = run(fe.handle, "ok\nciao \xC3\x28 mondo", format());
         EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_INPUT);
         EXPECT_STREQ(nlp_it_result_error(r.r),
-                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2)");
+                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2); the bytes read "
+                     "as Windows-1252: give --encoding cp1252 (or latin1)");
         EXPECT_EQ(r.output(), "");
         // The handle serves the next call as before.
         EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
@@ -441,7 +444,8 @@ TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
     }
     EXPECT_EQ(keys,
               (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
-                                        "normalize", "typography", "verbose", "citation", "synthesizer"}));
+                                        "normalize", "typography", "verbose", "citation", "foreign",
+                                        "synthesizer"}));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "off"), NLP_IT_OK);
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "maybe"), NLP_IT_ERROR_ARGUMENT);
@@ -472,7 +476,9 @@ TEST(FrontendApi, ToldSsmlFromItsStart) {
         {"<speak>ciao</speak>", 1},
         {"\xEF\xBB\xBF \n<?xml version=\"1.0\"?>", 1},
         {"ciao <speak>", 0},
-        {"<p>ciao</p>", 0},
+        {"<p>ciao</p>", 1},  // a document, refused for its root
+        {"<3 ciao", 0},
+        {"<p lang", -1},
         {"  <spe", -1},
         {"\xEF\xBB", -1},
     };
@@ -551,7 +557,7 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     const std::string lexicon = tempFile("hashed.tsv", "casa\tk-a1|z-a\n");
     // Every file of the data manifest, in its order, then the learned rules read at open.
     std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer",
-                                       "rules", "function words unstressed"};
+                                       "rules", "function words unstressed", "foreign read"};
     std::size_t normalizerTables = 0, pronunciationTables = 0;
     std::istringstream manifest(NLP_IT_DATA_FILES);
     for (std::string path; std::getline(manifest, path, ',');) {

@@ -57,6 +57,11 @@ TEST(Abbreviation, ByContextAndInBrackets) {
         // In brackets the full stop ends no sentence.
         {"(max. 50) dopo", "( [massimo] [cinquanta] ) dopo"},
         {"prezzi (es. 5 euro) bassi", "prezzi ( [esempio] [cinque euro] ) bassi"},
+        // Also after a word that is no abbreviation, before a small letter or a digit.
+        {"(vd. sotto) poi", "( vd . sotto ) poi"},
+        {"(il prezzo. poi) basta", "( il prezzo . poi ) basta"},
+        {"(Fine.) Poi", "( Fine . ) | Poi"},
+        {"Va bene (vedi sopra). poi", "Va bene ( vedi sopra ) . | poi"},
         {"e.g. questo", "[per esempio] questo"},
         {"il dip. di fisica", "il [dipartimento] di fisica"},
         {"p.za Garibaldi", "[piazza] Garibaldi"},
