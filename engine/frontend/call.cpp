@@ -4,8 +4,27 @@
 #include <cstdlib>
 
 #include "errors.h"
+#include "speech/segments_writer.h"
 
 namespace frontend {
+
+namespace {
+
+// --format segments: what the speech stage would hand the synthesizer.
+class SegmentsWriter : public engine::Writer {
+  public:
+    void sentence(Item* root, std::string& out) override {
+        const std::string lines = speech::sentenceSegments(root, count_ + 1);
+        if (lines.empty()) return;
+        ++count_;
+        out += lines;
+    }
+
+  private:
+    int count_ = 0;
+};
+
+}  // namespace
 
 SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker,
                                SourceSpans* spans)
@@ -35,6 +54,10 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
     }
     // The engine's IPA writer knows nlp-it's notation only; the renderer writes the others.
     if (name && options.notation != Notation::NlpIt && std::string_view(name) == "ipa") name = nullptr;
+    if (name && std::string_view(name) == "segments") {
+        writer_ = std::make_unique<SegmentsWriter>();
+        name = nullptr;
+    }
     if (name) {
         const engine::OutputFormat* table = engine::findOutputFormat(name);
         if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);

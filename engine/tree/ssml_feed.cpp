@@ -32,7 +32,7 @@ void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
     for (const SsmlEvent& e : doc.events) {
         switch (e.kind) {
             case SsmlEventKind::Open:
-                builder.open(e.name, e.lang, e.sentence);
+                builder.open(e.name, e.lang, e.sentence, e.name == "prosody" ? e.value : std::u16string());
                 break;
             case SsmlEventKind::Close:
                 builder.close(e.sentence);

@@ -1,6 +1,7 @@
 #include "text_builder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "errors.h"
 #include "normalize/normalizer.h"
@@ -67,7 +68,7 @@ const char* moduleSayAsKind(const std::string& kind) {
 
 }  // namespace
 
-std::string toLatin1(std::u16string_view text, bool& dropped) {
+std::string narrowForConverters(std::u16string_view text, bool& dropped) {
     std::string out;
     out.reserve(text.size());
     dropped = false;
@@ -125,12 +126,22 @@ void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) 
     if (item_set_wstring_checked(item, name, terminated) != 0) treeOutOfMemory();
 }
 
+void TreeBuilder::markProsody(Item* item) {
+    if (open_.empty() || (open_.back().rate == 1 && open_.back().pitch == 1)) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", open_.back().rate);
+    set(item, "prosody-rate", fromLatin1(text));
+    std::snprintf(text, sizeof text, "%.4g", open_.back().pitch);
+    set(item, "prosody-pitch", fromLatin1(text));
+}
+
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
     sentenceUnits_ += text.size();
     if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, tagName_, TokenTagName());
+    markProsody(t);
     set(t, typeName_,
         type == kTypeText    ? typeText_
         : type == kTypeDigit ? typeDigit_
@@ -226,9 +237,19 @@ void TreeBuilder::beginContent() {
     if (!root_) newRoot();
 }
 
-void TreeBuilder::open(const std::string& element, const std::string& lang, bool sentence) {
+void TreeBuilder::open(const std::string& element, const std::string& lang, bool sentence,
+                       std::u16string_view prosody) {
     if (sentence) flush();
-    open_.push_back({element, lang, nullptr});
+    double rate = open_.empty() ? 1 : open_.back().rate, pitch = open_.empty() ? 1 : open_.back().pitch;
+    if (!prosody.empty()) {
+        const std::string factors = toUtf8(prosody);
+        double r = 1, p = 1;
+        if (std::sscanf(factors.c_str(), "%lf %lf", &r, &p) == 2 && r > 0 && p > 0) {
+            rate *= r;
+            pitch *= p;
+        }
+    }
+    open_.push_back({element, lang, nullptr, rate, pitch});
     // Mid-sentence the container goes in now; otherwise the next root makes it.
     if (root_ && !pendingEnd_) {
         Item* into = parent();
@@ -371,6 +392,7 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
         terminalSeen_ = false;
         Item* item = add(parent());
         set(item, tagName_, SubTagName());
+        markProsody(item);
         speakable_ = true;
         const std::size_t b = aliasPieceEnd(alias, a);
         set(item, "alias", alias.substr(a, b - a));
@@ -565,7 +587,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(prepared(content), dropped);
+    std::string narrow = narrowForConverters(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
@@ -612,6 +634,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
         Item* item = add(parent());
         speakable_ = true;
         set(item, "tag", PhonemeTagName());
+        markProsody(item);
         const std::size_t end = phonemePieceEnd(ph, from);
         set(item, "ph", ph.substr(from, end - from));
         sentenceUnits_ += end - from + content.size();

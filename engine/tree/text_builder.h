@@ -67,7 +67,11 @@ class TreeBuilder {
     void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
     void pause(const std::string& time, const std::string& lang, long line);
     // An element that holds text; `sentence` for p and s, whose edges end a sentence.
-    void open(const std::string& element, const std::string& lang, bool sentence);
+    // `prosody`, for SSML <prosody>: its rate and pitch as two factors ("1.3 0.85"); the token, sub and
+    // phoneme items inside get them, multiplied with any prosody around, as "prosody-rate" and
+    // "prosody-pitch" (speech reads them).
+    void open(const std::string& element, const std::string& lang, bool sentence,
+              std::u16string_view prosody = {});
     void close(bool sentence);
     // Ends the last sentence.
     void finish();
@@ -87,7 +91,9 @@ class TreeBuilder {
         std::string element;
         std::string lang;
         Item* item;  // its container in the current root, or null
+        double rate = 1, pitch = 1;  // the prosody in force inside it
     };
+    void markProsody(Item* item);
 
     void beginContent();
     void flush();
@@ -157,7 +163,7 @@ class TreeBuilder {
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.
 // Characters above U+00FF are left out; `dropped` tells whether any was.
-std::string toLatin1(std::u16string_view text, bool& dropped);
+std::string narrowForConverters(std::u16string_view text, bool& dropped);
 std::u16string fromLatin1(std::string_view text);
 
 }  // namespace engine

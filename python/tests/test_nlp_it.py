@@ -363,6 +363,7 @@ def test_a_library_of_another_layout_is_refused():
         _name = "/somewhere/libnlp_it_frontend.so"
         nlp_it_version = real.nlp_it_version
         nlp_it_word_size = real.nlp_it_word_size
+        nlp_it_speech_size = real.nlp_it_speech_size
 
         @staticmethod
         def nlp_it_format_size():

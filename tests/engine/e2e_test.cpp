@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml", "x"},
                   "",
                   1,
-                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids,segments}"},
         ErrorCase{"IdsWithoutVoiceConfig",
                   {"--format", "ids", "x"},
                   "",
