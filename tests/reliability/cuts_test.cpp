@@ -3,7 +3,8 @@
 // shared out over 1, 2 and 7 jobs. The texts are random mixes of corpus lines, symbols, digits and every
 // kind of space and line break, the kind of input that found words lost at a cut.
 //
-// NLP_IT_CUTS_BYTES sets how many bytes of mixes are compared (default 1 MB; the check is 10 MB);
+// NLP_IT_CUTS_BYTES sets how many bytes of mixes are compared (default 1 MB, 300 KB under the sanitizers;
+// the reliability script compares 10 MB);
 // NLP_IT_CUTS_SEED the first seed. A difference is reported with its seed and the text kept in a file.
 #include <dirent.h>
 #include <fcntl.h>
@@ -193,7 +194,12 @@ TEST(Cuts, TheOutputDoesNotDependOnHowTheInputIsCutOrSharedOut) {
     ASSERT_FALSE(corpus.empty()) << "no Italian fortunes (scripts/install-deps.sh installs fortunes-it)";
     const char* bytesSetting = std::getenv("NLP_IT_CUTS_BYTES");
     const char* seedSetting = std::getenv("NLP_IT_CUTS_SEED");
-    const std::size_t total = bytesSetting ? std::strtoul(bytesSetting, nullptr, 10) : 1000000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kDefaultBytes = 300000;  // the sanitizers' runs are several times slower
+#else
+    constexpr std::size_t kDefaultBytes = 1000000;
+#endif
+    const std::size_t total = bytesSetting ? std::strtoul(bytesSetting, nullptr, 10) : kDefaultBytes;
     unsigned seed = seedSetting ? static_cast<unsigned>(std::strtoul(seedSetting, nullptr, 10)) : 1;
     Frontend fe;
     std::size_t compared = 0, differences = 0;
