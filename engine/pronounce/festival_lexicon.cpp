@@ -167,7 +167,8 @@ std::string_view FestivalLexicon::wordAt(std::size_t start) const {
     const char* from = data_ + start + 2;
     // A word never spans lines: the quote is looked for in this line only.
     const void* nl = std::memchr(from, '\n', size_ - start - 2);
-    const std::size_t rest = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
+    const std::size_t rest =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
     const void* quote = std::memchr(from, '"', rest);
     if (quote == nullptr) return {};
     return {from, static_cast<std::size_t>(static_cast<const char*>(quote) - from)};

@@ -6,10 +6,10 @@
 // at the end of the file; a word's entries (one per part of speech) are adjacent.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
