@@ -76,10 +76,17 @@ DerivedForms parseDerivedForms(std::string_view text) {
         e.kind = line.substr(0, a);
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
-        const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
-                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host" ||
-                           e.kind == "infinitive" || e.kind == "suffix" || e.kind == "plural" ||
-                           e.kind == "ending";
+        static constexpr std::pair<std::string_view, DerivedForms::Kind> kKinds[] = {
+            {"clitic", DerivedForms::Kind::kClitic},       {"inner", DerivedForms::Kind::kInner},
+            {"truncated", DerivedForms::Kind::kTruncated}, {"noun", DerivedForms::Kind::kNoun},
+            {"prefix", DerivedForms::Kind::kPrefix},       {"verbal", DerivedForms::Kind::kVerbal},
+            {"host", DerivedForms::Kind::kHost},           {"infinitive", DerivedForms::Kind::kInfinitive},
+            {"suffix", DerivedForms::Kind::kSuffix},       {"plural", DerivedForms::Kind::kPlural},
+            {"ending", DerivedForms::Kind::kEnding},
+        };
+        bool known = false;
+        for (const auto& [name, kind] : kKinds)
+            if (e.kind == name) known = true, e.piece = kind;
         if (!known || (e.kind == "suffix" && !takeAccent(e)) || !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
@@ -209,8 +216,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     auto byRules = [&](std::string_view base, std::size_t keep) {
         bool verbal = false;
         for (const auto& e : forms.entries)
-            verbal =
-                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+            verbal = verbal || (e.piece == DerivedForms::Kind::kVerbal && base.size() >= e.text.size() + 3 &&
+                                base.ends_with(e.text));
         std::u16string b(base.begin(), base.end());
         if (!verbal || !transcribeItalianLearned(b, t, learned) || t.empty()) return false;
         applyConvention(t);
@@ -219,8 +226,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
     auto infinitive = [&](std::string_view w) {
         return std::any_of(forms.entries.begin(), forms.entries.end(), [&](const auto& e) {
-            return e.kind == "infinitive" && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
-                   !isVowel(w[w.size() - e.text.size() - 1]);
+            return e.piece == DerivedForms::Kind::kInfinitive && w.size() > e.text.size() + 2 &&
+                   w.ends_with(e.text) && !isVowel(w[w.size() - e.text.size() - 1]);
         });
     };
     // A truncated verb form (aver, vuol, dev'), a word of one syllable (buon, qual, gran), or a word whose
@@ -231,11 +238,13 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
         groups += isVowel(word[k]) && (k == 0 || !isVowel(word[k - 1]));
     for (const auto& e : forms.entries) {
         if (found) break;
-        if (e.kind != "truncated" || !(apostrophe || last == 'l' || last == 'n' || last == 'r')) continue;
+        if (e.piece != DerivedForms::Kind::kTruncated ||
+            !(apostrophe || last == 'l' || last == 'n' || last == 'r'))
+            continue;
         const std::string base = word + e.text;
         bool nounEnding = groups <= 1;
         for (const auto& n : forms.entries)
-            nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
+            nounEnding = nounEnding || (n.piece == DerivedForms::Kind::kNoun && base.ends_with(n.text));
         // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra, not
         // the verb àncora), before any verb.
         found = (nounEnding && tryBase(base, 0, word.size())) ||
@@ -244,13 +253,16 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     }
     // Failing the lexicons' base, a word that takes clitics though no verb (ecco-mi).
     auto host = [&](std::string_view base) {
-        return std::any_of(forms.entries.begin(), forms.entries.end(),
-                           [&](const auto& e) { return e.kind == "host" && e.text == base; });
+        return std::any_of(forms.entries.begin(), forms.entries.end(), [&](const auto& e) {
+            return e.piece == DerivedForms::Kind::kHost && e.text == base;
+        });
     };
     for (int pass = 0; pass < 2 && !found && !apostrophe; ++pass) {
         for (const auto& c : forms.entries) {
             if (found) break;
-            if (c.kind != "clitic" || word.size() <= c.text.size() + 1 || !word.ends_with(c.text)) continue;
+            if (c.piece != DerivedForms::Kind::kClitic || word.size() <= c.text.size() + 1 ||
+                !word.ends_with(c.text))
+                continue;
             const std::string rest = word.substr(0, word.size() - c.text.size());
             // The verb itself first (mandate-lo), then its infinitive without the final e (pensar-lo), then
             // without a clitic before this one (portandoglie-lo: portando; sbarazzarme-ne: sbarazzare), which
@@ -259,7 +271,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
             const bool second =
                 c.text == "lo" || c.text == "la" || c.text == "li" || c.text == "le" || c.text == "ne";
             for (const auto& i : forms.entries) {
-                if (second && i.kind == "inner" && rest.size() > i.text.size() + 1 &&
+                if (second && i.piece == DerivedForms::Kind::kInner && rest.size() > i.text.size() + 1 &&
                     rest.ends_with(i.text)) {
                     const std::string inner = rest.substr(0, rest.size() - i.text.size());
                     bases.emplace_back(inner, i.text[0]);
@@ -300,7 +312,8 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     if (!found && !apostrophe) {
         for (const auto& p : forms.entries) {
             if (found) break;
-            if (p.kind == "prefix" && word.size() >= p.text.size() + 4 && word.starts_with(p.text))
+            if (p.piece == DerivedForms::Kind::kPrefix && word.size() >= p.text.size() + 4 &&
+                word.starts_with(p.text))
                 found = tryBase(std::string_view(word).substr(p.text.size()), p.text.size(), word.size());
         }
     }
@@ -309,7 +322,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     auto endings = [&](const std::string& stem) {
         std::vector<std::string> bases;
         for (const auto& e : forms.entries)
-            if (e.kind == "ending") bases.push_back(stem + e.text);
+            if (e.piece == DerivedForms::Kind::kEnding) bases.push_back(stem + e.text);
         if (stem.ends_with("ch") || stem.ends_with("gh")) {
             const std::string hard = stem.substr(0, stem.size() - 1);
             bases.push_back(hard + "a");
@@ -320,7 +333,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     auto hasVowel = [](std::string_view s) { return std::any_of(s.begin(), s.end(), isVowel); };
     for (const auto& s : forms.entries) {
         if (found || apostrophe) break;
-        if (s.kind != "suffix" || !word.ends_with(s.text)) continue;
+        if (s.piece != DerivedForms::Kind::kSuffix || !word.ends_with(s.text)) continue;
         const std::string stem = word.substr(0, word.size() - s.text.size());
         if (stem.size() < 2 || !hasVowel(stem)) continue;
         for (const auto& b : endings(stem)) {
@@ -336,7 +349,7 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     // stress, when it falls in the stem.
     for (const auto& p : forms.entries) {
         if (found || apostrophe) break;
-        if (p.kind != "plural" || !word.ends_with(p.text)) continue;
+        if (p.piece != DerivedForms::Kind::kPlural || !word.ends_with(p.text)) continue;
         const std::string stem = word.substr(0, word.size() - p.text.size());
         if (stem.size() < 2 || !hasVowel(stem)) continue;
         for (const auto& b : endings(stem))

@@ -13,8 +13,26 @@
 namespace pronounce {
 
 struct DerivedForms {
+    // The kinds of piece, as the data names them.
+    enum class Kind {
+        kClitic,
+        kInner,
+        kTruncated,
+        kNoun,
+        kPrefix,
+        kVerbal,
+        kHost,
+        kInfinitive,
+        kSuffix,
+        kPlural,
+        kEnding
+    };
     struct Entry {
-        std::string kind;     // clitic, inner, truncated, noun, prefix, suffix, plural, ending ...
+        std::string kind;  // clitic, inner, truncated, noun, prefix, suffix, plural, ending ...
+        // The same as a number: the look-up compares it for every entry of every word it tries, and the
+        // strings' compares cost 51 M of the 610 M instructions of nlp-it --format ipa over the first
+        // 200 KB of fortunes-it (callgrind).
+        Kind piece = Kind::kClitic;
         std::string text;     // the piece, lower case a-z
         std::string example;  // a word it serves, checked by a test
         // A suffix's stressed vowel, written accented in the data (ìno, étto, òtto): its place in `text`

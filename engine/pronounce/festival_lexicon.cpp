@@ -92,7 +92,9 @@ bool FestivalLexicon::open(const std::string& path) {
         return false;
     }
     const auto expected = static_cast<std::size_t>(st.st_size);
-    auto bytes = std::make_unique<char[]>(expected);
+    // Not zeroed first (make_unique would): read() fills every byte, and clearing 32 MB cost 32 M of the
+    // 610 M instructions of nlp-it --format ipa over the first 200 KB of fortunes-it (callgrind).
+    auto bytes = std::make_unique_for_overwrite<char[]>(expected);
     std::size_t got = 0;
     while (got < expected) {
         const ssize_t n = ::read(fd, bytes.get() + got, expected - got);
@@ -142,7 +144,6 @@ void FestivalLexicon::sample() {
     sampleStarts_.clear();
     sampleWords_.clear();
     sampleKeys_.clear();
-    regions_.reset();
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
         const std::size_t start = nextLine(at - 1);
         if (start >= sortedEnd_) break;
@@ -154,7 +155,6 @@ void FestivalLexicon::sample() {
         sampleWords_.emplace_back(festivalLineWord(line(start)));
         sampleKeys_.push_back(prefixKey(sampleWords_.back()));
     }
-    regions_ = std::make_unique<Region[]>(sampleStarts_.size() + 1);
     fingerprint_ = 0xCBF29CE484222325u;
     hashLine(fingerprint_, std::to_string(size_));
     hashLine(fingerprint_, line(0));
@@ -167,7 +167,8 @@ std::string_view FestivalLexicon::wordAt(std::size_t start) const {
     const char* from = data_ + start + 2;
     // A word never spans lines: the quote is looked for in this line only.
     const void* nl = std::memchr(from, '\n', size_ - start - 2);
-    const std::size_t rest = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
+    const std::size_t rest =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
     const void* quote = std::memchr(from, '"', rest);
     if (quote == nullptr) return {};
     return {from, static_cast<std::size_t>(static_cast<const char*>(quote) - from)};
@@ -213,26 +214,23 @@ void FestivalLexicon::findTail() {
     }
 }
 
-// The lines of one stretch between two samples, read straight through the first time a word falls there:
-// later look-ups there search the prefixes in memory and touch the file only at the line they want. Without
-// this the halvings, each a cache and TLB miss on the mapped file, cost the pipeline a quarter of its time.
-// Built on first use rather than at open, which would cost every start-up a pass over the whole file.
-const FestivalLexicon::Region& FestivalLexicon::region(std::size_t k, std::size_t lo, std::size_t hi) const {
-    Region& r = regions_[k];
-    if (r.built.load(std::memory_order_acquire)) return r;
-    std::lock_guard<std::mutex> lock(regionMutex_);
-    if (r.built.load(std::memory_order_relaxed)) return r;
-    // Filled aside: a failed allocation leaves the region unbuilt for the next caller, not half built.
-    std::vector<uint32_t> starts;
-    std::vector<uint64_t> keys;
-    for (std::size_t p = lo; p < hi; p = nextLine(p)) {
-        starts.push_back(static_cast<uint32_t>(p));
-        keys.push_back(prefixKey(wordAt(p)));
+// The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
+// bytes: the line around the middle byte is found by looking back for its start. The stretch is 32 KB of
+// memory already read, so this costs a dozen short scans and compares and needs no index: building one per
+// stretch on first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the
+// first 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
+std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
+    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not.
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
+        const std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
+        if (compareWords(wordAt(p), word) < 0)
+            lo = nextLine(p);
+        else
+            hi = p;
     }
-    r.starts = std::move(starts);
-    r.keys = std::move(keys);
-    r.built.store(true, std::memory_order_release);
-    return r;
+    return lo;
 }
 
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
@@ -247,15 +245,7 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
     while (k < sampleKeys_.size() && sampleKeys_[k] == key && compareWords(sampleWords_[k], word) < 0) ++k;
     if (k > 0) lo = sampleStarts_[k - 1];
     if (k < sampleStarts_.size()) hi = sampleStarts_[k];
-    if (size_ <= UINT32_MAX) {
-        const Region& r = region(k, lo, hi);
-        std::size_t i =
-            static_cast<std::size_t>(std::lower_bound(r.keys.begin(), r.keys.end(), key) - r.keys.begin());
-        while (i < r.keys.size() && r.keys[i] == key && compareWords(wordAt(r.starts[i]), word) < 0) ++i;
-        lo = i < r.starts.size() ? r.starts[i] : hi;
-    } else {
-        while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
-    }
+    lo = firstNotBelow(word, lo, hi);
     Entry entry;
     std::string_view w;
     for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {

@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <atomic>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,8 +52,7 @@ class FestivalLexicon {
         std::string_view syllables;  // "(((k a1) 1) ((s a) 0))"
     };
     // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none. It
-    // indexes the part of the file it searched as it goes, each part once whichever thread comes first, so
-    // one open lexicon serves any number of threads.
+    // changes nothing, so one open lexicon serves any number of threads.
     bool find(std::string_view word, std::vector<Entry>& out) const;
 
   private:
@@ -64,19 +61,11 @@ class FestivalLexicon {
     std::size_t nextLine(std::size_t start) const;
     void findTail();
     void sample();
-    struct Region {
-        std::atomic<bool> built{false};
-        std::vector<uint32_t> starts;  // line starts
-        std::vector<uint64_t> keys;    // the first eight bytes of each line's word
-    };
-    const Region& region(std::size_t k, std::size_t lo, std::size_t hi) const;
+    std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
     std::unique_ptr<char[]> bytes_;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    // Builds regions (not call_once: an exception thrown there unwinds through pthread_once, which aborts
-    // when memory is short).
-    mutable std::mutex regionMutex_;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
     // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
@@ -84,7 +73,6 @@ class FestivalLexicon {
     std::vector<std::size_t> sampleStarts_;
     std::vector<std::string> sampleWords_;
     std::vector<uint64_t> sampleKeys_;         // their first eight bytes
-    std::unique_ptr<Region[]> regions_;        // built lazily
     std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;
