@@ -102,6 +102,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                    "The input's encoding: utf-8 (the default), latin1 (ISO-8859-1) or cp1252 (Windows-1252)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"utf-8", "latin1", "cp1252"}));
+    app.add_option("--foreign", o.foreign,
+                   "Text in another language (a <lang>, or a word spelled as no Italian word and in no lexicon): "
+                   "read (by the Italian rules, the default), spell (letter by letter) or remove (its sentence, "
+                   "with --lines its record, left out); -v names the words")
+        ->type_name("POLICY")
+        ->check(CLI::IsMember({"read", "spell", "remove"}));
     app.add_flag("--citation", o.citation,
                  "Citation forms: every word keeps its dictionary stress (by default articles, prepositions, "
                  "conjunctions, clitic pronouns and non are unstressed, as in connected speech)");

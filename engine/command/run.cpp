@@ -61,6 +61,7 @@ nlp_it_frontend* open(const Options& o) {
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
     set("citation", o.citation ? "on" : "off");
+    set("foreign", o.foreign);
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;

@@ -13,26 +13,22 @@
 namespace pronounce {
 
 struct DerivedForms {
-    // The kinds of piece, as the data names them.
+    // The kinds of piece, as derived_forms.txt names and explains them.
     enum class Kind {
         kClitic,
         kInner,
         kTruncated,
+        kInfinitive,
         kNoun,
         kPrefix,
         kVerbal,
         kHost,
-        kInfinitive,
         kSuffix,
-        kPlural,
-        kEnding
+        kEnding,
+        kPlural
     };
     struct Entry {
-        std::string kind;  // clitic, inner, truncated, noun, prefix, suffix, plural, ending ...
-        // The same as a number: the look-up compares it for every entry of every word it tries, and the
-        // strings' compares cost 51 M of the 610 M instructions of nlp-it --format ipa over the first
-        // 200 KB of fortunes-it (callgrind).
-        Kind piece = Kind::kClitic;
+        Kind kind;
         std::string text;     // the piece, lower case a-z
         std::string example;  // a word it serves, checked by a test
         // A suffix's stressed vowel, written accented in the data (ìno, étto, òtto): its place in `text`
@@ -44,6 +40,8 @@ struct DerivedForms {
     std::vector<uint32_t> rejectedLines;
 };
 DerivedForms parseDerivedForms(std::string_view text);
+// The kind's name in the data file ("clitic", "inner" ...).
+std::string_view kindName(DerivedForms::Kind kind);
 const DerivedForms& builtinDerivedForms();
 
 // The letter of `word` (lower case a-z) that carries the stress in `transcription`, and whether a stressed e

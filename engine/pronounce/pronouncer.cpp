@@ -401,6 +401,7 @@ void collapseRepeats(std::u16string_view word, std::u16string& out) {
 
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     out.clear();
+    loanword_ = false;
     if (word.empty()) return Source::kNone;
     Source source = Source::kNone;
     if (settings_.systemLexicon && fromLexicons(word, out, source)) return source;
@@ -430,8 +431,10 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
             out, learned_.get()))
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
-    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get()))
+    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get())) {
+        loanword_ = true;
         return Source::kLoanword;
+    }
     // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
     if (settings_.rules && transcribeItalianLearned(word, out, learned_.get(), lexicon_->isOpen()) &&
         !out.empty()) {

@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml", "x"},
                   "",
                   1,
-                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids,segments}"},
         ErrorCase{"IdsWithoutVoiceConfig",
                   {"--format", "ids", "x"},
                   "",
@@ -516,7 +516,8 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
                               "<speak><s><lang xml:lang=\"en\">hello world.</lang></s><s>casa.</s>"
                               "<s><lang xml:lang=\"fr\">oui</lang></s></speak>");
     EXPECT_EQ(ipa.exitCode, 0) << ipa.err;
-    EXPECT_EQ(ipa.out, "\u02C8ka.sa \u2016\n");
+    // Text in another language is read as Italian: the test lexicon has none of its words.
+    EXPECT_EQ(ipa.out, "\u27E8hello\u27E9 \u27E8world\u27E9 \u2016\n\u02C8ka.sa \u2016\n\u27E8oui\u27E9 \u2016\n");
 }
 
 // A reader that stops early ends nlp-it by SIGPIPE, silently, as it ends cat; with SIGPIPE ignored the
