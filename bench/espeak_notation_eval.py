@@ -4,10 +4,10 @@
 Each line is phonemized by both (espeak-ng -v it -q --ipa, one call per line); the two word sequences are
 aligned on their words without stress marks (difflib), and the share of espeak-ng's words that nlp-it
 writes the same is printed with and without stress (espeak-ng's secondary stress ˌ is dropped first), with
-the commonest disagreements. The lines are every STEP-th non-empty line of the fortunes-it corpus unless
-files are given.
+the commonest disagreements. The lines are every STEP-th non-empty line of the fortunes-it corpus (from the
+OFFSET-th on) unless files are given.
 
-    bench/espeak_notation_eval.py [--nlp-it build/release/engine/nlp-it] [--lines 400] [FILE...]
+    bench/espeak_notation_eval.py [--nlp-it build/release/engine/nlp-it] [--lines 400] [--offset N] [FILE...]
 """
 
 import argparse
@@ -19,7 +19,7 @@ import subprocess
 import sys
 
 
-def corpus_lines(files, count):
+def corpus_lines(files, count, offset=0):
     if not files:
         files = sorted(f for f in glob.glob("/usr/share/games/fortunes/it/*") if "." not in os.path.basename(f))
     lines = []
@@ -27,7 +27,7 @@ def corpus_lines(files, count):
         with open(path, encoding="utf-8", errors="replace") as f:
             lines += [l.strip() for l in f if l.strip() and l.strip() != "%"]
     step = max(1, len(lines) // count)
-    return lines[::step][:count]
+    return lines[offset % step::step][:count]
 
 
 def ours(command, lines, extra):
@@ -76,11 +76,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--nlp-it", default="build/release/engine/nlp-it")
     parser.add_argument("--lines", type=int, default=400)
+    parser.add_argument("--offset", type=int, default=0,
+                        help="start the sample this many lines later (another sample of the same corpus)")
     parser.add_argument("--show", type=int, default=40, help="disagreements to list")
     parser.add_argument("--option", action="append", default=[], help="another option for nlp-it")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
-    lines = corpus_lines(args.files, args.lines)
+    lines = corpus_lines(args.files, args.lines, args.offset)
     total, same, same_unstressed, misses = compare(ours(args.nlp_it, lines, args.option), espeak(lines))
     print(f"{len(lines)} lines, {total} espeak-ng words")
     print(f"equal to espeak-ng's: {100.0 * same / total:.1f}% with stress, "

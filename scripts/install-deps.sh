@@ -2,12 +2,14 @@
 # Installs what a fresh Debian machine lacks to build and test the project.
 # Usage: scripts/install-deps.sh [--bench]   (--bench adds what the benchmarks compare against)
 set -eu
-# espeak-ng: the backend of phonemizer, which the Python tests compare phonemize() with.
+# espeak-ng: the backend of phonemizer, which the Python tests compare phonemize() with. festival and the
+# festvox-ita* voices: nlp-it --wav (festival-dev builds its plugin).
 packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 libicu-dev libxml2-dev libcli11-dev nlohmann-json3-dev fortunes-it festlex-ifd valgrind python3 python3-pytest
-python3-venv python3-setuptools python3-pip parallel espeak-ng"
+python3-venv python3-setuptools python3-pip parallel espeak-ng festival
+festival-dev festvox-itapc16k festvox-italp16k"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it"
+    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it sox"
 fi
 missing=""
 for p in $packages; do

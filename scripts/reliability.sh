@@ -7,7 +7,8 @@
 #   4. nlp-it (release) on hostile inputs at full size (a megabyte word, 10 MB of digits, a million
 #      comma-joined words, 300,000 words joined by each of several Unicode separators): exit 0, every word
 #      in the output, peak memory within ten times that of the same number of bytes of the fortunes, and
-#      growing by at most 16 bytes per input byte above nlp-it's own footprint.
+#      growing by at most 16 bytes per input byte above nlp-it's own footprint;
+#   5. 10 MB of random mixes through the C API's stream, nlp-it's file and pipe, and --jobs 1/2/7: the same bytes.
 # Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
 # The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
 set -eu
@@ -222,6 +223,19 @@ PY
     fi
 else
     fail "release build"
+fi
+
+# ---- 5. cuts ---------------------------------------------------------------------------------------------
+echo "== reliability: 10 MB of random mixes, the same bytes however they are cut or shared out (release)"
+if quiet cuts-build cmake --build "$release_dir" --target reliability_cuts_test nlp-it NLP_IT; then
+    if NLP_IT_CUTS_BYTES=10000000 "$release_dir/tests/reliability/reliability_cuts_test" >"$work/cuts.log" 2>&1; then
+        echo "  $(grep 'bytes of mixes compared' "$work/cuts.log")"
+    else
+        grep -v '^\[' "$work/cuts.log" | tail -n 40
+        fail "cuts"
+    fi
+else
+    fail "cuts build"
 fi
 
 if [ -n "$failed" ]; then

@@ -14,6 +14,8 @@ namespace {
 
 // Paragraphs are gathered into jobs of about this many bytes (a longer paragraph is a job of its own).
 constexpr std::size_t kJobBytes = 1 << 16;
+// A paragraph longer than this is not held whole for a job: it goes through one stream.
+constexpr std::size_t kMaxJobBytes = 1 << 22;
 
 // A JSON document's sentences follow this; the command joins the documents of its jobs there.
 constexpr std::string_view kSentencesHead = "\"sentences\":[";
@@ -44,14 +46,20 @@ class ParagraphJobs {
 
     void run(std::size_t jobs) {
         begin();
-        runInOrder<Job>(
-            jobs, [&] { return next(); },
-            [&](Job& j) {
-                nlp_it_format f = format_;
-                f.ssml = j.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
-                j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
-            },
-            [&](Job& j) { emit(j); });
+        for (;;) {
+            serialNext_ = false;
+            runInOrder<Job>(
+                jobs, [&] { return next(); },
+                [&](Job& j) {
+                    nlp_it_format f = format_;
+                    f.ssml = j.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
+                    j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
+                },
+                [&](Job& j) { emit(j); });
+            if (!serialNext_) break;
+            // The jobs before are all out: the stretch without a blank line goes through one stream.
+            serialStretch();
+        }
         end();
     }
 
@@ -76,11 +84,24 @@ class ParagraphJobs {
                 pending_.clear();
                 break;
             }
-            const std::size_t cut = paragraphCut(pending_, std::min(pending_.size(), kJobBytes));
+            // Looked for from where the last look stopped (the white space at the end may still grow into
+            // a blank line): each byte is scanned once, however long the paragraph.
+            const std::size_t cut = paragraphCut(pending_, std::max(std::min(pending_.size(), kJobBytes), scanFrom_));
             if (cut != std::string::npos) {
                 job->text = pending_.substr(0, cut);
                 pending_.erase(0, cut);
+                scanFrom_ = 0;
                 break;
+            }
+            std::size_t k = pending_.size();
+            while (k > 0 && white(pending_[k - 1])) --k;
+            scanFrom_ = k;
+            if (pending_.size() >= kMaxJobBytes && !ended_) {
+                // No blank line for this long: the rest of the paragraph goes through one stream, in bounded
+                // memory, once the jobs before it are out.
+                serialNext_ = true;
+                scanFrom_ = 0;
+                return nullptr;
             }
             if (ended_ || !input_.read(pending_)) {
                 ended_ = true;
@@ -131,6 +152,15 @@ class ParagraphJobs {
 
     void emit(Job& j) {
         if (!j.result) throw EngineError(kExitFailure, "out of memory");
+        if (j.status == NLP_IT_ERROR_INPUT && !j.ssml) {
+            // A call that fails gives no output; one stream prints the sentences before the error, and so
+            // does the job's text through a stream of its own.
+            std::string error = nlp_it_result_error(j.result);
+            relocate(error, j);
+            streamed(j.text, nullptr);
+            out_.flush();
+            throw EngineError(kExitInput, error);
+        }
         printMessages(nlp_it_result_messages(j.result));
         if (j.status != NLP_IT_OK) {
             std::string error = nlp_it_result_error(j.result);
@@ -160,9 +190,139 @@ class ParagraphJobs {
         sentences_ += nlp_it_result_sentence_count(j.result);
     }
 
+    // A paragraph longer than kMaxJobBytes: pending_ and the input up to the next blank line, fed to one
+    // stream whose output is joined as a job's is.
+    void serialStretch() {
+        if (first_ && pending_.starts_with("\xEF\xBB\xBF")) {
+            pending_.erase(0, 3);
+            consumed_ += 3;
+        }
+        first_ = false;
+        Job where;
+        where.firstByte = consumed_;
+        where.firstLine = line_;
+        std::string window = std::move(pending_);
+        pending_.clear();
+        StreamJoin join(*this);
+        auto feed = [&](std::string_view bytes) {
+            consumed_ += bytes.size();
+            line_ += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+            if (nlp_it_stream_feed(join.stream, bytes.data(), bytes.size()) != NLP_IT_OK) join.fail(where);
+        };
+        for (;;) {
+            const std::size_t cut = paragraphCut(window, 0);
+            if (cut != std::string::npos) {
+                feed(std::string_view(window).substr(0, cut));
+                pending_ = window.substr(cut);
+                break;
+            }
+            // Everything up to the white space at the end is fed; that white space may become a blank line.
+            std::size_t k = window.size();
+            while (k > 0 && white(window[k - 1])) --k;
+            feed(std::string_view(window).substr(0, k));
+            window.erase(0, k);
+            if (ended_ || !input_.read(window)) {
+                ended_ = true;
+                feed(window);
+                break;
+            }
+        }
+        join.finish(where);
+    }
+
+    // Runs `text` through a stream, its output joined as a job's; an input error ends it quietly (the
+    // caller reports it).
+    void streamed(const std::string& text, const Job* where) {
+        StreamJoin join(*this);
+        if (nlp_it_stream_feed(join.stream, text.data(), text.size()) != NLP_IT_OK ||
+            nlp_it_stream_finish(join.stream) != NLP_IT_OK) {
+            if (where) join.fail(*where);
+            join.flushHeld();
+            return;
+        }
+        join.finish(Job());
+    }
+
+    // A stream whose output goes out as a job's would: the tree's sentences renumbered, the JSON document's
+    // head and tail left out and its sentences joined by commas to those before.
+    struct StreamJoin {
+        explicit StreamJoin(ParagraphJobs& p) : owner(p) {
+            nlp_it_format f = p.format_;
+            f.ssml = NLP_IT_INPUT_TEXT;
+            stream = nlp_it_stream_open(p.fe_, &f, &StreamJoin::write, &StreamJoin::message, this);
+            if (!stream) throw EngineError(kExitFailure, "out of memory");
+        }
+        ~StreamJoin() { nlp_it_stream_close(stream); }
+        StreamJoin(const StreamJoin&) = delete;
+        StreamJoin& operator=(const StreamJoin&) = delete;
+
+        static int write(void* context, const char* bytes, size_t length) {
+            try {
+                static_cast<StreamJoin*>(context)->take(std::string_view(bytes, length));
+                return 0;
+            } catch (...) {
+                return 1;
+            }
+        }
+        static void message(void*, const char* text) { printMessages(text); }
+
+        void take(std::string_view text) {
+            if (owner.output_ == "tree") {
+                // The stream writes whole sentences, so whole lines.
+                owner.renumber(text, &counted);
+            } else if (owner.output_ == "json") {
+                held += text;
+                if (!headGone) {
+                    const std::size_t at = held.find(kSentencesHead);
+                    if (at == std::string::npos) return;
+                    held.erase(0, at + kSentencesHead.size());
+                    headGone = true;
+                }
+                // The document's tail is held back until the stream ends.
+                if (held.size() > 4) {
+                    const std::string_view out = std::string_view(held).substr(0, held.size() - 4);
+                    if (!wrote && owner.sentences_ + counted > 0) owner.out_.write(",");
+                    owner.out_.write(out);
+                    wrote = true;
+                    counted += 1;
+                    held.erase(0, held.size() - 4);
+                }
+            } else {
+                owner.out_.write(text);
+            }
+        }
+        void flushHeld() {
+            if (owner.output_ == "json" && headGone && held.size() > 4 && !held.ends_with("\n]}\n")) {
+                if (!wrote && owner.sentences_ + counted > 0) owner.out_.write(",");
+                owner.out_.write(held);
+                counted += 1;
+                held.clear();
+            }
+        }
+        void finish(const Job& where) {
+            if (nlp_it_stream_finish(stream) != NLP_IT_OK) fail(where);
+            owner.sentences_ += counted;
+        }
+        [[noreturn]] void fail(const Job& where) {
+            std::string error = nlp_it_stream_error(stream);
+            const nlp_it_status status = nlp_it_stream_finish(stream);
+            flushHeld();
+            owner.relocate(error, where);
+            owner.out_.flush();
+            throw EngineError(static_cast<ExitCode>(status == NLP_IT_OK ? NLP_IT_ERROR_FAILURE : status), error);
+        }
+
+        ParagraphJobs& owner;
+        nlp_it_stream* stream = nullptr;
+        std::string held;
+        bool headGone = false;
+        bool wrote = false;
+        std::size_t counted = 0;  // sentences written (tree), or 1 once any JSON sentence was
+    };
+
     // "sentence K" at the start of a line is the K-th of its paragraph job: it follows on from the jobs
     // before.
-    void renumber(std::string_view text) {
+    void renumber(std::string_view text, std::size_t* counted = nullptr) {
         constexpr std::string_view mark = "sentence ";
         std::size_t start = 0;
         std::string line;
@@ -176,6 +336,7 @@ class ParagraphJobs {
                 while (k < l.size() && l[k] >= '0' && l[k] <= '9')
                     number = number * 10 + static_cast<std::size_t>(l[k++] - '0');
                 line = std::string(mark) + std::to_string(number + sentences_);
+                if (counted) *counted = number;
                 line.append(l.substr(k));
                 out_.write(line);
             } else {
@@ -212,6 +373,8 @@ class ParagraphJobs {
     std::size_t consumed_ = 0;
     std::size_t line_ = 1;
     std::size_t sentences_ = 0;
+    std::size_t scanFrom_ = 0;  // pending_ before it holds no paragraph cut
+    bool serialNext_ = false;   // the last next() stopped at a paragraph beyond kMaxJobBytes
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ nlp_it_frontend* open(const Options& o) {
     set("typography", o.raw ? "off" : "on");
     set("verbose", o.verbose ? "on" : "off");
     set("citation", o.citation ? "on" : "off");
+    set("foreign", o.foreign);
     nlp_it_frontend* fe = nlp_it_open(config);
     if (!fe) throw EngineError(kExitFailure, "out of memory");
     return fe;
@@ -152,6 +153,11 @@ int runCommandLine(const Options& o) {
     if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
         throw EngineError(kExitUsage,
                           "--voice-config is for --format ids (or the IDs of --lines --format json)");
+    // The notation is the IPA line's: the other formats show the tree's own phone names.
+    const bool ipaLine = o.format == "ipa" || o.format == "ids" || (r.lines && o.format == "json");
+    if (!o.notation.empty() && !ipaLine)
+        throw EngineError(kExitUsage, "--notation is for --format ipa or ids (or --lines --format json), not " +
+                                          o.format);
     const bool espeak = o.notation == "espeak" || (o.notation.empty() && !o.voiceConfig.empty());
     if ((o.tie || o.syllables) && !espeak)
         throw EngineError(kExitUsage,

@@ -31,7 +31,8 @@ void runSpeech(nlp_it_frontend* fe, const Options& o, InputReader& input) {
     speech.voice = o.speech.voice.c_str();
     speech.rate = o.speech.rate;
     speech.pitch = o.speech.pitch;
-    speech.ssml = o.ssml ? 1 : -1;
+    // A document is SSML when it says so at its start, as for the other formats.
+    speech.ssml = o.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_DETECT;
     speech.source = input.name().c_str();
 
     WavWriter out(o.speech.wav);

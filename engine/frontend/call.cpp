@@ -4,13 +4,34 @@
 #include <cstdlib>
 
 #include "errors.h"
+#include "speech/segments_writer.h"
 
 namespace frontend {
+
+namespace {
+
+// --format segments: what the speech stage would hand the synthesizer.
+class SegmentsWriter : public engine::Writer {
+  public:
+    void sentence(Item* root, std::string& out) override {
+        const std::string lines = speech::sentenceSegments(root, count_ + 1);
+        if (lines.empty()) return;
+        ++count_;
+        out += lines;
+    }
+
+  private:
+    int count_ = 0;
+};
+
+}  // namespace
 
 SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& format, Worker& worker,
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
+      reporter_(worker.reporter),
+      foreign_(frontend->config.foreign),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
       wantWords_(format.words != 0) {
     static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
@@ -33,6 +54,10 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
     }
     // The engine's IPA writer knows nlp-it's notation only; the renderer writes the others.
     if (name && options.notation != Notation::NlpIt && std::string_view(name) == "ipa") name = nullptr;
+    if (name && std::string_view(name) == "segments") {
+        writer_ = std::make_unique<SegmentsWriter>();
+        name = nullptr;
+    }
     if (name) {
         const engine::OutputFormat* table = engine::findOutputFormat(name);
         if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);
@@ -98,6 +123,7 @@ void SentenceRunner::sentence(Item* root) {
         throw engine::EngineError(engine::kExitFailure, why.empty()
                                                             ? "out of memory while looking up a pronunciation"
                                                             : "looking up a pronunciation failed: " + why);
+    if (foreignText(root)) return;
     if (visit) return visit(root);
     if (writer_) writer_->sentence(root, output);
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
@@ -111,7 +137,39 @@ void SentenceRunner::sentence(Item* root) {
         }
         if (keepLines) lines.push_back(std::move(line));
     }
+    host_.takeForeignWords();  // the words' transcriptions asked again while rendering
     if (drain && output.size() >= (1 << 16)) drain();
+}
+
+bool SentenceRunner::foreignText(Item* root) {
+    std::vector<std::u16string> looked = host_.takeForeignWords(), words;
+    const char16_t* lang = item_feat_wstring(root, "foreign");
+    if (lang) {
+        // The words of the elements in another language, whatever read them.
+        const char16_t* word = WordTagName();
+        for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
+            bool inside = false;
+            for (Item* up = item_parent(w); up && up != root && !inside; up = item_parent(up))
+                inside = item_feat_present(up, "foreign") != 0;
+            const char16_t* name = item_feat_wstring(w, "name");
+            if (inside && name && std::find(words.begin(), words.end(), name) == words.end())
+                words.emplace_back(name);
+        }
+    }
+    for (std::u16string& w : looked)
+        if (std::find(words.begin(), words.end(), w) == words.end()) words.push_back(std::move(w));
+    if (words.empty() && !lang) return false;
+    std::string names;
+    for (const std::u16string& w : words) names += (names.empty() ? "\"" : ", \"") + engine::toUtf8(w) + "\"";
+    const char* done = foreign_ == engine::ForeignPolicy::kRemove  ? "the sentence left out"
+                       : foreign_ == engine::ForeignPolicy::kSpell ? "spelled"
+                                                                   : "read as Italian";
+    reporter_.note("text in another language" + (lang ? " (" + engine::toUtf8(lang) + ")" : std::string()) +
+                   ", " + done + ": " + names);
+    if (foreign_ != engine::ForeignPolicy::kRemove) return false;
+    removed = true;
+    host_.takeForeignWords();
+    return true;
 }
 
 std::string utf8Message(const std::string& source, std::string_view input, std::size_t offset,

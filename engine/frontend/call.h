@@ -40,10 +40,13 @@ class SentenceRunner : public engine::SentenceSink {
     std::function<void(Item*)> visit;
     std::size_t sentences = 0;
     bool keepLines = false;
+    bool removed = false;  // a sentence with text in another language was left out (policy remove)
 
   private:
     // The line's phoneme IDs appended to `ids_`; a phoneme the map lacks is an error naming the word.
     void checkIds(const std::string& line);
+    // Names the sentence's text in another language (-v); true when the policy leaves the sentence out.
+    bool foreignText(Item* root);
 
     LangProcessor* processor_;
     const engine::PhonemeIdMap* phonemeMap_ = nullptr;
@@ -51,6 +54,8 @@ class SentenceRunner : public engine::SentenceSink {
     bool espeak_ = false;
     std::vector<int64_t> ids_;
     engine::HostServices& host_;
+    const engine::Reporter& reporter_;
+    engine::ForeignPolicy foreign_;
     bool wordsOnly_;
     bool wantWords_;
     std::unique_ptr<engine::Writer> writer_;

@@ -2,7 +2,7 @@
 // give the same hash whatever the build. FNV-1a over 64 bits of a sequence of pieces, each its bytes and a
 // zero byte:
 //   "nlp-it <version>", "typography" or "raw", "normalizer" or "no normalizer", "rules" or "no rules",
-//   "citation forms" or "function words unstressed", each embedded data file of the manifest
+//   "citation forms" or "function words unstressed", "foreign read", "foreign spell" or "foreign remove", each embedded data file of the manifest
 //   (engine/data_manifest.cmake) in its order, its path then its text (the normalizer's, under
 //   normalize/, only with the normalizer), "learned_rules" and their text as read at open ("none" without
 //   them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system lexicon off", then for
@@ -45,6 +45,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
     h.piece(c.normalize ? "normalizer" : "no normalizer");
     h.piece(c.rules ? "rules" : "no rules");
     h.piece(c.citation ? "citation forms" : "function words unstressed");
+    h.piece(std::string("foreign ") + engine::foreignPolicyName(c.foreign));
     for (const engine::DataFile& f : engine::dataFiles()) {
         if (!c.normalize && f.path.starts_with("normalize/")) continue;
         h.piece(f.path);

@@ -95,6 +95,7 @@ Worker::Worker(nlp_it_frontend* frontend)
               return frontend->lexicon.find(folded) != nullptr || pronouncer.knows(folded);
           })) {
     host.setCitationForms(frontend->config.citation);
+    host.setForeignPolicy(frontend->config.foreign);
     if (frontend->config.verbose)
         host.onLookup([this](std::u16string_view word, const char* source) {
             // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) on "..." + std::string&& here.

@@ -34,6 +34,7 @@ struct nlp_it_config {
     bool raw = false;
     bool verbose = false;
     bool citation = false;  // every word keeps its dictionary stress, function words too
+    engine::ForeignPolicy foreign = engine::ForeignPolicy::kRead;
     std::string synthesizer;  // the speech plugin; empty: the standard places
 };
 

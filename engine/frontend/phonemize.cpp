@@ -68,6 +68,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
             builder.setNormalizer(worker.normalizer.get());
+            builder.setForeignPolicy(fe->config.foreign);
             runner.begin();
             if (ssml)
                 engine::feedSsml(builder, doc);
@@ -77,6 +78,14 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             runner.end();
         }
         const RenderOptions options = renderOptions(format);
+        // Text in another language under the remove policy takes the whole record with it, as phonemizer's
+        // remove-utterance does.
+        if (runner.removed) {
+            runner.lines.clear();
+            runner.output.clear();
+            runner.words.clear();
+            runner.sentences = 0;
+        }
         for (const std::string& line : runner.lines) {
             if (line.empty()) continue;
             if (!r.ipa.empty()) r.ipa += options.wordSeparator;
@@ -245,7 +254,11 @@ nlp_it_status nlp_it_result_word(const nlp_it_result* result, size_t index, nlp_
 
 void nlp_it_speech_init(nlp_it_speech* speech) {
     if (!speech) return;
-    *speech = nlp_it_speech{"pc", 1.0, 1.0, -1, "the input"};
+    *speech = nlp_it_speech{sizeof(nlp_it_speech), "pc", 1.0, 1.0, NLP_IT_INPUT_TEXT, "the input"};
+}
+
+size_t nlp_it_speech_size(void) {
+    return sizeof(nlp_it_speech);
 }
 
 nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length, const nlp_it_speech* speech,
@@ -256,6 +269,11 @@ nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t l
     nlp_it_result& r = **result;
     if (!frontend || (!text && length > 0)) {
         frontend::fail(r, NLP_IT_ERROR_ARGUMENT, "no front end or no text");
+        return r.status;
+    }
+    if (speech && speech->size != sizeof(nlp_it_speech)) {
+        frontend::fail(r, NLP_IT_ERROR_ARGUMENT,
+                       "the nlp_it_speech is of another version of this library (set it with nlp_it_speech_init)");
         return r.status;
     }
     nlp_it_speech fallback;

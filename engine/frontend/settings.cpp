@@ -50,6 +50,14 @@ const Setting kSettings[] = {
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.verbose); }},
     {"citation", "on or off: every word keeps its dictionary stress, function words too (default off)",
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.citation); }},
+    {"foreign", "read, spell or remove: text in another language read by the Italian rules, spelled, or its "
+                "sentence (its record) left out (default read)",
+     [](nlp_it_config& c, const std::string& v) {
+         const auto policy = engine::foreignPolicyNamed(v);
+         if (!policy) return NLP_IT_ERROR_ARGUMENT;
+         c.foreign = *policy;
+         return NLP_IT_OK;
+     }},
     {"synthesizer", "the path of the speech plugin libnlp_it_festival.so (default: beside this library)",
      [](nlp_it_config& c, const std::string& v) {
          c.synthesizer = v;

@@ -76,7 +76,8 @@ void speakText(nlp_it_frontend* fe, std::string_view input, const nlp_it_speech&
     std::u16string text;
     if (auto err = engine::decodeUtf8(input, text))
         throw engine::EngineError(engine::kExitInput, utf8Message(source, input, err->offset, err->reason));
-    const bool ssml = options.ssml == 1 || (options.ssml < 0 && engine::looksLikeSsml(input));
+    const bool ssml = options.ssml == NLP_IT_INPUT_SSML ||
+                      (options.ssml == NLP_IT_INPUT_DETECT && engine::looksLikeSsml(input));
     engine::SsmlDocument doc;
     if (ssml) {
         doc = engine::parseSsml(input);
@@ -93,6 +94,7 @@ void speakText(nlp_it_frontend* fe, std::string_view input, const nlp_it_speech&
     engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), worker.reporter, runner,
                                 fe->config.raw);
     builder.setNormalizer(worker.normalizer.get());
+    builder.setForeignPolicy(fe->config.foreign);
     if (ssml)
         engine::feedSsml(builder, doc);
     else

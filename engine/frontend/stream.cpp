@@ -250,6 +250,7 @@ nlp_it_stream* nlp_it_stream_open(nlp_it_frontend* frontend, const nlp_it_format
                                                            frontend->module->converter(), *s->reporter,
                                                            *s->runner, frontend->config.raw);
         s->builder->setNormalizer(s->lease->worker().normalizer.get());
+        s->builder->setForeignPolicy(frontend->config.foreign);
         s->runner->begin();
     } catch (...) {
         // An unknown output name, say: the stream reports it, as the one-shot call does.

@@ -15,8 +15,7 @@ struct Phone {
 };
 
 bool isVowel(std::string_view p) {
-    return p.size() == 1 && (p[0] == 'a' || p[0] == 'e' || p[0] == 'i' || p[0] == 'o' || p[0] == 'u' ||
-                             p[0] == 'E' || p[0] == 'O');
+    return isVowelPhone(p);
 }
 
 Phone readPhone(std::string_view text, bool opens) {

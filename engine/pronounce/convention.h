@@ -20,4 +20,9 @@ bool festivalToLookup(std::string_view syllables, std::string& out);
 // A transcription in the lookup format brought under the convention, in place.
 void applyConvention(std::string& transcription);
 
+// A vowel among the phone keys (a e i o u E O), without its stress digit.
+inline bool isVowelPhone(std::string_view phone) {
+    return phone.size() == 1 && std::string_view("aeiouEO").find(phone[0]) != std::string_view::npos;
+}
+
 }  // namespace pronounce

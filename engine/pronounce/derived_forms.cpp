@@ -61,6 +61,25 @@ bool takeAccent(DerivedForms::Entry& e) {
 
 }  // namespace
 
+namespace {
+
+using Kind = DerivedForms::Kind;
+
+constexpr std::pair<std::string_view, Kind> kKinds[] = {
+    {"clitic", Kind::kClitic},         {"inner", Kind::kInner},   {"truncated", Kind::kTruncated},
+    {"infinitive", Kind::kInfinitive}, {"noun", Kind::kNoun},     {"prefix", Kind::kPrefix},
+    {"verbal", Kind::kVerbal},         {"host", Kind::kHost},     {"suffix", Kind::kSuffix},
+    {"ending", Kind::kEnding},         {"plural", Kind::kPlural}, {"outer", Kind::kOuter},
+};
+
+}  // namespace
+
+std::string_view kindName(DerivedForms::Kind kind) {
+    for (const auto& [name, k] : kKinds)
+        if (k == kind) return name;
+    return {};
+}
+
 DerivedForms parseDerivedForms(std::string_view text) {
     DerivedForms f;
     DataLines lines(text);
@@ -73,14 +92,14 @@ DerivedForms parseDerivedForms(std::string_view text) {
             f.rejectedLines.push_back(lineNo);
             continue;
         }
-        e.kind = line.substr(0, a);
+        const std::string_view kind = line.substr(0, a);
         e.text = line.substr(a + 1, b - a - 1);
         e.example = line.substr(b + 1);
-        const bool known = e.kind == "clitic" || e.kind == "inner" || e.kind == "truncated" ||
-                           e.kind == "noun" || e.kind == "prefix" || e.kind == "verbal" || e.kind == "host" ||
-                           e.kind == "infinitive" || e.kind == "suffix" || e.kind == "plural" ||
-                           e.kind == "ending";
-        if (!known || (e.kind == "suffix" && !takeAccent(e)) || !plainLetters(e.text) || e.example.empty()) {
+        const auto known = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                        [&](const auto& k) { return k.first == kind; });
+        if (known != std::end(kKinds)) e.kind = known->second;
+        if (known == std::end(kKinds) || (e.kind == Kind::kSuffix && !takeAccent(e)) ||
+            !plainLetters(e.text) || e.example.empty()) {
             f.rejectedLines.push_back(lineNo);
             continue;
         }
@@ -178,6 +197,204 @@ bool stressedLetter(std::string_view word, std::string_view t, std::size_t& lett
     return false;
 }
 
+namespace {
+
+// The ways a word may derive from a base the lexicons have, tried in turn by transcribeDerived; each finds
+// the stressed letter of `word` (and whether an e or o there is open) or fails.
+class DerivedSearch {
+  public:
+    DerivedSearch(const std::string& word, bool apostrophe, const DerivedForms& forms,
+                  const BaseLookup& lookup, const LearnedTables* learned)
+        : word_(word), apostrophe_(apostrophe), forms_(forms), lookup_(lookup), learned_(learned) {}
+
+    std::size_t letter = 0;
+    bool open = false;
+
+    // A truncated verb form (aver, vuol, dev'), a word of one syllable (buon, qual, gran), or a word whose
+    // full form has one of the "noun" endings (nessun, signor): other words ending so are mostly foreign
+    // (casual, personal, version).
+    bool truncated() {
+        const char last = word_.back();
+        if (!(apostrophe_ || last == 'l' || last == 'n' || last == 'r')) return false;
+        std::size_t groups = 0;
+        for (std::size_t k = 0; k < word_.size(); ++k)
+            groups += isVowel(word_[k]) && (k == 0 || !isVowel(word_[k - 1]));
+        for (const auto& e : forms_.entries) {
+            if (e.kind != Kind::kTruncated) continue;
+            const std::string base = word_ + e.text;
+            bool nounEnding = groups <= 1;
+            for (const auto& n : forms_.entries)
+                nounEnding = nounEnding || (n.kind == Kind::kNoun && base.ends_with(n.text));
+            // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra,
+            // not the verb àncora), before any verb.
+            if ((nounEnding && tryBase(base, 0, word_.size())) ||
+                tryBase(base, 0, word_.size(), BaseKind::kVerb) ||
+                (infinitive(word_) && byRules(base, word_.size())))
+                return true;
+        }
+        return false;
+    }
+
+    // A verb with clitics after it: on the first pass its base from the lexicons, on the second a base no
+    // lexicon holds that the rules read.
+    bool withClitics(int pass) {
+        for (const auto& c : forms_.entries) {
+            if (c.kind != Kind::kClitic || word_.size() <= c.text.size() + 1 || !word_.ends_with(c.text))
+                continue;
+            const std::string rest = word_.substr(0, word_.size() - c.text.size());
+            for (const auto& [b, removedFirst] : cliticBases(c.text, rest)) {
+                if (b.size() < 2) continue;
+                // Clitics follow an infinitive (pensar-), gerund (-ndo), imperative (-a, -i, -e, -ate),
+                // -iamo or a past participle (svolto-si); a base in -o is none of those but a gerund, -iamo
+                // or a participle (bacone is no baco-ne).
+                const bool inO = b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo");
+                const BaseKind kind = inO              ? BaseKind::kParticiple
+                                      : c.text == "si" ? BaseKind::kImpersonal
+                                                       : BaseKind::kCliticHost;
+                const std::size_t keep = std::min(b.size(), rest.size());
+                if (pass == 1) {
+                    if (byRules(b, keep)) return true;
+                    continue;
+                }
+                if (host(b)) {
+                    if (tryBase(b, 0, keep)) return true;
+                    continue;
+                }
+                // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
+                if (b.size() >= 3 && b.size() <= 4 && b.back() == removedFirst &&
+                    b[b.size() - 2] != removedFirst &&
+                    tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, BaseKind::kCliticHost))
+                    return true;
+                if (!isVowel(b.back()) && b.back() != 'r') continue;
+                if (tryBase(b, 0, keep, kind)) return true;
+            }
+        }
+        return false;
+    }
+
+    // A prefix before a word the lexicon has (anti-crimine).
+    bool prefixed() {
+        for (const auto& p : forms_.entries)
+            if (p.kind == Kind::kPrefix && word_.size() >= p.text.size() + 4 && word_.starts_with(p.text) &&
+                tryBase(std::string_view(word_).substr(p.text.size()), p.text.size(), word_.size()))
+                return true;
+        return false;
+    }
+
+    // A stressed suffix after the stem of a noun or adjective (pied-ini: piede, aggegg-ino: aggeggio,
+    // poch-ino: poco, the h keeping the c hard): the suffix's vowel, as the data writes it.
+    bool suffixed() {
+        for (const auto& s : forms_.entries) {
+            if (s.kind != Kind::kSuffix || !word_.ends_with(s.text)) continue;
+            const std::string stem = word_.substr(0, word_.size() - s.text.size());
+            if (stem.size() < 2 || !hasVowel(stem)) continue;
+            for (const auto& b : endings(stem)) {
+                const std::u16string b16(b.begin(), b.end());
+                if (!lookup_(b16, BaseKind::kNounOrAdjective, t_)) continue;
+                letter = stem.size() + s.stress;
+                open = s.open;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A third person plural whose noun the lexicon has (arrest-ano: arresto, tagli-ano: taglio): the noun's
+    // stress, when it falls in the stem.
+    bool plural() {
+        for (const auto& p : forms_.entries) {
+            if (p.kind != Kind::kPlural || !word_.ends_with(p.text)) continue;
+            const std::string stem = word_.substr(0, word_.size() - p.text.size());
+            if (stem.size() < 2 || !hasVowel(stem)) continue;
+            for (const auto& b : endings(stem))
+                if (tryBase(b, 0, stem.size(), BaseKind::kCommonNounOrAdjective)) return true;
+        }
+        return false;
+    }
+
+  private:
+    // The stress of `base`, found in the lexicons, at a letter that the word keeps (offset by `shift`).
+    bool tryBase(std::string_view base, std::size_t shift, std::size_t keep, BaseKind kind = BaseKind::kAny) {
+        const std::u16string b(base.begin(), base.end());
+        if (!lookup_(b, kind, t_) || !stressedLetter(base, t_, letter, open)) return false;
+        letter += shift;
+        return letter < keep;
+    }
+
+    // A base no lexicon holds whose ending makes it a verb form (trovando-si, svegliate-vi; trovar:
+    // trovare), read by the rules.
+    bool byRules(std::string_view base, std::size_t keep) {
+        bool verbal = false;
+        for (const auto& e : forms_.entries)
+            verbal = verbal ||
+                     (e.kind == Kind::kVerbal && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+        std::u16string b(base.begin(), base.end());
+        if (!verbal || !transcribeItalianLearned(b, t_, learned_) || t_.empty()) return false;
+        applyConvention(t_);
+        return stressedLetter(base, t_, letter, open) && letter < keep;
+    }
+
+    // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
+    bool infinitive(std::string_view w) const {
+        return std::any_of(forms_.entries.begin(), forms_.entries.end(), [&](const auto& e) {
+            return e.kind == Kind::kInfinitive && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
+                   !isVowel(w[w.size() - e.text.size() - 1]);
+        });
+    }
+
+    // A word other than a verb that takes clitics (ecco-mi).
+    bool host(std::string_view base) const {
+        return std::any_of(forms_.entries.begin(), forms_.entries.end(),
+                           [&](const auto& e) { return e.kind == Kind::kHost && e.text == base; });
+    }
+
+    // The bases a word with the clitic `clitic` and `rest` before it may have, each with the first letter of
+    // what was taken off: the verb itself first (mandate-lo), then its infinitive without the final e
+    // (pensar-lo), then without a clitic before this one (portandoglie-lo: portando; sbarazzarme-ne:
+    // sbarazzare), which only the "outer" clitics follow.
+    std::vector<std::pair<std::string, char>> cliticBases(const std::string& clitic,
+                                                          const std::string& rest) const {
+        std::vector<std::pair<std::string, char>> bases = {{rest, clitic[0]}, {rest + "e", clitic[0]}};
+        const bool second = std::any_of(forms_.entries.begin(), forms_.entries.end(), [&](const auto& e) {
+            return e.kind == Kind::kOuter && e.text == clitic;
+        });
+        for (const auto& i : forms_.entries) {
+            if (second && i.kind == Kind::kInner && rest.size() > i.text.size() + 1 &&
+                rest.ends_with(i.text)) {
+                const std::string inner = rest.substr(0, rest.size() - i.text.size());
+                bases.emplace_back(inner, i.text[0]);
+                if (inner.back() == 'r') bases.emplace_back(inner + "e", i.text[0]);
+                break;
+            }
+        }
+        return bases;
+    }
+
+    // The noun or adjective forms of a stem: with each "ending", and with a or o after a hard ch or gh.
+    std::vector<std::string> endings(const std::string& stem) const {
+        std::vector<std::string> bases;
+        for (const auto& e : forms_.entries)
+            if (e.kind == Kind::kEnding) bases.push_back(stem + e.text);
+        if (stem.ends_with("ch") || stem.ends_with("gh")) {
+            const std::string hard = stem.substr(0, stem.size() - 1);
+            bases.push_back(hard + "a");
+            bases.push_back(hard + "o");
+        }
+        return bases;
+    }
+
+    static bool hasVowel(std::string_view s) { return std::any_of(s.begin(), s.end(), isVowel); }
+
+    const std::string& word_;
+    const bool apostrophe_;
+    const DerivedForms& forms_;
+    const BaseLookup& lookup_;
+    const LearnedTables* learned_;
+    std::string t_;  // the transcription of the base last looked up
+};
+
+}  // namespace
+
 bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, const BaseLookup& lookup,
                        std::string& out, const LearnedTables* learned) {
     std::string word;
@@ -191,159 +408,13 @@ bool transcribeDerived(std::u16string_view word16, const DerivedForms& forms, co
     // No Italian word has these letters: nothing to look up.
     if (word.find_first_of("jkwxy") != std::string::npos) return false;
 
-    std::string t;
-    std::size_t letter = 0;
-    bool open = false;
-    // The stress of `base`, found in the lexicons, at a letter that `word` keeps (offset by `shift`).
-    auto tryBase = [&](std::string_view base, std::size_t shift, std::size_t keep,
-                       BaseKind kind = BaseKind::kAny) {
-        const std::u16string b(base.begin(), base.end());
-        if (!lookup(b, kind, t) || !stressedLetter(base, t, letter, open)) return false;
-        letter += shift;
-        return letter < keep;
-    };
-    bool found = false;
-    const char last = word.back();
-    // A base no lexicon holds whose ending makes it a verb form (trovando-si, svegliate-vi; trovar: trovare),
-    // read by the rules.
-    auto byRules = [&](std::string_view base, std::size_t keep) {
-        bool verbal = false;
-        for (const auto& e : forms.entries)
-            verbal =
-                verbal || (e.kind == "verbal" && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
-        std::u16string b(base.begin(), base.end());
-        if (!verbal || !transcribeItalianLearned(b, t, learned) || t.empty()) return false;
-        applyConvention(t);
-        return stressedLetter(base, t, letter, open) && letter < keep;
-    };
-    // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
-    auto infinitive = [&](std::string_view w) {
-        return std::any_of(forms.entries.begin(), forms.entries.end(), [&](const auto& e) {
-            return e.kind == "infinitive" && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
-                   !isVowel(w[w.size() - e.text.size() - 1]);
-        });
-    };
-    // A truncated verb form (aver, vuol, dev'), a word of one syllable (buon, qual, gran), or a word whose
-    // full form has one of the "noun" endings (nessun, signor): other words ending so are mostly foreign
-    // (casual, personal, version).
-    std::size_t groups = 0;
-    for (std::size_t k = 0; k < word.size(); ++k)
-        groups += isVowel(word[k]) && (k == 0 || !isVowel(word[k - 1]));
-    for (const auto& e : forms.entries) {
-        if (found) break;
-        if (e.kind != "truncated" || !(apostrophe || last == 'l' || last == 'n' || last == 'r')) continue;
-        const std::string base = word + e.text;
-        bool nounEnding = groups <= 1;
-        for (const auto& n : forms.entries)
-            nounEnding = nounEnding || (n.kind == "noun" && base.ends_with(n.text));
-        // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra, not
-        // the verb àncora), before any verb.
-        found = (nounEnding && tryBase(base, 0, word.size())) ||
-                tryBase(base, 0, word.size(), BaseKind::kVerb) ||
-                (infinitive(word) && byRules(base, word.size()));
-    }
-    // Failing the lexicons' base, a word that takes clitics though no verb (ecco-mi).
-    auto host = [&](std::string_view base) {
-        return std::any_of(forms.entries.begin(), forms.entries.end(),
-                           [&](const auto& e) { return e.kind == "host" && e.text == base; });
-    };
-    for (int pass = 0; pass < 2 && !found && !apostrophe; ++pass) {
-        for (const auto& c : forms.entries) {
-            if (found) break;
-            if (c.kind != "clitic" || word.size() <= c.text.size() + 1 || !word.ends_with(c.text)) continue;
-            const std::string rest = word.substr(0, word.size() - c.text.size());
-            // The verb itself first (mandate-lo), then its infinitive without the final e (pensar-lo), then
-            // without a clitic before this one (portandoglie-lo: portando; sbarazzarme-ne: sbarazzare), which
-            // only lo, la, li, le, ne follow.
-            std::vector<std::pair<std::string, char>> bases = {{rest, c.text[0]}, {rest + "e", c.text[0]}};
-            const bool second =
-                c.text == "lo" || c.text == "la" || c.text == "li" || c.text == "le" || c.text == "ne";
-            for (const auto& i : forms.entries) {
-                if (second && i.kind == "inner" && rest.size() > i.text.size() + 1 &&
-                    rest.ends_with(i.text)) {
-                    const std::string inner = rest.substr(0, rest.size() - i.text.size());
-                    bases.emplace_back(inner, i.text[0]);
-                    if (inner.back() == 'r') bases.emplace_back(inner + "e", i.text[0]);
-                    break;
-                }
-            }
-            for (const auto& [b, removedFirst] : bases) {
-                if (found || b.size() < 2) continue;
-                // Clitics follow an infinitive (pensar-), gerund (-ndo), imperative (-a, -i, -e, -ate),
-                // -iamo or a past participle (svolto-si); a base in -o is none of those but a gerund, -iamo
-                // or a participle (bacone is no baco-ne).
-                const bool inO = b.back() == 'o' && !b.ends_with("ndo") && !b.ends_with("amo");
-                const BaseKind kind = inO              ? BaseKind::kParticiple
-                                      : c.text == "si" ? BaseKind::kImpersonal
-                                                       : BaseKind::kCliticHost;
-                const std::size_t keep = std::min(b.size(), rest.size());
-                if (pass == 1) {
-                    found = byRules(b, keep);
-                    continue;
-                }
-                if (host(b)) {
-                    found = tryBase(b, 0, keep);
-                    continue;
-                }
-                // dim-me-lo, fam-me-la: after a one-syllable imperative the clitic's consonant is doubled.
-                if (b.size() >= 3 && b.size() <= 4 && b.back() == removedFirst &&
-                    b[b.size() - 2] != removedFirst &&
-                    tryBase(std::string_view(b).substr(0, b.size() - 1), 0, keep, BaseKind::kCliticHost)) {
-                    found = true;
-                    break;
-                }
-                if (!isVowel(b.back()) && b.back() != 'r') continue;
-                found = tryBase(b, 0, keep, kind);
-            }
-        }
-    }
-    if (!found && !apostrophe) {
-        for (const auto& p : forms.entries) {
-            if (found) break;
-            if (p.kind == "prefix" && word.size() >= p.text.size() + 4 && word.starts_with(p.text))
-                found = tryBase(std::string_view(word).substr(p.text.size()), p.text.size(), word.size());
-        }
-    }
-    // A stressed suffix after the stem of a noun or adjective (pied-ini: piede, aggegg-ino: aggeggio,
-    // poch-ino: poco, the h keeping the c hard): the suffix's vowel, as the data writes it.
-    auto endings = [&](const std::string& stem) {
-        std::vector<std::string> bases;
-        for (const auto& e : forms.entries)
-            if (e.kind == "ending") bases.push_back(stem + e.text);
-        if (stem.ends_with("ch") || stem.ends_with("gh")) {
-            const std::string hard = stem.substr(0, stem.size() - 1);
-            bases.push_back(hard + "a");
-            bases.push_back(hard + "o");
-        }
-        return bases;
-    };
-    auto hasVowel = [](std::string_view s) { return std::any_of(s.begin(), s.end(), isVowel); };
-    for (const auto& s : forms.entries) {
-        if (found || apostrophe) break;
-        if (s.kind != "suffix" || !word.ends_with(s.text)) continue;
-        const std::string stem = word.substr(0, word.size() - s.text.size());
-        if (stem.size() < 2 || !hasVowel(stem)) continue;
-        for (const auto& b : endings(stem)) {
-            const std::u16string b16(b.begin(), b.end());
-            if (!lookup(b16, BaseKind::kNounOrAdjective, t)) continue;
-            letter = stem.size() + s.stress;
-            open = s.open;
-            found = true;
-            break;
-        }
-    }
-    // A third person plural whose noun the lexicon has (arrest-ano: arresto, tagli-ano: taglio): the noun's
-    // stress, when it falls in the stem.
-    for (const auto& p : forms.entries) {
-        if (found || apostrophe) break;
-        if (p.kind != "plural" || !word.ends_with(p.text)) continue;
-        const std::string stem = word.substr(0, word.size() - p.text.size());
-        if (stem.size() < 2 || !hasVowel(stem)) continue;
-        for (const auto& b : endings(stem))
-            if (!found && tryBase(b, 0, stem.size(), BaseKind::kCommonNounOrAdjective)) found = true;
-    }
-    if (!found || !isVowel(word[letter])) return false;
-    if (!transcribeItalianLearned(withAccent(word, letter, open), out, learned) || out.empty()) return false;
+    DerivedSearch search(word, apostrophe, forms, lookup, learned);
+    const bool found =
+        search.truncated() || (!apostrophe && (search.withClitics(0) || search.withClitics(1) ||
+                                               search.prefixed() || search.suffixed() || search.plural()));
+    if (!found || !isVowel(word[search.letter])) return false;
+    if (!transcribeItalianLearned(withAccent(word, search.letter, search.open), out, learned) || out.empty())
+        return false;
     applyConvention(out);
     return true;
 }

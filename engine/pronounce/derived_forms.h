@@ -13,8 +13,23 @@
 namespace pronounce {
 
 struct DerivedForms {
+    // The kinds of piece, as derived_forms.txt names and explains them.
+    enum class Kind {
+        kClitic,
+        kInner,
+        kTruncated,
+        kInfinitive,
+        kNoun,
+        kPrefix,
+        kVerbal,
+        kHost,
+        kSuffix,
+        kEnding,
+        kPlural,
+        kOuter
+    };
     struct Entry {
-        std::string kind;     // clitic, inner, truncated, noun, prefix, suffix, plural, ending ...
+        Kind kind;
         std::string text;     // the piece, lower case a-z
         std::string example;  // a word it serves, checked by a test
         // A suffix's stressed vowel, written accented in the data (ìno, étto, òtto): its place in `text`
@@ -26,6 +41,8 @@ struct DerivedForms {
     std::vector<uint32_t> rejectedLines;
 };
 DerivedForms parseDerivedForms(std::string_view text);
+// The kind's name in the data file ("clitic", "inner" ...).
+std::string_view kindName(DerivedForms::Kind kind);
 const DerivedForms& builtinDerivedForms();
 
 // The letter of `word` (lower case a-z) that carries the stress in `transcription`, and whether a stressed e

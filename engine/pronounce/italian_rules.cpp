@@ -798,6 +798,25 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
 
 }  // namespace detail
 
+bool spellLetters(std::u16string_view word, std::string& out) {
+    static constexpr std::string_view kVowelNames[26] = {"a1", "", "", "", "e1", "", "", "", "i1", "", "", "", "",
+                                                         "",   "o1", "", "", "", "", "", "u1"};
+    out.clear();
+    std::size_t letters = 0, lastName = 0;
+    for (char16_t u : word) {
+        const char16_t c = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
+        if (c < u'a' || c > u'z') continue;
+        const std::string_view name = detail::kLetterNames[c - u'a'].empty() ? kVowelNames[c - u'a'] : detail::kLetterNames[c - u'a'];
+        if (letters++ > 0) out += '|';
+        lastName = out.size();
+        out += name;
+    }
+    // One word stressed on its last name, as Italians say a spelling (tivù): the earlier names lose theirs.
+    for (std::size_t k = lastName; k-- > 0;)
+        if (out[k] == '1') out.erase(k, 1);
+    return letters > 0;
+}
+
 bool transcribeItalian(std::u16string_view word, std::string& out) {
     return detail::transcribeWith(word, out, &detail::builtinStressTable(), nullptr);
 }

@@ -14,6 +14,10 @@ bool transcribeItalian(std::u16string_view word, std::string& out);
 // `inNoLexicon`: the word is known to be in no lexicon, which seldom holds a verb form (the system lexicon
 // has its verbs whole), and the stress comes from the table learned for such words.
 // `learned` null: the rules without the learned tables, as transcribeItalian.
+// `word` said letter by letter as one word (b, i, ci ...: "b-i|i|tS-i1"), stressed on its last letter's name;
+// letters outside a-z (any case) are left out. False when there is none.
+bool spellLetters(std::u16string_view word, std::string& out);
+
 struct LearnedTables;
 bool transcribeItalianLearned(std::u16string_view word, std::string& out, const LearnedTables* learned,
                               bool inNoLexicon = false);

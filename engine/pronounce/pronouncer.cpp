@@ -89,7 +89,7 @@ Stress stressOf(std::string_view t) {
         std::string_view p = t.substr(start, end - start);
         const bool mark = !p.empty() && p.back() == '1';
         if (mark) p.remove_suffix(1);
-        if (p.size() == 1 && std::string_view("aeiouEO").find(p[0]) != std::string_view::npos) {
+        if (isVowelPhone(p)) {
             if (mark) s.vowel = p[0], at = nuclei;
             ++nuclei;
         }
@@ -118,6 +118,8 @@ const char* sourceName(Source source) {
             return "system lexicon";
         case Source::kDerived:
             return "the lexicon's base and the rules";
+        case Source::kLoanword:
+            return "loanword respelling and the rules";
         case Source::kRules:
             return "rules";
         case Source::kNone:
@@ -291,8 +293,7 @@ bool Pronouncer::elided(std::u16string_view word, std::string& out, Source& sour
         applyConvention(prefix);
         std::erase(prefix, '1');
     }
-    const bool hostOpensWithVowel =
-        !host_.empty() && std::string_view("aeiouEO").find(host_[0]) != std::string_view::npos;
+    const bool hostOpensWithVowel = isVowelPhone(std::string_view(host_).substr(0, 1));
     out.clear();
     if (vowelless) {
         if (!hostOpensWithVowel) return false;
@@ -400,6 +401,7 @@ void collapseRepeats(std::u16string_view word, std::u16string& out) {
 
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
     out.clear();
+    loanword_ = false;
     if (word.empty()) return Source::kNone;
     Source source = Source::kNone;
     if (settings_.systemLexicon && fromLexicons(word, out, source)) return source;
@@ -429,8 +431,10 @@ Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
             out, learned_.get()))
         return Source::kDerived;
     if (settings_.systemLexicon && finalAccent(word, out, source)) return source;
-    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get()))
-        return Source::kRules;
+    if (settings_.rules && transcribeLoanword(word, builtinLoanwords(), out, learned_.get())) {
+        loanword_ = true;
+        return Source::kLoanword;
+    }
     // Past the system lexicon, a word is seldom a verb form (it holds its verbs' every form).
     if (settings_.rules && transcribeItalianLearned(word, out, learned_.get(), lexicon_->isOpen()) &&
         !out.empty()) {

@@ -14,7 +14,7 @@
 
 namespace pronounce {
 
-enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kDerived, kRules };
+enum class Source : uint8_t { kNone, kCorrections, kSystemLexicon, kDerived, kLoanword, kRules };
 // "corrections", "system lexicon", "the lexicon's base and the rules", "rules", "none".
 const char* sourceName(Source source);
 
@@ -50,6 +50,9 @@ class Pronouncer {
 
     // `word` case-folded. The transcription is in the lookup format, under the one convention.
     Source transcribe(std::u16string_view word, std::string& out);
+    // Whether the last transcription came from the loanword rules: a word spelled as no Italian word is,
+    // in no lexicon.
+    bool lastWasForeign() const { return loanword_; }
     // The corrections or the system lexicon have `word` (case-folded) as a word, not only as an acronym.
     bool knows(std::u16string_view word);
 
@@ -64,6 +67,7 @@ class Pronouncer {
     bool finalAccent(std::u16string_view word, std::string& out, Source& source);
 
     Settings settings_;
+    bool loanword_ = false;
     std::shared_ptr<const FestivalLexicon> lexicon_;
     std::shared_ptr<const LearnedTables> learned_;
     std::string note_;

@@ -118,6 +118,9 @@ Settings ProsodyModel::clamp(Settings s) const {
 
 std::string voicePhone(const PhoneIn& phone, bool stressed, const PhoneIn* next) {
     if (isVowel(phone)) return stressed ? phone.key + "1" : phone.key;
+    // The voices know a falling diphthong's second half as a vowel (poi: p O1 i), as Festival's lexicon
+    // writes it.
+    if (phone.cls == PhoneClass::Glide && phone.coda) return phone.key == "j" ? "i" : "u";
     if (next && phone.key == "n") {
         if (next->key == "k" || next->key == "g") return "ng";
         if (next->key == "f" || next->key == "v") return "nf";
@@ -202,13 +205,13 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
         const PhoneIn& p = *s.phone;
         const PhoneIn* next = i + 1 < slots.size() && slots[i + 1].wordIndex == s.wordIndex ? slots[i + 1].phone
                                                                                             : nullptr;
-        double d = base(p.cls);
+        double d = p.cls == PhoneClass::Glide && p.coda ? v[kVowel] : base(p.cls);
         if (isVowel(p)) {
             if (s.stressed) d *= s.openSyllable && !s.lastSyllable ? v[kStressOpen] : v[kStressVowel];
             if (s.phraseFinal && s.lastSyllable) d *= v[kFinalVowel];
             else if (s.phraseFinal && s.stressed) d *= v[kFinalStressed];
         } else {
-            if (p.coda) {
+            if (p.coda && p.cls != PhoneClass::Glide) {
                 d *= v[kCoda];
                 const bool geminate = next && (next->key == p.key || voicePhone(p, false, next) == next->key);
                 if (geminate) d *= v[kGeminate];
@@ -227,6 +230,14 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
             const double pause = pauseAfter(*s.word, last);
             if (pause > 0) out.push_back({"#", pause, {}});
         }
+    }
+
+    // The voices have no diphone from one stressed vowel to another (è ora: E1-o1); the first is said as
+    // its unstressed vowel, which keeps its length and pitch.
+    for (std::size_t k = 0; k + 1 < out.size(); ++k) {
+        std::string& a = out[k].phone;
+        const std::string& b = out[k + 1].phone;
+        if (a.size() == 2 && a[1] == '1' && b.size() == 2 && b[1] == '1') a.pop_back();
     }
 
     // Pitch: a declining baseline; accents on the stressed vowels of content words, stepping down within

@@ -1,5 +1,6 @@
 #include "sentence_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -7,6 +8,7 @@
 
 #include "phones.h"
 #include "speech_data.h"
+#include "tree/pause_placement.h"
 #include "utf8.h"
 
 namespace speech {
@@ -154,7 +156,13 @@ SentenceIn readSentence(Item* root) {
     const char16_t* wordTag = WordTagName();
     const char16_t* syllableTag = SyllableTagName();
     const char16_t* phoneTag = PhoneTagName();
-    for (Item* w = utt_walk_next_tag(root, root, 1, wordTag); w; w = utt_walk_next_tag(w, root, 1, wordTag)) {
+    // The pauses where the host realises them (none inside a number or after an article), as the IPA has
+    // them; a break keeps its own time where the text put it.
+    engine::PausePlacement pauses;
+    pauses.place(root);
+    std::size_t k = 0;
+    for (Item* w = utt_walk_next_tag(root, root, 1, wordTag); w;
+         w = utt_walk_next_tag(w, root, 1, wordTag), ++k) {
         WordIn word;
         word.name = engine::toUtf8(feature(w, "name"));
         for (Item* syl = item_daughter(w); syl; syl = item_next(syl)) {
@@ -173,12 +181,13 @@ SentenceIn readSentence(Item* root) {
             }
             if (!syllable.phones.empty()) word.syllables.push_back(std::move(syllable));
         }
-        const std::u16string_view delay = feature(w, "delay");
-        if (delay == u"short") word.pause = PauseKind::Short;
-        if (delay == u"long") word.pause = PauseKind::Long;
-        if (delay == u"break") {
+        const int level = pauses.pauseAfter(w, k);
+        if (level == 1) word.pause = PauseKind::Short;
+        if (level == 2) word.pause = PauseKind::Long;
+        if (feature(w, "delay") == u"break") {
             word.pause = PauseKind::Break;
-            word.breakMs = milliseconds(feature(w, "time"));
+            // A break is at most 10 s of silence, so that no document can ask for an endless wave.
+            word.breakMs = std::min(milliseconds(feature(w, "time")), 10000.0);
         }
         word.rate = inherited(w, root, kRateFeature);
         word.pitch = inherited(w, root, kPitchFeature);

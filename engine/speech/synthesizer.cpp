@@ -53,8 +53,43 @@ std::string Synthesizer::voices() const {
     return v ? v : "";
 }
 
+namespace {
+
+// Festival's interpreter has a fixed heap: a sentence without end (a word of thousands of letters read one
+// by one) is handed over in pieces of at most this many segments, cut in the middle of a silence where one
+// comes, so that nothing is heard of the cut.
+constexpr std::size_t kPieceSegments = 400;
+
+std::vector<std::vector<Segment>> pieces(const std::vector<Segment>& segments) {
+    std::vector<std::vector<Segment>> out(1);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
+        std::vector<Segment>& piece = out.back();
+        const bool full = piece.size() >= kPieceSegments;
+        const bool cut = s.phone == "#" && piece.size() >= kPieceSegments / 2 && i + 1 < segments.size();
+        if (cut) {
+            piece.push_back({"#", s.ms / 2, {}});
+            out.push_back({{"#", s.ms / 2, {}}});
+        } else if (full) {
+            piece.push_back({"#", 10, {}});
+            out.push_back({{"#", 10, {}}, s});
+        } else {
+            piece.push_back(s);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void Synthesizer::speak(const std::string& voice, const std::vector<Segment>& segments,
                         std::vector<int16_t>& samples, int& rate) const {
+    if (segments.size() <= kPieceSegments) return speakPiece(voice, segments, samples, rate);
+    for (const std::vector<Segment>& piece : pieces(segments)) speakPiece(voice, piece, samples, rate);
+}
+
+void Synthesizer::speakPiece(const std::string& voice, const std::vector<Segment>& segments,
+                             std::vector<int16_t>& samples, int& rate) const {
     std::vector<nlp_it_synth_segment> in;
     std::vector<nlp_it_synth_target> targets;
     in.reserve(segments.size());

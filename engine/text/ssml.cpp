@@ -24,13 +24,6 @@ std::string str(const xmlChar* s) {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
 }
 
-std::u16string wide(const std::string& utf8) {
-    std::u16string out;
-    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
-    decodeUtf8(utf8, out);
-    return out;
-}
-
 // The attribute of that name (without a namespace when `ns` is null). Its value is read from its text
 // children alone: entity references stay unexpanded there (the parser runs without XML_PARSE_NOENT), and
 // expanding them, as xmlGetProp does, is what lets a few kilobytes of entities grow into gigabytes.
@@ -169,7 +162,7 @@ class Walker {
 
     // Text on both sides of a comment or processing instruction is one text: "Ci<!-- x -->ao" is a word.
     void text(xmlNode* node) {
-        std::u16string t = wide(str(node->content));
+        std::u16string t = xmlText(str(node->content));
         if (joinText_ && !doc_.events.empty() && doc_.events.back().kind == SsmlEventKind::Text) {
             doc_.events.back().text += t;
         } else {
@@ -212,7 +205,7 @@ class Walker {
         }
         if (known->shape == SsmlShape::Leaf && read == SsmlRead::Event) {
             e.kind = SsmlEventKind::Leaf;
-            if (known->gathersText) e.text = wide(gatherText(node, doc_));
+            if (known->gathersText) e.text = xmlText(gatherText(node, doc_));
             doc_.events.push_back(std::move(e));
             skipped_ = node;
             return false;

@@ -1,19 +1,15 @@
 #include "ssml_elements.h"
 
-#include "ipa_phones.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "ipa_phones.h"
 #include "utf8.h"
 
 namespace engine {
 
 namespace {
-
-std::u16string wide(const std::string& utf8) {
-    std::u16string out;
-    // libxml2 hands out valid UTF-8 only; a failure here would leave the text empty.
-    decodeUtf8(utf8, out);
-    return out;
-}
 
 SsmlRead readLang(const SsmlElementView& element, SsmlEvent& e) {
     if (e.lang.empty()) element.warn("<lang> without xml:lang");
@@ -27,7 +23,7 @@ SsmlRead readNeeded(const SsmlElementView& element, SsmlEvent& e, const char* na
         element.warn(warning);
         return SsmlRead::Spoken;
     }
-    e.value = wide(value);
+    e.value = xmlText(value);
     return SsmlRead::Event;
 }
 
@@ -41,7 +37,7 @@ SsmlRead readSayAs(const SsmlElementView& element, SsmlEvent& e) {
         element.warn("<say-as> without interpret-as");
         return SsmlRead::Spoken;
     }
-    e.value = wide(kind);
+    e.value = xmlText(kind);
     element.attribute("format", e.format);
     return SsmlRead::Event;
 }
@@ -94,7 +90,51 @@ SsmlRead readBreak(const SsmlElementView& element, SsmlEvent& e) {
     if (element.hasContent()) element.warn("<break> holds content; it is ignored");
     // A break of no length is no prosodic break: it makes no break item.
     if (ms == 0) return SsmlRead::Nothing;
-    e.value = wide(std::to_string(ms) + "ms");
+    e.value = xmlText(std::to_string(ms) + "ms");
+    return SsmlRead::Event;
+}
+
+// SSML's named rates and pitches, and its relative forms, as factors on the speaker's own.
+double prosodyFactor(const std::string& v, bool pitch, bool& ok) {
+    ok = true;
+    static constexpr std::pair<const char*, double> kRates[] = {
+        {"x-slow", 0.5}, {"slow", 0.75}, {"medium", 1}, {"fast", 1.3}, {"x-fast", 1.7}, {"default", 1}};
+    static constexpr std::pair<const char*, double> kPitches[] = {
+        {"x-low", 0.7}, {"low", 0.85}, {"medium", 1}, {"high", 1.2}, {"x-high", 1.4}, {"default", 1}};
+    for (const auto& [name, f] : pitch ? kPitches : kRates)
+        if (v == name) return f;
+    char* end = nullptr;
+    const double n = std::strtod(v.c_str(), &end);
+    const std::string unit = end ? std::string(end) : std::string();
+    const bool relative = !v.empty() && (v[0] == '+' || v[0] == '-');
+    if (end != v.c_str() && unit == "%") return relative ? 1 + n / 100 : n / 100;
+    if (end != v.c_str() && pitch && unit == "st") return std::pow(2.0, n / 12);
+    if (end != v.c_str() && !pitch && unit.empty() && !relative) return n;
+    ok = false;
+    return 1;
+}
+
+// rate and pitch as two factors, "1.3 0.85"; a value nlp-it cannot read is reported and left at 1.
+SsmlRead readProsody(const SsmlElementView& element, SsmlEvent& e) {
+    double factors[2] = {1, 1};
+    const char* names[2] = {"rate", "pitch"};
+    for (int i = 0; i < 2; ++i) {
+        std::string v;
+        if (!element.attribute(names[i], v)) continue;
+        bool ok = false;
+        const double f = prosodyFactor(v, i == 1, ok);
+        if (!ok || !(f > 0)) {
+            element.warn(std::string("<prosody> ") + names[i] + " \"" + v + "\" is not read");
+            continue;
+        }
+        factors[i] = f;
+    }
+    std::string other;
+    for (const char* a : {"volume", "duration", "contour", "range"})
+        if (element.attribute(a, other)) element.warn(std::string("<prosody> ") + a + " is not read");
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g %.4g", factors[0], factors[1]);
+    e.value = xmlText(text);
     return SsmlRead::Event;
 }
 
@@ -104,6 +144,7 @@ constexpr SsmlElement kElements[] = {
     {"p", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
     {"s", SsmlShape::Container, true, false, nullptr, SsmlLeaf::None},
     {"lang", SsmlShape::Container, false, false, readLang, SsmlLeaf::None},
+    {"prosody", SsmlShape::Container, false, false, readProsody, SsmlLeaf::None},
     {"sub", SsmlShape::Leaf, false, true, readSub, SsmlLeaf::Sub},
     {"say-as", SsmlShape::Leaf, false, true, readSayAs, SsmlLeaf::SayAs},
     {"phoneme", SsmlShape::Leaf, false, true, readPhoneme, SsmlLeaf::Phoneme},
@@ -117,6 +158,12 @@ constexpr SsmlElement kElements[] = {
 };
 
 }  // namespace
+
+std::u16string xmlText(const std::string& utf8) {
+    std::u16string out;
+    decodeUtf8(utf8, out);
+    return out;
+}
 
 const SsmlElement* findSsmlElement(std::string_view localName) {
     for (const SsmlElement& e : kElements)

@@ -47,6 +47,9 @@ struct SsmlElement {
     SsmlLeaf leaf;
 };
 
+// Text from libxml2 as UTF-16. libxml2 hands out valid UTF-8 only; a failure would leave the text empty.
+std::u16string xmlText(const std::string& utf8);
+
 // Null for an element nlp-it does not support.
 const SsmlElement* findSsmlElement(std::string_view localName);
 

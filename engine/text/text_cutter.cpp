@@ -137,6 +137,17 @@ void TextCutter::pass(std::size_t at) {
 }
 
 std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::size_t length) {
+    if (kind == RawKind::Space) {
+        // A blank line starts a paragraph as the start of a text does: a mark the module cannot start with
+        // is passed over after it as at the very start, so that the words do not depend on whether the
+        // paragraph came in the same call as the text before it.
+        std::size_t breaks = lineBreaks(s_.substr(at, length));
+        if (at > 0 && s_[at - 1] == u'\r' && s_[at] == u'\n' && runBreaks_ > 0) --breaks;  // one CR LF
+        runBreaks_ += breaks;
+        if (runBreaks_ >= 2) content_ = open_ = false;
+    } else {
+        runBreaks_ = 0;
+    }
     if (kind == RawKind::Space && !out.empty() && out.back().kind == RawKind::Space &&
         out.back().offset + out.back().text.size() == at) {
         out.back().text = s_.substr(out.back().offset, out.back().text.size() + length);
@@ -150,6 +161,23 @@ std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::
     out.push_back({kind, s_.substr(at, length), at});
     if (kind != RawKind::Space) content_ = true;
     return length;
+}
+
+// An accepted run ends after the first blank line in it: the text after one is cut as the start of a text
+// is, whether or not it comes in the same call.
+std::size_t TextCutter::paragraphEnd(std::size_t from, std::size_t runEnd) const {
+    for (std::size_t k = from; k < runEnd;) {
+        const char16_t u = s_[k];
+        if (!isSeparator(u) && !isMember(processor_->spaces, u)) {
+            ++k;
+            continue;
+        }
+        std::size_t white = k;
+        while (white < runEnd && (isSeparator(s_[white]) || isMember(processor_->spaces, s_[white]))) ++white;
+        if (lineBreaks(s_.substr(k, white - k)) >= 2) return white;
+        k = white;
+    }
+    return runEnd;
 }
 
 bool TextCutter::next(RawTokens& out, std::size_t limit) {
@@ -198,7 +226,7 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
         const int32_t n = processor_->getLegalLen(processor_, s_.data() + p_);
         if (n > 0) {
             notePassed();
-            runEnd_ = std::min(end, p_ + static_cast<std::size_t>(n));
+            runEnd_ = paragraphEnd(p_, std::min(end, p_ + static_cast<std::size_t>(n)));
         } else if (n < 0) {
             stretchEnd_ = p_ + std::min(end - p_, static_cast<std::size_t>(-static_cast<int64_t>(n)));
         } else {

@@ -48,6 +48,7 @@ class TextCutter {
     std::size_t push(RawTokens& out, RawKind kind, std::size_t at, std::size_t length);
     void pass(std::size_t at);
     void notePassed();
+    std::size_t paragraphEnd(std::size_t from, std::size_t runEnd) const;
 
     LangProcessor* processor_;
     const Reporter& reporter_;
@@ -62,7 +63,8 @@ class TextCutter {
     // The rest of a token longer than a piece, given a piece at a time.
     std::size_t longEnd_ = 0;
     RawKind longKind_ = RawKind::Other;
-    bool content_ = false;  // a token other than space has been cut
+    bool content_ = false;  // a token other than space has been cut since the text or paragraph began
+    std::size_t runBreaks_ = 0;  // line breaks in the run of white space being cut
     std::size_t passedAt_ = 0;
     std::size_t passedLength_ = 0;
 };

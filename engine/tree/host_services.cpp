@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "pronounce/italian_rules.h"
 #include "pronounce/pronouncer.h"
 #include "pronounce/pronunciation_data.h"
 
@@ -51,10 +52,13 @@ void HostServices::clearCache() {
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
     last_ = nullptr;
+    foreignWords_.clear();
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
+    computedForeign_ = false;
     if (!lookUp(word, out)) return false;
+    if (computedForeign_ && foreign_ == ForeignPolicy::kSpell && pronounce::spellLetters(word, out)) return true;
     // Whatever the source, a function word leans on its neighbour in running text: no stress digit.
     if (!citation_) {
         foldCase(word, folded_);
@@ -75,6 +79,7 @@ bool HostServices::lookUp(std::u16string_view word, std::string& out) {
     if (pronouncer_) {
         foldCase(word, folded_);
         const pronounce::Source source = pronouncer_->transcribe(folded_, out);
+        computedForeign_ = source != pronounce::Source::kNone && pronouncer_->lastWasForeign();
         if (listener_) listener_(word, pronounce::sourceName(source));
         return source != pronounce::Source::kNone;
     }
@@ -102,13 +107,16 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     // A word too long for an entry is rare: it is answered without the cache.
     if (word.size() > kCachedWord) {
         last_ = nullptr;
-        return answer(compute(word, answer_));
+        const bool found = compute(word, answer_);
+        if (computedForeign_) noteForeign(word);
+        return answer(found);
     }
     // The module asks for each word twice, its length and then its text: the entry of the last answer
     // serves the second question without a search.
     if (last_ != nullptr && last_->used != 0 && last_->length == word.size() &&
         sameUnits(last_->word, word)) {
         last_->used = clock_;
+        if (last_->foreign) noteForeign(word);
         if (!last_->found) return std::nullopt;
         return std::string_view(last_->transcription, last_->transcriptionLength);
     }
@@ -121,12 +129,14 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
         if (e.used != 0 && e.hash == tag && e.length == word.size() && sameUnits(e.word, word)) {
             e.used = clock_;
             last_ = &e;
+            if (e.foreign) noteForeign(word);
             if (!e.found) return std::nullopt;
             return std::string_view(e.transcription, e.transcriptionLength);
         }
         if (e.used < victim->used) victim = &e;
     }
     const bool found = compute(word, answer_);
+    if (computedForeign_) noteForeign(word);
     // A transcription too long for an entry is given without keeping the word.
     if (found && answer_.size() >= kCachedTranscription) {
         last_ = nullptr;
@@ -137,6 +147,7 @@ std::optional<std::string_view> HostServices::transcribe(std::u16string_view wor
     victim->used = clock_;
     victim->length = static_cast<uint8_t>(word.size());
     victim->found = found;
+    victim->foreign = computedForeign_;
     std::memcpy(victim->word, word.data(), word.size() * sizeof(char16_t));
     if (found) std::memcpy(victim->transcription, answer_.c_str(), answer_.size() + 1);
     victim->transcriptionLength = found ? static_cast<uint8_t>(answer_.size()) : 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign_policy.h"
 #include "pronounce/lexicon.h"
 #include "nlp_it.h"
 
@@ -53,6 +54,20 @@ class HostServices {
         clearCache();
     }
 
+    // Words spelled as no Italian word is and in no lexicon, which the loanword rules answer: read so
+    // (kRead), spelled letter by letter (kSpell), or read and listed for their sentence to be left out
+    // (kRemove). Each is listed, in the order asked, for takeForeignWords.
+    void setForeignPolicy(ForeignPolicy policy) {
+        foreign_ = policy;
+        clearCache();
+    }
+    // The foreign words looked up since the last call, each run of one word once.
+    std::vector<std::u16string> takeForeignWords() {
+        std::vector<std::u16string> words;
+        words.swap(foreignWords_);
+        return words;
+    }
+
     // Forgets the transcriptions kept from earlier words.
     void clearCache();
 
@@ -86,6 +101,7 @@ class HostServices {
         uint8_t length = 0;
         uint8_t transcriptionLength = 0;
         bool found = false;
+        bool foreign = false;  // answered by the loanword rules
         char16_t word[kCachedWord];
         char transcription[kCachedTranscription];
     };
@@ -109,6 +125,14 @@ class HostServices {
     bool lookupFailed_ = false;
     std::string lookupFailure_;
     bool citation_ = false;
+    ForeignPolicy foreign_ = ForeignPolicy::kRead;
+    bool computedForeign_ = false;  // of the last compute()
+    std::vector<std::u16string> foreignWords_;
+    void noteForeign(std::u16string_view word) {
+        // Bounded for a host that never takes them.
+        if (foreignWords_.size() < 1024 && (foreignWords_.empty() || foreignWords_.back() != word))
+            foreignWords_.emplace_back(word);
+    }
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;
     CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache

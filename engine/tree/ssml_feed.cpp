@@ -32,13 +32,18 @@ void feedSsml(TreeBuilder& builder, const SsmlDocument& doc) {
     for (const SsmlEvent& e : doc.events) {
         switch (e.kind) {
             case SsmlEventKind::Open:
-                builder.open(e.name, e.lang, e.sentence);
+                builder.open(e.name, e.lang, e.sentence, e.name == "prosody" ? e.value : std::u16string());
                 break;
             case SsmlEventKind::Close:
                 builder.close(e.sentence);
                 break;
             case SsmlEventKind::Text:
-                builder.text(e.text, e.line);
+                // Text in another language, spelled: letter by letter, as say-as characters reads it.
+                if (builder.foreignPolicy() == ForeignPolicy::kSpell && builder.inForeign() &&
+                    e.text.find_first_not_of(u" \t\r\n") != std::u16string::npos)
+                    builder.sayAs("characters", e.text, "", e.line, "");
+                else
+                    builder.text(e.text, e.line);
                 break;
             case SsmlEventKind::Leaf:
                 feedLeaf(builder, e);

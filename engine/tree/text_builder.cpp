@@ -1,6 +1,7 @@
 #include "text_builder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "errors.h"
 #include "normalize/normalizer.h"
@@ -67,7 +68,7 @@ const char* moduleSayAsKind(const std::string& kind) {
 
 }  // namespace
 
-std::string toLatin1(std::u16string_view text, bool& dropped) {
+std::string narrowForConverters(std::u16string_view text, bool& dropped) {
     std::string out;
     out.reserve(text.size());
     dropped = false;
@@ -125,12 +126,22 @@ void TreeBuilder::set(Item* item, const char* name, const char16_t* terminated) 
     if (item_set_wstring_checked(item, name, terminated) != 0) treeOutOfMemory();
 }
 
+void TreeBuilder::markProsody(Item* item) {
+    if (open_.empty() || (open_.back().rate == 1 && open_.back().pitch == 1)) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", open_.back().rate);
+    set(item, "prosody-rate", fromLatin1(text));
+    std::snprintf(text, sizeof text, "%.4g", open_.back().pitch);
+    set(item, "prosody-pitch", fromLatin1(text));
+}
+
 Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t* type) {
     ++sentenceTokens_;
     sentenceUnits_ += text.size();
     if (type != kTypePunc) speakable_ = true;
     Item* t = add(parent);
     set(t, tagName_, TokenTagName());
+    markProsody(t);
     set(t, typeName_,
         type == kTypeText    ? typeText_
         : type == kTypeDigit ? typeDigit_
@@ -159,8 +170,21 @@ Item* TreeBuilder::containerFor(std::size_t index, Item* into) {
     if (enclosing == e.lang) return nullptr;
     Item* item = add(into);
     set(item, "tag", fromLatin1("ssml:" + e.element));
-    set(item, "xml:lang", fromLatin1(e.lang));
+    if (e.lang == "it-IT") {
+        set(item, "xml:lang", kItalian);
+    } else {
+        // Read by the module all the same, as the policy says; the tree keeps what the text was written in.
+        set(item, "xml:lang", kItalian);
+        set(item, "foreign", fromLatin1(e.lang));
+        set(root_, "foreign", fromLatin1(e.lang));
+    }
     return item;
+}
+
+bool TreeBuilder::inForeign() const {
+    for (std::size_t k = open_.size(); k-- > 0;)
+        if (!open_[k].lang.empty()) return open_[k].lang != "it-IT";
+    return false;
 }
 
 void TreeBuilder::newRoot() {
@@ -213,9 +237,19 @@ void TreeBuilder::beginContent() {
     if (!root_) newRoot();
 }
 
-void TreeBuilder::open(const std::string& element, const std::string& lang, bool sentence) {
+void TreeBuilder::open(const std::string& element, const std::string& lang, bool sentence,
+                       std::u16string_view prosody) {
     if (sentence) flush();
-    open_.push_back({element, lang, nullptr});
+    double rate = open_.empty() ? 1 : open_.back().rate, pitch = open_.empty() ? 1 : open_.back().pitch;
+    if (!prosody.empty()) {
+        const std::string factors = toUtf8(prosody);
+        double r = 1, p = 1;
+        if (std::sscanf(factors.c_str(), "%lf %lf", &r, &p) == 2 && r > 0 && p > 0) {
+            rate *= r;
+            pitch *= p;
+        }
+    }
+    open_.push_back({element, lang, nullptr, rate, pitch});
     // Mid-sentence the container goes in now; otherwise the next root makes it.
     if (root_ && !pendingEnd_) {
         Item* into = parent();
@@ -358,6 +392,7 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
         terminalSeen_ = false;
         Item* item = add(parent());
         set(item, tagName_, SubTagName());
+        markProsody(item);
         speakable_ = true;
         const std::size_t b = aliasPieceEnd(alias, a);
         set(item, "alias", alias.substr(a, b - a));
@@ -407,25 +442,56 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     std::size_t done = carriedDone_;  // tokens at the start of work_ handled in the last call
     carriedDone_ = 0;
     work_.append(prepared(text));
-    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr, line, offset);
+    TextCutter cutter(processor_, reporter_, work_, root_ != nullptr && !afterParagraph_, line, offset);
     // Tokens are cut a batch at a time and dropped once handled, but for the one before the next, which a
     // sign looks back at; a number looks kNumberLookahead tokens ahead.
     constexpr std::size_t kBatch = 256;
     RawTokens& t = tokens_;
     t.clear();
+    // No look ahead or back crosses a paragraph break: the tokens after one wait in `beyond` until it is
+    // passed, and those before it are dropped then. So a paragraph reads the same whether it comes after
+    // others in one text or starts a text of its own (a job of nlp-it --jobs, a piece of a stream).
+    RawTokens& beyond = beyond_;
+    beyond.clear();
+    bool fenced = false;      // t ends at a paragraph break, `beyond` holds what was cut after it
+    std::size_t scanned = 0;  // t[0, scanned) holds no paragraph break
+    auto paragraphBreak = [](const RawToken& tok) {
+        return tok.kind == RawKind::Space && lineBreaks(tok.text) >= 2;
+    };
     bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
     const std::size_t ahead = normalizer_ ? std::max(normalize::kNumberLookahead, normalize::kLookahead)
                                       : normalize::kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
-        if (uncut && t.size() - i <= ahead) {
+        if (fenced && i >= t.size()) {
+            t.swap(beyond);
+            beyond.clear();
+            fenced = false;
+            i = scanned = done = 0;
+            continue;
+        }
+        if (!fenced && uncut && t.size() - i <= ahead) {
             if (i > behind) {
-                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(i - behind));
+                const std::size_t dropped = i - behind;
+                t.erase(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(dropped));
+                scanned = scanned > dropped ? scanned - dropped : 0;
+                done = done > dropped ? done - dropped : 0;
                 i = behind;
             }
             uncut = cutter.next(t, t.size() + kBatch);
             continue;
+        }
+        if (!fenced) {
+            // The last token may still grow while the cutter has more (a run of spaces cut in two).
+            const std::size_t settled = uncut && !t.empty() ? t.size() - 1 : t.size();
+            for (scanned = std::max(scanned, i); scanned < settled; ++scanned)
+                if (paragraphBreak(t[scanned])) {
+                    beyond.assign(t.begin() + static_cast<std::ptrdiff_t>(scanned + 1), t.end());
+                    t.resize(scanned + 1);
+                    fenced = true;
+                    break;
+                }
         }
         if (i < done) {
             i = std::min(done, t.size());
@@ -433,7 +499,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         // More text follows: the last tokens wait for it, with those a look back needs before them. The
         // first kept one is no ordinal indicator, which needs the digits before it in the same cut.
-        if (more && t.size() - i <= ahead) {
+        if (!fenced && more && t.size() - i <= ahead) {
             std::size_t keep = std::min(i, behind);
             while (keep < i && t[i - keep].kind == RawKind::Ordinal) ++keep;
             if (i < t.size() || keep > 0) {
@@ -444,7 +510,9 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         }
         if (i >= t.size()) break;
         const RawToken& tok = t[i];
+        afterParagraph_ = false;
         if (tok.kind == RawKind::Space) {
+            afterParagraph_ = paragraphBreak(tok);
             if (root_) {
                 if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
@@ -519,7 +587,7 @@ void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const
 void TreeBuilder::sayAsPiece(const std::string& kind, const char* moduleKind, std::u16string_view content,
                              const std::string& lang, long line) {
     bool dropped = false;
-    std::string narrow = toLatin1(prepared(content), dropped);
+    std::string narrow = narrowForConverters(prepared(content), dropped);
     if (dropped)
         reporter_.note("SSML line " + std::to_string(line) + ": characters beyond U+00FF left out of say-as");
     std::string words;
@@ -566,6 +634,7 @@ void TreeBuilder::phoneme(std::u16string_view ph, std::u16string_view text, cons
         Item* item = add(parent());
         speakable_ = true;
         set(item, "tag", PhonemeTagName());
+        markProsody(item);
         const std::size_t end = phonemePieceEnd(ph, from);
         set(item, "ph", ph.substr(from, end - from));
         sentenceUnits_ += end - from + content.size();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foreign_policy.h"
 #include "nlp_it.h"
 #include "normalize/numbers.h"
 #include "report.h"
@@ -66,20 +67,33 @@ class TreeBuilder {
     void phoneme(std::u16string_view ph, std::u16string_view text, const std::string& lang);
     void pause(const std::string& time, const std::string& lang, long line);
     // An element that holds text; `sentence` for p and s, whose edges end a sentence.
-    void open(const std::string& element, const std::string& lang, bool sentence);
+    // `prosody`, for SSML <prosody>: its rate and pitch as two factors ("1.3 0.85"); the token, sub and
+    // phoneme items inside get them, multiplied with any prosody around, as "prosody-rate" and
+    // "prosody-pitch" (speech reads them).
+    void open(const std::string& element, const std::string& lang, bool sentence,
+              std::u16string_view prosody = {});
     void close(bool sentence);
     // Ends the last sentence.
     void finish();
     // Spans of plain text that are not plain words are read by `normalizer` (engine/normalize); null, as
     // at first, leaves numbers to the host's number rules.
     void setNormalizer(normalize::Normalizer* normalizer) { normalizer_ = normalizer; }
+    // Text of an element in another language is never dropped: its container says "xml:lang" "it-IT" so that
+    // the module reads it, and keeps the written language as "foreign"; the sentence's root is marked
+    // "foreign" too. kSpell makes its text say-as characters (feedSsml asks inForeign()).
+    void setForeignPolicy(ForeignPolicy policy) { foreign_ = policy; }
+    ForeignPolicy foreignPolicy() const { return foreign_; }
+    // Whether the innermost element that names a language names another one.
+    bool inForeign() const;
 
   private:
     struct OpenElement {
         std::string element;
         std::string lang;
         Item* item;  // its container in the current root, or null
+        double rate = 1, pitch = 1;  // the prosody in force inside it
     };
+    void markProsody(Item* item);
 
     void beginContent();
     void flush();
@@ -113,6 +127,7 @@ class TreeBuilder {
     const Reporter& reporter_;
     SentenceSink& sink_;
     normalize::Normalizer* normalizer_ = nullptr;
+    ForeignPolicy foreign_ = ForeignPolicy::kRead;
     bool raw_;
     std::u16string prepared(std::u16string_view text) const;
 
@@ -142,11 +157,13 @@ class TreeBuilder {
     std::u16string carried_;
     std::size_t carriedDone_ = 0;
     RawTokens tokens_;
+    RawTokens beyond_;             // tokens cut after a paragraph break, out of sight until it is passed
+    bool afterParagraph_ = false;  // the last token handled was a paragraph break
 };
 
 // The narrow text the converters get: Latin-1, so that "characters" works letter by letter.
 // Characters above U+00FF are left out; `dropped` tells whether any was.
-std::string toLatin1(std::u16string_view text, bool& dropped);
+std::string narrowForConverters(std::u16string_view text, bool& dropped);
 std::u16string fromLatin1(std::string_view text);
 
 }  // namespace engine

@@ -265,14 +265,17 @@ NLP_IT_FRONTEND_API int nlp_it_looks_like_ssml(const char* text, size_t length);
  * Festival) that this library loads on the first call that asks for a wave; this library itself links no
  * Festival code. The plugin serialises synthesis: Festival's state belongs to the process. */
 typedef struct nlp_it_speech {
+    size_t size;        /* sizeof(nlp_it_speech), set by nlp_it_speech_init */
     const char* voice;  /* "pc" (male, the default) or "lp" (female) */
     double rate;        /* 1 normal, 2 twice as fast (0.25 to 4; default 1) */
     double pitch;       /* a factor on the voice's pitch (0.5 to 2; default 1) */
-    int ssml;           /* 1 SSML, 0 plain text, -1 SSML when it starts with <speak or <?xml (default -1) */
+    nlp_it_input ssml;  /* how the input is read (default NLP_IT_INPUT_TEXT) */
     const char* source; /* names the input in messages (default "the input") */
 } nlp_it_speech;
 
 NLP_IT_FRONTEND_API void nlp_it_speech_init(nlp_it_speech* speech);
+/* sizeof(nlp_it_speech) as this library was built, for bindings that declare it by hand. */
+NLP_IT_FRONTEND_API size_t nlp_it_speech_size(void);
 /* Speaks one UTF-8 text; the result holds 16-bit mono samples and their rate (nlp_it_result_samples).
  * SSML <break> keeps its time and <prosody rate pitch> scales the settings above for its content.
  * NLP_IT_ERROR_ARGUMENT when this build or this machine has no synthesizer, or no such voice. */

@@ -24,6 +24,7 @@ __all__ = [
     "output_formats",
     "phoneme_ids",
     "phonemize",
+    "speak",
 ]
 
 
@@ -39,3 +40,10 @@ def phoneme_ids(text, voice_config, njobs=1, frontend=None):
     voice's .onnx.json)."""
     fe = frontend or _frontend()
     return fe.phoneme_ids(text, voice_config, njobs=njobs)
+
+
+def speak(text, voice="pc", rate=1.0, pitch=1.0, ssml=False, frontend=None):
+    """The text spoken by one of Festival's Italian voices: (samples, sample_rate), 16-bit mono PCM in an
+    array('h'). See FrontEnd.speak; `frontend` is a FrontEnd to use instead of the shared default one."""
+    fe = frontend or _frontend()
+    return fe.speak(text, voice=voice, rate=rate, pitch=pitch, ssml=ssml)

@@ -37,6 +37,19 @@ class Format(ctypes.Structure):
     ]
 
 
+class Speech(ctypes.Structure):
+    """nlp_it_speech of frontend.h, field by field."""
+
+    _fields_ = [
+        ("size", ctypes.c_size_t),
+        ("voice", ctypes.c_char_p),
+        ("rate", ctypes.c_double),
+        ("pitch", ctypes.c_double),
+        ("ssml", ctypes.c_int),
+        ("source", ctypes.c_char_p),
+    ]
+
+
 class Word(ctypes.Structure):
     _fields_ = [
         ("size", ctypes.c_size_t),
@@ -116,6 +129,11 @@ def _declare(lib):
         "nlp_it_phoneme_map_free": (None, [p]),
         "nlp_it_output_name": (c.c_char_p, [c.c_size_t]),
         "nlp_it_status_name": (c.c_char_p, [c.c_int]),
+        "nlp_it_speech_init": (None, [c.POINTER(Speech)]),
+        "nlp_it_speech_size": (c.c_size_t, []),
+        "nlp_it_speak": (c.c_int, [p, c.c_char_p, c.c_size_t, c.POINTER(Speech), c.POINTER(p)]),
+        "nlp_it_result_samples": (c.POINTER(c.c_int16), [p, c.POINTER(c.c_size_t), c.POINTER(c.c_int)]),
+        "nlp_it_voices": (c.c_char_p, [p]),
     }
     missing = [name for name in sigs if not hasattr(lib, name)]
     if missing:
@@ -153,6 +171,7 @@ def check_structures(lib):
     for name, ours, theirs in (
         ("nlp_it_format", ctypes.sizeof(Format), lib.nlp_it_format_size()),
         ("nlp_it_word", ctypes.sizeof(Word), lib.nlp_it_word_size()),
+        ("nlp_it_speech", ctypes.sizeof(Speech), lib.nlp_it_speech_size()),
     ):
         if ours != theirs:
             raise ImportError(

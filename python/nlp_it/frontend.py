@@ -1,5 +1,6 @@
 """FrontEnd: one opened front end for repeated calls, safe to share between threads."""
 
+import array
 import contextlib
 import ctypes
 import os
@@ -90,6 +91,7 @@ class FrontEnd:
         verbose=False,
         citation=False,
         learned_rules=True,
+        language_switch="read",
     ):
         self._lib = C.load()
         self._handle = None
@@ -120,6 +122,9 @@ class FrontEnd:
             settings.append(("typography", "on" if typography else "off"))
             settings.append(("verbose", "on" if verbose else "off"))
             settings.append(("citation", "on" if citation else "off"))
+            # Text in another language: "read" (the Italian rules), "spell" or "remove" (the sentence, or the
+            # text of a call, left out, as phonemizer's remove-utterance).
+            settings.append(("foreign", language_switch))
             for key, value in settings:
                 if self._lib.nlp_it_config_set(config, key.encode(), value.encode()) != C.OK:
                     raise ValueError(f"bad setting {key}={value!r}")
@@ -382,6 +387,47 @@ class FrontEnd:
     def output(self, text, format="tree", ssml=False, voice_config=None):
         """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
         names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
+    def voices(self):
+        """The voices speak() can use on this machine, e.g. ["pc", "lp"]; [] without the synthesizer."""
+        with self._open_handle() as handle:
+            return self._lib.nlp_it_voices(handle).decode().split()
+
+    def speak(self, text, voice="pc", rate=1.0, pitch=1.0, ssml=False):
+        """The text spoken by one of Festival's Italian voices ("pc" male, "lp" female): (samples, rate),
+        the samples an array('h') of 16-bit mono PCM at `rate` samples per second. `rate` (0.25 to 4) and
+        `pitch` (0.5 to 2) are factors on the voice's own; `ssml` True (or "detect") reads an SSML document,
+        whose <break> and <prosody> are honoured."""
+        data = _text(text)
+        s = C.Speech()
+        self._lib.nlp_it_speech_init(ctypes.byref(s))
+        voice_bytes = str(voice).encode()
+        s.voice = voice_bytes
+        s.rate = float(rate)
+        s.pitch = float(pitch)
+        if ssml not in _SSML:
+            raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
+        s.ssml = _SSML[ssml]
+        result = ctypes.c_void_p()
+        with self._open_handle() as handle:
+            status = self._lib.nlp_it_speak(handle, data, len(data), ctypes.byref(s), ctypes.byref(result))
+        if not result:
+            raise MemoryError("out of memory")
+        try:
+            if status != C.OK:
+                raise NlpItError(status, self._lib.nlp_it_result_error(result).decode("utf-8", "replace"))
+            count = ctypes.c_size_t()
+            sample_rate = ctypes.c_int()
+            p = self._lib.nlp_it_result_samples(result, ctypes.byref(count), ctypes.byref(sample_rate))
+            samples = array.array("h")
+            if count.value:
+                samples.frombytes(ctypes.string_at(p, count.value * 2))
+            return samples, sample_rate.value
+        finally:
+            self._lib.nlp_it_result_free(result)
+
+    def output(self, text, format="tree", ssml=False, voice_config=None):
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
+        library lists, in nlp_it.output_formats())."""
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None

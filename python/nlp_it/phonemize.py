@@ -19,7 +19,10 @@ default_separator = Separator(word=" ", syllable="", phone="")
 
 BACKEND_NAMES = ("nlp_it", "nlp-it", "nlpit", "libnlp_it")
 LANGUAGES = ("it", "it-it", "it_it")
-LANGUAGE_SWITCHES = ("keep-flags", "remove-flags", "remove-utterance")
+LANGUAGE_SWITCHES = ("keep-flags", "remove-flags", "remove-utterance", "read", "spell", "remove")
+# phonemizer's values as this front end's policies for text in another language: no language flags are ever
+# written, so keeping or removing them is reading that text by the Italian rules.
+_FOREIGN_POLICY = {"keep-flags": "read", "remove-flags": "read", "remove-utterance": "remove"}
 WORDS_MISMATCHES = ("ignore", "warn", "remove")
 
 # The affricates this front end writes as one letter, and their two letters for a tie.
@@ -141,10 +144,12 @@ def phonemize(
     U+0361, "z": the zero-width joiner, or a character of your own). `prepend_text` gives (utterance, IPA)
     pairs. `njobs` runs the utterances on that many threads inside the library.
 
-    `language_switch` and `words_mismatch` take phonemizer's values. A plain text has no language switches
-    here (text in another language is marked only in SSML, and is passed over), so every `language_switch`
-    gives the same result; `words_mismatch` "warn" logs each utterance whose word count differs from its
-    text's, "remove" also empties it. `backend` must name this front end ("nlp_it"), `language` Italian.
+    `language_switch` and `words_mismatch` take phonemizer's values. Text in another language (a word spelled
+    as no Italian word is and in no lexicon, or an SSML <lang> of another language) is read by the Italian
+    rules with "keep-flags" and "remove-flags" (no flags are written), and "remove-utterance" empties its
+    utterance; this front end's own "read", "spell" (letter by letter) and "remove" are taken too.
+    `words_mismatch` "warn" logs each utterance whose word count differs from its text's, "remove" also
+    empties it. `backend` must name this front end ("nlp_it"), `language` Italian.
     `frontend` is a FrontEnd to use instead of the shared default one; `ssml` True reads each utterance as
     an SSML document (SSML is read only when asked for); `citation` keeps every word's dictionary stress
     (function words are unstressed otherwise); notation="espeak" gives the symbols espeak-ng prints for
@@ -164,7 +169,8 @@ def phonemize(
     utterances = [lines[n] for n in kept]
     marks = _marks(punctuation_marks, utterances)
 
-    fe = frontend or _frontend(citation=citation)
+    fe = frontend or _frontend(citation=citation,
+                               language_switch=_FOREIGN_POLICY.get(language_switch, language_switch))
     options = dict(
         separator=separator,
         strip=strip,

@@ -48,6 +48,16 @@ def test_text_output_is_the_text_read_aloud(golden):
     )
 
 
+def test_language_switch_reads_spells_or_removes_foreign_text():
+    text = ["Ho aperto Facebook.", "Poi basta."]
+    read = phonemize(text, language_switch="keep-flags")
+    assert read[0].split()[-1].startswith("fa")  # Facebook read by the Italian rules
+    assert phonemize(text, language_switch="remove-utterance") == ["", read[1]]
+    assert phonemize(text, language_switch="spell")[0] != read[0]
+    with FrontEnd(language_switch="remove") as fe:
+        assert fe.phonemize("Ho aperto Facebook. Poi basta.") == ""
+
+
 def test_citation_keeps_the_function_words_stress():
     kwargs = dict(lexicons=[GOLDEN / "lexicon.tsv"], rules=False, system_lexicon=False)
     with FrontEnd(citation=True, **kwargs) as dictionary:
@@ -353,6 +363,7 @@ def test_a_library_of_another_layout_is_refused():
         _name = "/somewhere/libnlp_it_frontend.so"
         nlp_it_version = real.nlp_it_version
         nlp_it_word_size = real.nlp_it_word_size
+        nlp_it_speech_size = real.nlp_it_speech_size
 
         @staticmethod
         def nlp_it_format_size():

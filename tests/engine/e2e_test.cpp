@@ -255,12 +255,13 @@ TEST(EndToEnd, SystemLexiconOptions) {
     const std::string festival = tempFile(
         "system.lex", "MNCL\n(\"casa\" S-FS (((k a1) 1) ((s a) 0)))\n(\"mai\" B (((m a1) 1) ((i) 0)))\n");
     const std::string user = tempFile("user.tsv", "mai\tm-a1-i\n");
-    CommandResult r =
-        bare({"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono xyz"});
+    CommandResult r = bare(
+        {"--system-lexicon", festival, "--lexicon", user, "-v", "--transcribe", "casa mai sono brumo show"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find("sono\t")), "casa\tk-a1|s-a\nmai\tm-a1-i\n");
     for (const char* note : {"nlp-it: system lexicon ", "\"casa\" from system lexicon",
-                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"xyz\" from rules"})
+                             "\"mai\" from lexicon", "\"sono\" from corrections", "\"brumo\" from rules",
+                             "\"show\" from loanword respelling and the rules"})
         EXPECT_NE(r.err.find(note), std::string::npos) << note << " in " << r.err;
     // Left out, or missing: the rules answer, and -v says why.
     EXPECT_NE(
@@ -291,10 +292,16 @@ TEST(EndToEnd, WarningsDoNotStopTheRun) {
         << r.out;
 }
 
-TEST(EndToEnd, HelpNamesTheMappingsAndExitCodes) {
+TEST(EndToEnd, HelpNamesTheOptionsAndExitCodesAndTypographyItsMappings) {
     CommandResult r = bare({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* needle : {"U+2019", "U+00AB", "U+2026", "--raw", "--module", "Exit codes: 0 done"})
+    for (const char* needle : {"--raw", "--module", "--help-typography", "Exit codes: 0 done", "Examples"})
+        EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
+    EXPECT_EQ(r.out.find("U+2019"), std::string::npos) << "the table belongs to --help-typography";
+    r = bare({"--help-typography"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* needle : {"U+2019", "U+00AB", "U+2026 …  ", "U+00A0    ", "-> space", "-> ..."})
         EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
 }
 
@@ -338,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--format", "xml", "x"},
                   "",
                   1,
-                  "--format: xml not in {tree,ipa,json,transcribe,text,ids}"},
+                  "--format: xml not in {tree,ipa,json,transcribe,text,ids,segments}"},
         ErrorCase{"IdsWithoutVoiceConfig",
                   {"--format", "ids", "x"},
                   "",
@@ -356,6 +363,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "error: cannot read the voice config /nonexistent/v.json: No such file or directory"},
         ErrorCase{
             "BadNotation", {"--notation", "sampa", "x"}, "", 1, "--notation: sampa not in {nlp-it,espeak}"},
+        ErrorCase{"NotationOfTheTree",
+                  {"--notation", "espeak", "x"},
+                  "",
+                  1,
+                  "--notation is for --format ipa or ids (or --lines --format json), not tree"},
         ErrorCase{
             "TieWithoutEspeak", {"--format", "ipa", "--tie", "x"}, "", 1, "--tie is for --notation espeak"},
         ErrorCase{"TranscribeWithFormat", {"--transcribe", "--format", "ipa", "x"}, "", 1, "excludes"},
@@ -467,7 +479,7 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
+         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}, {"--help-typography"}}) {
         CommandResult r = bare(args, "", "/dev/full");
         EXPECT_EQ(r.exitCode, 4) << args[0];
         EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
@@ -510,7 +522,8 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
                               "<speak><s><lang xml:lang=\"en\">hello world.</lang></s><s>casa.</s>"
                               "<s><lang xml:lang=\"fr\">oui</lang></s></speak>");
     EXPECT_EQ(ipa.exitCode, 0) << ipa.err;
-    EXPECT_EQ(ipa.out, "\u02C8ka.sa \u2016\n");
+    // Text in another language is read as Italian: the test lexicon has none of its words.
+    EXPECT_EQ(ipa.out, "\u27E8hello\u27E9 \u27E8world\u27E9 \u2016\n\u02C8ka.sa \u2016\n\u27E8oui\u27E9 \u2016\n");
 }
 
 // A reader that stops early ends nlp-it by SIGPIPE, silently, as it ends cat; with SIGPIPE ignored the

@@ -261,6 +261,8 @@ TEST(FrontendApi, CitationFormsKeepTheFunctionWordsStress) {
     EXPECT_NE(nlp_it_data_hash(connected.handle), std::string(nlp_it_data_hash(dictionary.handle)));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "citation", "yes"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "foreign", "drop"), NLP_IT_ERROR_ARGUMENT);
+    EXPECT_EQ(nlp_it_config_set(config, "foreign", "spell"), NLP_IT_OK);
     nlp_it_config_free(config);
 }
 
@@ -442,7 +444,8 @@ TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
     }
     EXPECT_EQ(keys,
               (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
-                                        "normalize", "typography", "verbose", "citation", "synthesizer"}));
+                                        "normalize", "typography", "verbose", "citation", "foreign",
+                                        "synthesizer"}));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "off"), NLP_IT_OK);
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "maybe"), NLP_IT_ERROR_ARGUMENT);
@@ -554,7 +557,7 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     const std::string lexicon = tempFile("hashed.tsv", "casa\tk-a1|z-a\n");
     // Every file of the data manifest, in its order, then the learned rules read at open.
     std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer",
-                                       "rules", "function words unstressed"};
+                                       "rules", "function words unstressed", "foreign read"};
     std::size_t normalizerTables = 0, pronunciationTables = 0;
     std::istringstream manifest(NLP_IT_DATA_FILES);
     for (std::string path; std::getline(manifest, path, ',');) {

@@ -138,3 +138,58 @@ TEST(InputForms, PhonemeInIpa) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text in another language is never dropped: read by the Italian rules (the default), spelled, or its
+// sentence (with --lines its record) left out; -v names the words.
+TEST(ForeignText, PoliciesForUntaggedWordsAndLangElements) {
+    const std::string base = "--no-system-lexicon";
+    const std::string text = "Ho aperto Facebook. Poi basta.\n";
+    const std::string ssml = "<speak>Ciao <lang xml:lang=\"en-US\">hello world</lang> fine. Altro.</speak>";
+    const struct {
+        const char* policy;
+        const char* text;    // the IPA of `text`
+        const char* ssml;    // the IPA of `ssml`
+        const char* done;    // what -v says
+    } cases[] = {
+        {"read", "\u02C8\u0254 a\u02C8p\u025Br\u031A.to fa\u02C8\u02A7\u025B.buk\u031A \u2016\n\u02C8p\u0254j \u02C8ba.sta \u2016\n",
+         "\u02C8\u02A7a.o \u02C8\u025Bl\u031A.lo \u02C8w\u0254r\u031Al\u031Ad\u031A \u02C8fi.ne \u2016\n\u02C8al\u031A.tro \u2016\n",
+         "read as Italian"},
+        {"spell",
+         "\u02C8\u0254 a\u02C8p\u025Br\u031A.to \u025Bf.fe.a.\u02A7i.e.bi.o.o\u02C8kap\u031A.pa \u2016\n\u02C8p\u0254j \u02C8ba.sta \u2016\n",
+         nullptr, "spelled"},
+        {"remove", "\u02C8p\u0254j \u02C8ba.sta \u2016\n", "\u02C8al\u031A.tro \u2016\n", "the sentence left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.policy);
+        const CommandResult plain = nlpIt({base, "-v", "--foreign", c.policy, "--format", "ipa"}, text);
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_EQ(plain.out, c.text);
+        EXPECT_NE(plain.err.find(std::string("text in another language, ") + c.done + ": \"Facebook\""),
+                  std::string::npos)
+            << plain.err;
+        const CommandResult tagged = nlpIt({base, "-v", "--foreign", c.policy, "--format", "ipa"}, ssml);
+        ASSERT_EQ(tagged.exitCode, 0) << tagged.err;
+        if (c.ssml) {
+            EXPECT_EQ(tagged.out, c.ssml);
+        }
+        EXPECT_NE(tagged.err.find("text in another language (en-US), " + std::string(c.done)), std::string::npos)
+            << tagged.err;
+    }
+    // Spelled, the <lang> text is its letters; the sentence's Italian words stay words.
+    const CommandResult spelled = nlpIt({base, "--foreign", "spell", "--format", "ipa"}, ssml);
+    EXPECT_EQ(spelled.out.find("\u02C8\u025Bl\u031A.lo"), std::string::npos) << spelled.out;
+    EXPECT_NE(spelled.out.find("\u02C8ak\u031A.ka"), std::string::npos) << spelled.out;
+    EXPECT_NE(spelled.out.find("\u02C8fi.ne"), std::string::npos) << spelled.out;
+    // A record with foreign text is left empty whole, as phonemizer's remove-utterance leaves it.
+    EXPECT_EQ(nlpIt({base, "--lines", "--foreign", "remove", "--format", "ipa"},
+                    "Ho aperto Facebook. Poi basta.\nPoi basta.\n")
+                  .out,
+              "\n\u02C8p\u0254j \u02C8ba.sta \u2016\n");
+    // Without -v nothing is said; a policy of another name is a bad command line.
+    EXPECT_EQ(nlpIt({base, "--format", "ipa"}, text).err, "");
+    EXPECT_EQ(nlpIt({"--foreign", "drop", "ciao"}).exitCode, 1);
+}
+
+}  // namespace

@@ -319,6 +319,49 @@ TEST(PlainStream, AnErrorLaterInTheStreamKeepsWhatWasPrinted) {
     EXPECT_EQ(r.out.back(), '\n');
 }
 
+// A paragraph after a job's cut read as one stream reads it: no reader looks back across the blank line (a
+// Roman numeral after "atto" was an ordinal in one stream only), and the text after it is cut as the
+// start of a text is (a leading dash was kept in one stream only).
+TEST(PlainStream, NoReadingCrossesAParagraphCut) {
+    const std::string filler = [] {
+        std::string s;
+        for (int i = 0; i < 10000; ++i) s += "parola ";
+        return s;
+    }();
+    for (const std::string& tail : {std::string("atto\n\nIII atto."), std::string("\n\n- Bene, grazie."),
+                                    std::string("Leone\n\nXIII papa."), std::string("2023\n\n/24 dopo.")})
+        for (const char* format : {"ipa", "tree"}) {
+            const CommandResult one = nlpIt({"--format", format}, filler + tail);
+            const CommandResult two = nlpIt({"--format", format, "--jobs", "2"}, filler + tail);
+            EXPECT_EQ(one.exitCode, 0) << one.err;
+            EXPECT_TRUE(one.out == two.out) << format << ": " << tail;
+        }
+}
+
+// A paragraph too long for a job (text without blank lines) goes through one stream between the jobs: the
+// same bytes, in bounded memory (it was held whole and rescanned after every read: 1.1 GB and 34 s for
+// 100 MB). An input error after it prints the valid output before it, as one stream does.
+TEST(PlainStream, AParagraphBeyondAJobStreamsBetweenTheJobs) {
+    std::string text = corpus().substr(0, 100000);
+    for (std::size_t at = 0; (at = text.find("\n%\n", at)) != std::string::npos;) text.replace(at, 3, "\n\n");
+    std::string flat = corpus();
+    std::replace(flat.begin(), flat.end(), '%', ' ');
+    for (std::size_t at = 0; (at = flat.find("\n\n", at)) != std::string::npos;) flat.replace(at, 2, "\n ");
+    while (flat.size() < (17u << 18)) flat += flat;
+    text += "\n\n" + flat.substr(0, 17u << 18) + "\n\n" + text;  // 4.25 MB without a blank line
+    for (const char* format : {"tree", "json"}) {
+        const CommandResult one = nlpIt({"--format", format}, text);
+        ASSERT_EQ(one.exitCode, 0) << one.err;
+        const CommandResult many = nlpIt({"--format", format, "--jobs", "3"}, text);
+        EXPECT_EQ(many.exitCode, 0) << many.err;
+        EXPECT_TRUE(many.out == one.out) << format << " differs from one stream";
+        const CommandResult late = nlpIt({"--format", format, "--jobs", "3"}, text + "\n\nancora \xE2\x82 qui\n");
+        EXPECT_EQ(late.exitCode, 2);
+        EXPECT_GT(late.out.size(), one.out.size() / 2) << format << ": the output before the error is missing";
+        EXPECT_EQ(one.out.compare(0, late.out.size(), late.out), 0) << format;
+    }
+}
+
 // Plain text on threads: paragraphs (the fortunes, their % lines made blank) in every format, the same bytes
 // as one stream, and an error in a late paragraph placed in the whole input.
 TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {

@@ -142,7 +142,7 @@ TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
     const DerivedForms& all = pronounce::builtinDerivedForms();
     for (std::size_t k = 0; k < all.entries.size(); ++k) {
         const auto& e = all.entries[k];
-        SCOPED_TRACE(e.kind + " " + e.text + " " + e.example);
+        SCOPED_TRACE(std::string(pronounce::kindName(e.kind)) + " " + e.text + " " + e.example);
         const std::u16string word(e.example.begin(), e.example.end());
         std::string with, without;
         ASSERT_TRUE(pronounce::transcribeDerived(word, all, lookup, with, pronounce::defaultLearnedTables()));

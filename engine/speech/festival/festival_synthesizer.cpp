@@ -2,13 +2,17 @@
 // Festival out. This file and the library built from it link Festival (GPL-2+): see README.md, "Speech".
 //
 // Festival keeps its interpreter, its voices and the current utterance in process-wide state and is not
-// thread-safe, so every call runs under one lock, and the interpreter starts once, on the first call.
+// thread-safe; its interpreter also checks its stack against the thread it started on. So every call runs
+// on one thread of the plugin's own, one at a time, and the interpreter starts there, on the first call.
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include <festival/festival.h>
 
@@ -27,7 +31,52 @@ constexpr Voice kVoices[] = {
     {"lp", "lp_diphone", "(voice_lp_diphone)"},
 };
 
-std::mutex gLock;
+// Every call is a job for the Festival thread; the caller waits for it, and callers take turns.
+class FestivalThread {
+  public:
+    template <class Job>
+    void run(Job&& job) {
+        std::lock_guard<std::mutex> turn(callers_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!started_) {
+            std::thread([this] { loop(); }).detach();
+            started_ = true;
+        }
+        std::function<void()> f = [&] { job(); };
+        job_ = &f;
+        ++posted_;
+        wake_.notify_all();
+        done_.wait(lock, [this] { return finished_ == posted_; });
+        job_ = nullptr;
+    }
+
+  private:
+    void loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return finished_ != posted_; });
+            std::function<void()>* f = job_;
+            lock.unlock();
+            (*f)();
+            lock.lock();
+            finished_ = posted_;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex callers_, mutex_;
+    std::condition_variable wake_, done_;
+    std::function<void()>* job_ = nullptr;
+    unsigned long long posted_ = 0, finished_ = 0;
+    bool started_ = false;
+};
+
+// Never destroyed: the thread runs until the process ends, as Festival's state lives until then.
+FestivalThread& festivalThread() {
+    static FestivalThread* t = new FestivalThread();
+    return *t;
+}
+
 bool gStarted = false;
 const Voice* gCurrent = nullptr;
 std::string gInstalled;  // the names of the voices found, for voices()
@@ -106,20 +155,19 @@ bool utteranceText(const nlp_it_synth_segment* segments, std::size_t count, std:
 }
 
 const char* voices() {
-    std::lock_guard<std::mutex> lock(gLock);
-    try {
-        start();
-    } catch (const std::bad_alloc&) {
-        return "";
-    }
-    return gInstalled.c_str();
+    bool ok = true;
+    festivalThread().run([&] {
+        try {
+            start();
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    });
+    return ok ? gInstalled.c_str() : "";
 }
 
-int synthesize(const char* name, const nlp_it_synth_segment* segments, std::size_t count,
-               nlp_it_synth_wave* out, char* message, std::size_t size) {
-    if (!out || (!segments && count > 0)) return NLP_IT_SYNTH_BAD_ARGUMENT;
-    *out = nlp_it_synth_wave{nullptr, 0, 16000};
-    std::lock_guard<std::mutex> lock(gLock);
+int synthesizeHere(const char* name, const nlp_it_synth_segment* segments, std::size_t count,
+                   nlp_it_synth_wave* out, char* message, std::size_t size) {
     try {
         start();
         const Voice* v = findVoice(name);
@@ -169,6 +217,20 @@ int synthesize(const char* name, const nlp_it_synth_segment* segments, std::size
         copyMessage(message, size, "out of memory");
         return NLP_IT_SYNTH_FAILURE;
     }
+}
+
+int synthesize(const char* name, const nlp_it_synth_segment* segments, std::size_t count,
+               nlp_it_synth_wave* out, char* message, std::size_t size) {
+    if (!out || (!segments && count > 0)) return NLP_IT_SYNTH_BAD_ARGUMENT;
+    *out = nlp_it_synth_wave{nullptr, 0, 16000};
+    int rc = NLP_IT_SYNTH_FAILURE;
+    try {
+        festivalThread().run([&] { rc = synthesizeHere(name, segments, count, out, message, size); });
+    } catch (const std::exception&) {
+        copyMessage(message, size, "cannot start the synthesizer's thread");
+        return NLP_IT_SYNTH_FAILURE;
+    }
+    return rc;
 }
 
 void freeWave(nlp_it_synth_wave* wave) {

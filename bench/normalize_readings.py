@@ -2,7 +2,7 @@
 """Readings of real sentences side by side: the text, nlp-it's words (each normalized span in brackets with
 its class), nlp-it's IPA and espeak-ng's IPA (espeak-ng -v it -q --ipa).
 
-    tests/normalize/evaluate.py [--nlp-it build/debug/engine/nlp-it] [FILE ...]
+    bench/normalize_readings.py [--nlp-it build/debug/engine/nlp-it] [FILE ...]
 
 Without FILE it reads tests/normalize/eval_sentences.txt and the lines of the fortunes-it corpus
 (/usr/share/games/fortunes/it) that hold digits, symbols or capitals.
@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+ROOT = os.path.dirname(HERE)
 
 
 def fortunes(limit):
@@ -50,7 +50,7 @@ def main():
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
     sentences = []
-    for path in args.files or [os.path.join(HERE, "eval_sentences.txt")]:
+    for path in args.files or [os.path.join(ROOT, "tests", "normalize", "eval_sentences.txt")]:
         with open(path, encoding="utf-8") as f:
             sentences += [l.strip() for l in f if l.strip() and not l.startswith("#")]
     if not args.files:
