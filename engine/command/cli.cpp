@@ -21,10 +21,9 @@ char32_t firstCodePoint(const char* utf8) {
     return cp;
 }
 
-std::string footer() {
+// The typographic characters mapped before scanning, from the front end's own table.
+std::string typographyTable() {
     std::string s =
-        "\nInput is UTF-8: the TEXT arguments (joined by spaces), the file of -f, or standard input.\n"
-        "It is SSML with --ssml, or when it starts with <speak or <?xml.\n\n"
         "Before scanning, typographic characters become ones the Italian module accepts (--raw keeps "
         "them):\n";
     const char *from, *to, *name;
@@ -40,13 +39,22 @@ std::string footer() {
         s += name;
         s += " -> " + (std::string_view(to) == " " ? std::string("space") : std::string(to)) + "\n";
     }
-    s += "\nText the module does not accept is passed over (-v reports it).\n"
-         "Numbers: up to 12 significant digits as a cardinal, with a leading zero or longer digit by digit,\n"
-         "3,14 and 1.234.567 as say-as cardinal, 1° 2ª 3º as ordinals, d/m/yyyy as a date.\n\n"
-         "Exit codes: 0 done, 1 bad command line, 2 bad input (UTF-8, SSML, lexicon, unreadable file),\n"
-         "3 module missing or unusable, 4 out of memory or output not written.\n";
     return s;
 }
+
+const char* const kFooter =
+    "\nInput is UTF-8: the TEXT arguments (joined by spaces), the file of -f, or standard input.\n"
+    "It is SSML with --ssml, or when it starts with <speak or <?xml. Typographic characters are mapped\n"
+    "first (--help-typography lists them; --raw keeps them).\n\n"
+    "Exit codes: 0 done, 1 bad command line, 2 bad input (UTF-8, SSML, lexicon, unreadable file),\n"
+    "3 module missing or unusable, 4 out of memory or output not written.\n\n"
+    "Examples (# what each gives):\n"
+    "  nlp-it --format ipa \"Il 3 marzo, ore 10.\"                # one IPA line per sentence\n"
+    "  nlp-it --format text -f testo.txt                        # the text as it is read aloud\n"
+    "  nlp-it --lines --jobs 0 --format json -f testo.txt       # a corpus: a JSON line per line, all cores\n"
+    "  nlp-it --lines --format ipa --notation espeak -f testo.txt  # espeak-ng's symbols, as piper reads them\n"
+    "  nlp-it --format ids --voice-config voce.onnx.json \"Ciao!\"  # a piper voice's phoneme IDs\n"
+    "  nlp-it -v --transcribe --lexicon parole.tsv \"Buongiorno\"   # each word's transcription and source\n";
 
 }  // namespace
 
@@ -56,7 +64,9 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         "Loads libNLP_IT.so, builds the utterance tree from text or SSML, runs the module's stages\n"
         "and prints the result.",
         "nlp-it"};
-    app.footer(footer());
+    app.footer(kFooter);
+    bool typography = false;
+    app.add_flag("--help-typography", typography, "Print the typographic characters mapped before scanning, and exit");
     auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
     auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)")
                      ->type_name("FILE")
@@ -138,6 +148,12 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         std::cout.flush();
         if (!std::cout) throw EngineError(kExitFailure, "cannot write the output");
         return code == 0 ? kExitOk : kExitUsage;
+    }
+    if (typography) {
+        std::cout << typographyTable();
+        std::cout.flush();
+        if (!std::cout) throw EngineError(kExitFailure, "cannot write the output");
+        return kExitOk;
     }
     if (transcribe) o.format = "transcribe";
     return -1;

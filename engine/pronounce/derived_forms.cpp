@@ -69,7 +69,7 @@ constexpr std::pair<std::string_view, Kind> kKinds[] = {
     {"clitic", Kind::kClitic},         {"inner", Kind::kInner},   {"truncated", Kind::kTruncated},
     {"infinitive", Kind::kInfinitive}, {"noun", Kind::kNoun},     {"prefix", Kind::kPrefix},
     {"verbal", Kind::kVerbal},         {"host", Kind::kHost},     {"suffix", Kind::kSuffix},
-    {"ending", Kind::kEnding},         {"plural", Kind::kPlural},
+    {"ending", Kind::kEnding},         {"plural", Kind::kPlural}, {"outer", Kind::kOuter},
 };
 
 }  // namespace
@@ -351,12 +351,13 @@ class DerivedSearch {
     // The bases a word with the clitic `clitic` and `rest` before it may have, each with the first letter of
     // what was taken off: the verb itself first (mandate-lo), then its infinitive without the final e
     // (pensar-lo), then without a clitic before this one (portandoglie-lo: portando; sbarazzarme-ne:
-    // sbarazzare), which only lo, la, li, le, ne follow.
+    // sbarazzare), which only the "outer" clitics follow.
     std::vector<std::pair<std::string, char>> cliticBases(const std::string& clitic,
                                                           const std::string& rest) const {
         std::vector<std::pair<std::string, char>> bases = {{rest, clitic[0]}, {rest + "e", clitic[0]}};
-        const bool second =
-            clitic == "lo" || clitic == "la" || clitic == "li" || clitic == "le" || clitic == "ne";
+        const bool second = std::any_of(forms_.entries.begin(), forms_.entries.end(), [&](const auto& e) {
+            return e.kind == Kind::kOuter && e.text == clitic;
+        });
         for (const auto& i : forms_.entries) {
             if (second && i.kind == Kind::kInner && rest.size() > i.text.size() + 1 &&
                 rest.ends_with(i.text)) {

@@ -25,7 +25,8 @@ struct DerivedForms {
         kHost,
         kSuffix,
         kEnding,
-        kPlural
+        kPlural,
+        kOuter
     };
     struct Entry {
         Kind kind;

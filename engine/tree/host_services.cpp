@@ -52,6 +52,7 @@ void HostServices::clearCache() {
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
     last_ = nullptr;
+    foreignWords_.clear();
 }
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {

@@ -129,7 +129,9 @@ class HostServices {
     bool computedForeign_ = false;  // of the last compute()
     std::vector<std::u16string> foreignWords_;
     void noteForeign(std::u16string_view word) {
-        if (foreignWords_.empty() || foreignWords_.back() != word) foreignWords_.emplace_back(word);
+        // Bounded for a host that never takes them.
+        if (foreignWords_.size() < 1024 && (foreignWords_.empty() || foreignWords_.back() != word))
+            foreignWords_.emplace_back(word);
     }
     std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
     uint32_t clock_ = 0;

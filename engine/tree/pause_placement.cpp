@@ -23,7 +23,7 @@ int PausePlacement::delayOf(Item* word) const {
 }
 
 bool PausePlacement::governsNext(std::size_t k) const {
-    const char16_t* name = item_feat_wstring(words_[k], name_);
+    const char16_t* name = item_feat_wstring(words_[k].word, name_);
     if (name == nullptr) return false;
     std::u16string folded;
     for (const char16_t* u = name; *u; ++u) {
@@ -38,30 +38,26 @@ bool PausePlacement::governsNext(std::size_t k) const {
 
 bool PausePlacement::breakable(std::size_t k) const {
     if (k + 1 >= words_.size()) return true;
-    return owners_[k] != owners_[k + 1] && !governsNext(k);
+    return words_[k].owner != words_[k + 1].owner && !governsNext(k);
 }
 
 void PausePlacement::place(Item* root) {
     words_.clear();
-    owners_.clear();
-    pauses_.clear();
     bool movable = false;
     const char16_t* word = WordTagName();
     for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word)) {
-        words_.push_back(w);
-        owners_.push_back(item_parent(w));
-        pauses_.push_back(static_cast<uint8_t>(delayOf(w)));
+        const Word here{w, item_parent(w), static_cast<uint8_t>(delayOf(w))};
         // Only a pause before another word of the same owner, or a short one, may have to move.
-        const std::size_t k = words_.size() - 1;
-        movable = movable || (k > 0 && pauses_[k - 1] != 0 && owners_[k - 1] == owners_.back()) ||
-                  pauses_[k] == 1;
+        movable = movable || here.pause == 1 ||
+                  (!words_.empty() && words_.back().pause != 0 && words_.back().owner == here.owner);
+        words_.push_back(here);
     }
     if (!movable) return;
     for (std::size_t k = 0; k + 1 < words_.size(); ++k) {
-        if (pauses_[k] == 0) continue;
-        const bool inside = owners_[k] == owners_[k + 1];
+        if (words_[k].pause == 0) continue;
+        const bool inside = words_[k].owner == words_[k + 1].owner;
         // A longer pause after an article or preposition comes from punctuation the text has: it stays.
-        if (!inside && (pauses_[k] != 1 || !governsNext(k))) continue;
+        if (!inside && (words_[k].pause != 1 || !governsNext(k))) continue;
         std::size_t right = k + 1;
         while (!breakable(right)) ++right;
         std::size_t target = right;
@@ -70,9 +66,9 @@ void PausePlacement::place(Item* root) {
             if (k - left <= right - k) target = left;
             break;
         }
-        const uint8_t level = pauses_[k];
-        pauses_[k] = 0;
-        if (pauses_[target] < level) pauses_[target] = level;
+        const uint8_t level = words_[k].pause;
+        words_[k].pause = 0;
+        if (words_[target].pause < level) words_[target].pause = level;
     }
 }
 

@@ -22,12 +22,12 @@ class PausePlacement {
     void place(Item* root);
     std::size_t size() const { return words_.size(); }
     // The pause after the k-th word: 0 none, 1 short, 2 long (a "long" or "break" delay).
-    int pause(std::size_t k) const { return k < pauses_.size() ? pauses_[k] : 0; }
+    int pause(std::size_t k) const { return k < words_.size() ? words_[k].pause : 0; }
 
     // The pause after `word`, the k-th word of the sentence when the walk reaches it in order; a word met
     // out of that order has the level of its own "delay".
     int pauseAfter(Item* word, std::size_t k) const {
-        return k < words_.size() && words_[k] == word ? pauses_[k] : delayOf(word);
+        return k < words_.size() && words_[k].word == word ? words_[k].pause : delayOf(word);
     }
 
     // The level of a word's own "delay" feature, as the module wrote it.
@@ -41,9 +41,12 @@ class PausePlacement {
 
     const char* delay_;
     const char* name_;
-    std::vector<Item*> words_;
-    std::vector<Item*> owners_;
-    std::vector<uint8_t> pauses_;
+    struct Word {
+        Item* word;
+        Item* owner;  // its token or sub item
+        uint8_t pause;
+    };
+    std::vector<Word> words_;
 };
 
 }  // namespace engine

@@ -292,10 +292,16 @@ TEST(EndToEnd, WarningsDoNotStopTheRun) {
         << r.out;
 }
 
-TEST(EndToEnd, HelpNamesTheMappingsAndExitCodes) {
+TEST(EndToEnd, HelpNamesTheOptionsAndExitCodesAndTypographyItsMappings) {
     CommandResult r = bare({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* needle : {"U+2019", "U+00AB", "U+2026", "--raw", "--module", "Exit codes: 0 done"})
+    for (const char* needle : {"--raw", "--module", "--help-typography", "Exit codes: 0 done", "Examples"})
+        EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
+    EXPECT_EQ(r.out.find("U+2019"), std::string::npos) << "the table belongs to --help-typography";
+    r = bare({"--help-typography"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* needle : {"U+2019", "U+00AB", "U+2026 …  ", "U+00A0    ", "-> space", "-> ..."})
         EXPECT_NE(r.out.find(needle), std::string::npos) << needle;
 }
 
@@ -473,7 +479,7 @@ TEST(EndToEnd, MalformedUtf8InAFileNamesIt) {
 
 TEST(EndToEnd, OutputThatCannotBeWritten) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}}) {
+         {std::vector<std::string>{"--no-rules", "ciao"}, {"--help"}, {"--help-typography"}}) {
         CommandResult r = bare(args, "", "/dev/full");
         EXPECT_EQ(r.exitCode, 4) << args[0];
         EXPECT_NE(r.err.find("error: cannot write the output"), std::string::npos) << r.err;
