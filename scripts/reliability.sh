@@ -8,7 +8,10 @@
 #      comma-joined words, 300,000 words joined by each of several Unicode separators): exit 0, every word
 #      in the output, peak memory within ten times that of the same number of bytes of the fortunes, and
 #      growing by at most 16 bytes per input byte above nlp-it's own footprint;
-#   5. 10 MB of random mixes through the C API's stream, nlp-it's file and pipe, and --jobs 1/2/7: the same bytes.
+#   5. 10 MB of random mixes through the C API's stream, nlp-it's file and pipe, and --jobs 1/2/7: the same bytes;
+#   6. out of memory, single- and multi-threaded: every allocation call failing in turn (an LD_PRELOAD
+#      allocator; a stride of them by default) and every address-space limit in 2 MB steps give the whole
+#      output or exit 4 with "out of memory", never another exit, an abort or exit 0 with other bytes.
 # Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
 # The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
 set -eu
@@ -236,6 +239,21 @@ if quiet cuts-build cmake --build "$release_dir" --target reliability_cuts_test 
     fi
 else
     fail "cuts build"
+fi
+
+# ---- 6. out of memory --------------------------------------------------------------------------------------
+echo "== reliability: out of memory: each allocation failing in turn, and address-space limits (release)"
+if quiet oom-build cmake --build "$release_dir" --target nlp-it NLP_IT nlp_it_fail_alloc; then
+    injector="$release_dir/tests/reliability/libnlp_it_fail_alloc.so"
+    # RELIABILITY_ALLOC_STRIDE=1 fails every allocation call in turn; by default about 3,000 of them a run.
+    stride=${RELIABILITY_ALLOC_STRIDE:+--stride $RELIABILITY_ALLOC_STRIDE}
+    # shellcheck disable=SC2086
+    python3 scripts/alloc_failure_sweep.py "$release_dir/engine/nlp-it" "$injector" "$work" $stride ||
+        fail "single allocation failures"
+    python3 scripts/alloc_failure_sweep.py "$release_dir/engine/nlp-it" "$injector" "$work" --limits ||
+        fail "address-space limits"
+else
+    fail "out-of-memory build"
 fi
 
 if [ -n "$failed" ]; then

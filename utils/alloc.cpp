@@ -40,13 +40,25 @@ namespace utils {
 // Read by every allocation, written only by tests: a cache line of its own.
 alignas(64) std::atomic<int> g_faultsArmed{0};
 
+// Failed allocations of this thread: a host compares the count before and after a call to tell output
+// that lost something to a failed allocation (a module may fall back quietly) from whole output. Plain
+// (no destructor), so that it costs a thread nothing to start or end.
+thread_local unsigned long t_failures = 0;
+
+void noteFailure() {
+    ++t_failures;
+}
+
 bool shouldFailArmed(UtilsFault fault) {
     FaultPoint& point = g_faults[fault];
     if (point.armed.load(std::memory_order_relaxed) == 0) return false;
     long call = point.calls.fetch_add(1, std::memory_order_relaxed);
     long skip = point.skip.load(std::memory_order_relaxed);
     bool fail = point.persistent.load(std::memory_order_relaxed) ? call >= skip : call == skip;
-    if (fail) point.fired.store(1, std::memory_order_relaxed);
+    if (fail) {
+        point.fired.store(1, std::memory_order_relaxed);
+        noteFailure();
+    }
     return fail;
 }
 
@@ -69,7 +81,10 @@ bool appendFaultCovers(const CStr* s) {
 void* allocUnfilled(size_t bytes) {
     if (shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
-    if (block != nullptr) liveBlocks().fetch_add(1, std::memory_order_relaxed);
+    if (block != nullptr)
+        liveBlocks().fetch_add(1, std::memory_order_relaxed);
+    else
+        noteFailure();
     return block;
 }
 
@@ -81,7 +96,10 @@ void* kvt_safe_calloc(size_t bytes) {
     if (utils::shouldFail(UTILS_FAULT_ALLOC)) return nullptr;
     // calloc(0) may return NULL; a host asking for nothing still gets a block it can free.
     void* block = std::calloc(1, bytes == 0 ? 1 : bytes);
-    if (block != nullptr) liveBlocks().fetch_add(1, std::memory_order_relaxed);
+    if (block != nullptr)
+        liveBlocks().fetch_add(1, std::memory_order_relaxed);
+    else
+        utils::noteFailure();
     return block;
 }
 
@@ -89,6 +107,10 @@ void kvt_free(void* p) {
     if (p == nullptr) return;
     liveBlocks().fetch_sub(1, std::memory_order_relaxed);
     std::free(p);
+}
+
+unsigned long utils_allocation_failures(void) {
+    return utils::t_failures;
 }
 
 size_t utils_live_blocks(void) {

@@ -17,6 +17,8 @@ namespace utils {
 // Non-zero while any failure point is armed: in a normal run shouldFail costs one load, no call.
 extern std::atomic<int> g_faultsArmed;
 bool shouldFailArmed(UtilsFault fault);
+// Counts a failed allocation for utils_allocation_failures.
+void noteFailure();
 
 // True when an armed failure point makes this call fail.
 inline bool shouldFail(UtilsFault fault) {

@@ -4,9 +4,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,27 +44,45 @@ void runInOrder(std::size_t jobs, Next next, Work work, Emit emit) {
             for (std::thread& t : threads) t.join();
         }
     } joiner{mutex, wake, stop, queue, threads};
-    for (std::size_t t = 0; t < jobs; ++t)
-        threads.emplace_back([&] {
-            for (;;) {
-                Job* j;
-                {
-                    std::unique_lock<std::mutex> lock(mutex);
-                    wake.wait(lock, [&] { return stop || !queue.empty(); });
-                    if (queue.empty()) return;
-                    j = queue.front();
-                    queue.pop_front();
-                }
-                work(*j);
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    j->done = true;
-                }
-                finished.notify_all();
-            }
-        });
-
     const std::size_t window = 4 * jobs;
+    // A job's exception (out of memory, say) waits here for its turn to be emitted: thrown out of a thread
+    // it would end the process. Room for every job in flight is taken first, so keeping one allocates nothing.
+    std::vector<std::pair<const Job*, std::exception_ptr>> failed;
+    failed.reserve(window);
+    threads.reserve(jobs);
+    for (std::size_t t = 0; t < jobs; ++t) {
+        try {
+            threads.emplace_back([&] {
+                for (;;) {
+                    Job* j;
+                    {
+                        std::unique_lock<std::mutex> lock(mutex);
+                        wake.wait(lock, [&] { return stop || !queue.empty(); });
+                        if (queue.empty()) return;
+                        j = queue.front();
+                        queue.pop_front();
+                    }
+                    std::exception_ptr error;
+                    try {
+                        work(*j);
+                    } catch (...) {
+                        error = std::current_exception();
+                    }
+                    {
+                        std::lock_guard<std::mutex> lock(mutex);
+                        if (error) failed.emplace_back(j, error);
+                        j->done = true;
+                    }
+                    finished.notify_all();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had (memory, or the process's limit): fewer do the work; none is out of memory.
+            if (threads.empty()) throw std::bad_alloc();
+            break;
+        }
+    }
+
     bool more = true;
     while (more || !inFlight.empty()) {
         while (more && inFlight.size() < window) {
@@ -79,12 +101,20 @@ void runInOrder(std::size_t jobs, Next next, Work work, Emit emit) {
         }
         if (inFlight.empty()) break;
         std::unique_ptr<Job> oldest;
+        std::exception_ptr error;
         {
             std::unique_lock<std::mutex> lock(mutex);
             finished.wait(lock, [&] { return inFlight.front()->done; });
             oldest = std::move(inFlight.front());
             inFlight.pop_front();
+            for (auto it = failed.begin(); it != failed.end(); ++it)
+                if (it->first == oldest.get()) {
+                    error = it->second;
+                    failed.erase(it);
+                    break;
+                }
         }
+        if (error) std::rethrow_exception(error);
         emit(*oldest);
     }
 }

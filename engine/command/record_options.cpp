@@ -19,7 +19,7 @@ std::string validUtf8(const std::string& v) {
 void addRecordOptions(CLI::App& app, RecordOptions& o) {
     auto* lines = app.add_flag("--lines", o.lines,
                                "Every input line is one record and gives exactly one output line "
-                               "(with --format ipa, json or text)");
+                               "(with --format ipa, json, ids or text)");
     app.add_flag("--id", o.id, "Each line is ID<SEP>TEXT; the ID is printed before the record's result")
         ->needs(lines);
     app.add_option("--id-separator", o.idSeparator, "What ends the ID of --id (default a tab; e.g. '|')")

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "errors.h"
 #include "input_reader.h"
@@ -43,8 +44,9 @@ nlp_it_frontend* open(const Options& o) {
         ~Free() { nlp_it_config_free(c); }
     } guard{config};
     auto set = [&](const char* key, const std::string& value) {
-        if (nlp_it_config_set(config, key, value.c_str()) != NLP_IT_OK)
-            throw EngineError(kExitUsage, std::string("bad setting ") + key + " " + value);
+        const nlp_it_status status = nlp_it_config_set(config, key, value.c_str());
+        if (status == NLP_IT_ERROR_FAILURE) throw std::bad_alloc();
+        if (status != NLP_IT_OK) throw EngineError(kExitUsage, std::string("bad setting ") + key + " " + value);
     };
     set("module", o.module.empty() ? defaultModule() : o.module);
     for (const std::string& path : o.lexicons) set("lexicon", path);

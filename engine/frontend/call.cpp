@@ -30,6 +30,7 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
                                SourceSpans* spans)
     : processor_(frontend->module->processor()),
       host_(worker.host),
+      worker_(worker),
       reporter_(worker.reporter),
       foreign_(frontend->config.foreign),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
@@ -119,6 +120,9 @@ void SentenceRunner::sentence(Item* root) {
         stage(processor_->word2Phone(processor_, root), "word to phone");
         stage(processor_->word2Phrase(processor_, root), "word to phrase");
     }
+    // A reading, a converter or a stage that lost something to a failed allocation may have gone on
+    // without it: no such sentence is written.
+    checkAllocations(worker_);
     if (std::string why; host_.takeLookupFailure(why))
         throw engine::EngineError(engine::kExitFailure, why.empty()
                                                             ? "out of memory while looking up a pronunciation"

@@ -54,6 +54,7 @@ class SentenceRunner : public engine::SentenceSink {
     bool espeak_ = false;
     std::vector<int64_t> ids_;
     engine::HostServices& host_;
+    const Worker& worker_;
     const engine::Reporter& reporter_;
     engine::ForeignPolicy foreign_;
     bool wordsOnly_;

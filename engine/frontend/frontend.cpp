@@ -51,6 +51,7 @@ std::string libraryDir() {
     if (dladdr(reinterpret_cast<void*>(&nlp_it_open), &info) == 0 || !info.dli_fname) return {};
     std::error_code ec;
     std::filesystem::path self = std::filesystem::canonical(info.dli_fname, ec);
+    if (ec == std::errc::not_enough_memory) throw std::bad_alloc();  // no module found would be exit 3
     return ec ? std::string() : self.parent_path().string();
 }
 
@@ -108,7 +109,13 @@ Worker::Worker(nlp_it_frontend* frontend)
 }
 
 ThreadBinding::ThreadBinding(Worker& worker) : previous_(t_worker) {
+    if (previous_ != &worker) worker.failuresBefore = utils_allocation_failures();
     t_worker = &worker;
+}
+
+void checkAllocations(const Worker& worker) {
+    if (utils_allocation_failures() != worker.failuresBefore)
+        throw engine::EngineError(engine::kExitFailure, "out of memory in the host library");
 }
 
 ThreadBinding::~ThreadBinding() {

@@ -59,7 +59,13 @@ struct Worker {
     engine::HostServices host;
     std::unique_ptr<engine::normalize::Normalizer> normalizer;
     std::atomic<bool> busy{false};  // leased to a call
+    // The calling thread's count of failed host allocations when the current step began: a step that
+    // ends with a higher count lost something, whatever the module made of the failure.
+    unsigned long failuresBefore = 0;
 };
+
+// Throws EngineError(out of memory) when a host allocation failed on this thread during the worker's step.
+void checkAllocations(const Worker& worker);
 
 // A worker taken from the front end's pool for one call or stream, and given back.
 class WorkerLease {

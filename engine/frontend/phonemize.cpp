@@ -77,6 +77,7 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
             builder.finish();
             runner.end();
         }
+        checkAllocations(worker);
         const RenderOptions options = renderOptions(format);
         // Text in another language under the remove policy takes the whole record with it, as phonemizer's
         // remove-utterance does.

@@ -166,6 +166,7 @@ struct nlp_it_stream {
         try {
             frontend::ThreadBinding binding(lease->worker());
             step();
+            frontend::checkAllocations(lease->worker());
         } catch (...) {
             status = frontend::caughtStatus(error);
         }

@@ -94,15 +94,13 @@ void write(const std::vector<Phone>& ph, std::string& out) {
     }
 }
 
-thread_local std::vector<Phone> tScratch;
-
 }  // namespace
 
 bool festivalToLookup(std::string_view text, std::string& out) {
     out.clear();
     // (((k a1) 1) ((s a) 0)): each syllable is "((" phones ")" and a digit ")".
-    std::vector<Phone>& ph = tScratch;
-    ph.clear();
+    // A call's own (no thread_local with a destructor: registering it aborts when memory is short).
+    std::vector<Phone> ph;
     std::size_t p = 0;
     bool anyVowel = false;
     while ((p = text.find("((", p)) != std::string_view::npos) {
@@ -135,10 +133,8 @@ bool festivalToLookup(std::string_view text, std::string& out) {
 
 void applyConvention(std::string& t) {
     if (t.empty()) return;
-    thread_local std::string copy;
-    copy = t;
-    std::vector<Phone>& ph = tScratch;
-    ph.clear();
+    const std::string copy = t;
+    std::vector<Phone> ph;
     const std::string_view text = copy;
     bool anyVowel = false, opens = true;
     std::size_t start = 0;

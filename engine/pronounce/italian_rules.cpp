@@ -581,27 +581,12 @@ size_t syllableStart(const std::vector<Seg>& segs, size_t p, size_t q) {
     return e;
 }
 
-// Working storage reused by every call on a thread, so that a word costs no allocation once warmed up.
+// Working storage of one call.
 struct Scratch {
     Letters letters;
     std::string learned;
     std::vector<Seg> segs;
     std::vector<size_t> nuclei;
-};
-
-// Gives the memory of an exceptionally long word back when the call ends.
-class ScratchGuard {
-  public:
-    explicit ScratchGuard(Scratch& s) : s_(s) {}
-    ~ScratchGuard() {
-        constexpr size_t kKeep = 4096;
-        if (s_.letters.ch.capacity() > kKeep) s_ = Scratch();
-    }
-    ScratchGuard(const ScratchGuard&) = delete;
-    ScratchGuard& operator=(const ScratchGuard&) = delete;
-
-  private:
-    Scratch& s_;
 };
 
 // ---- Letter names
@@ -684,8 +669,9 @@ bool spell(const Letters& letters, std::string& out) {
 bool transcribeWith(std::u16string_view word, std::string& out, const StressTable* exceptions,
                     const LearnedRules* learned) {
     out.clear();
-    thread_local Scratch scratch;
-    ScratchGuard guard(scratch);
+    // A call's own (no thread_local: its destructor must be registered when a thread first uses it, which
+    // aborts when memory is short).
+    Scratch scratch;
     Letters& letters = scratch.letters;
     if (!readLetters(word, letters)) return false;
     if (spell(letters, out)) return true;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -109,12 +110,15 @@ std::string binaryDir() {
     if (dladdr(reinterpret_cast<void*>(&defaultLearnedRulesPath), &info) == 0 || !info.dli_fname) return {};
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::canonical(info.dli_fname, ec);
+    // Out of memory is no missing directory: the rules would go without their learned tables.
+    if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
     return ec ? std::string() : self.parent_path().string();
 }
 
 bool within(const std::string& dir, const std::string& root) {
     std::error_code ec;
     const std::filesystem::path r = std::filesystem::weakly_canonical(root, ec);
+    if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
     if (ec || dir.empty()) return false;
     const std::string prefix = r.string() + "/";
     return (dir + "/").rfind(prefix, 0) == 0;
@@ -154,11 +158,12 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
             file.note = why + "; the letter-to-sound rules go without them";
         return file;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read into the string directly: a stream's << swallows a failed allocation, and the rules would be
+    // read cut short without a word.
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto tables = std::make_shared<LearnedTables>();
     tables->path = path;
-    tables->text = text.str();
+    tables->text = std::move(text);
     tables->any = detail::parseLearnedRules(tables->text);
     tables->unknown = detail::parseLearnedRules(tables->text, true);
     if (in.bad()) {

@@ -237,94 +237,118 @@ class Walker {
 // sections, processing instructions and declarations (whose quoted text may hold anything): libxml2
 // compares each attribute of a start tag with every one before it, so very many attributes on one element
 // cost time squared; and with XML_PARSE_HUGE it has no depth limit of its own.
-void checkBounds(std::string_view s) {
-    const std::size_t n = s.size();
-    std::size_t i = 0;
-    long line = 1;
-    std::size_t lineStart = 0;
-    std::size_t depth = 0;
-    auto step = [&] {
-        if (s[i] == '\n') ++line, lineStart = i + 1;
-        ++i;
-    };
-    auto skipPast = [&](std::string_view end) {
-        while (i < n && !s.substr(i).starts_with(end)) step();
-        i = std::min(n, i + end.size());
-    };
+// One pass over the document: where it is (offset, line) and how deep in elements.
+class BoundsScan {
+  public:
+    explicit BoundsScan(std::string_view s) : s_(s), n_(s.size()) {}
+
+    void run() {
+        while (i_ < n_) {
+            if (s_[i_] != '<') {
+                step();
+                continue;
+            }
+            const std::string_view rest = s_.substr(i_);
+            if (rest.starts_with("<!--")) {
+                i_ += 4;
+                skipPast("-->");
+            } else if (rest.starts_with("<![CDATA[")) {
+                skipPast("]]>");
+            } else if (rest.starts_with("<?")) {
+                skipPast("?>");
+            } else if (rest.starts_with("<!")) {
+                declaration();
+            } else {
+                tag(rest.starts_with("</"));
+            }
+        }
+    }
+
+  private:
+    void step() {
+        if (s_[i_] == '\n') ++line_, lineStart_ = i_ + 1;
+        ++i_;
+    }
+
+    void skipPast(std::string_view end) {
+        while (i_ < n_ && !s_.substr(i_).starts_with(end)) step();
+        i_ = std::min(n_, i_ + end.size());
+    }
+
     // Steps through a declaration or a tag: quoted text is passed over whole, and `unquoted` sees every
     // other character, may move past a construct of its own, and returns true at the end.
-    auto scanUnquoted = [&](auto unquoted) {
+    template <class Unquoted>
+    void scanUnquoted(Unquoted unquoted) {
         char quote = 0;
-        while (i < n) {
-            const char c = s[i];
+        while (i_ < n_) {
+            const char c = s_[i_];
             if (quote) {
                 if (c == quote) quote = 0;
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else {
-                const std::size_t at = i;
+                const std::size_t at = i_;
                 if (unquoted(c)) return;
-                if (i != at) continue;
+                if (i_ != at) continue;
             }
             step();
         }
-    };
-    while (i < n) {
-        if (s[i] != '<') {
-            step();
-            continue;
-        }
-        const std::string_view rest = s.substr(i);
-        if (rest.starts_with("<!--")) {
-            i += 4;
-            skipPast("-->");
-        } else if (rest.starts_with("<![CDATA[")) {
-            skipPast("]]>");
-        } else if (rest.starts_with("<?")) {
-            skipPast("?>");
-        } else if (rest.starts_with("<!")) {
-            // <!DOCTYPE ... [ <!ENTITY e "..."> ... ]>
-            i += 2;
-            int depth = 0;
-            scanUnquoted([&](char c) {
-                if (s.substr(i).starts_with("<!--")) {
-                    i += 4;
-                    skipPast("-->");
-                } else if (c == '[') {
-                    ++depth;
-                } else if (c == ']') {
-                    --depth;
-                } else if (c == '>' && depth <= 0) {
-                    ++i;
-                    return true;
-                }
-                return false;
-            });
-        } else {
-            const long tagLine = line;
-            const bool endTag = rest.starts_with("</");
-            if (!endTag && ++depth > kMaxSsmlDepth)
-                throw EngineError(kExitInput, "SSML line " + std::to_string(line) + ", column " +
-                                                  std::to_string(i - lineStart + 1) +
-                                                  ": elements nested too deeply (the limit is " +
-                                                  std::to_string(kMaxSsmlDepth) + " levels)");
-            if (endTag && depth > 0) --depth;
-            std::size_t count = 0;
-            ++i;
-            scanUnquoted([&](char c) {
-                if (c == '=' && ++count > kMaxSsmlAttributes) {
-                    throw EngineError(kExitInput, "SSML line " + std::to_string(tagLine) + ": more than " +
-                                                      std::to_string(kMaxSsmlAttributes) +
-                                                      " attributes on one element");
-                } else if (c == '>') {
-                    if (!endTag && s[i - 1] == '/' && depth > 0) --depth;  // <break/>
-                    ++i;
-                    return true;
-                }
-                return false;
-            });
-        }
     }
+
+    // <!DOCTYPE ... [ <!ENTITY e "..."> ... ]>
+    void declaration() {
+        i_ += 2;
+        int brackets = 0;
+        scanUnquoted([&](char c) {
+            if (s_.substr(i_).starts_with("<!--")) {
+                i_ += 4;
+                skipPast("-->");
+            } else if (c == '[') {
+                ++brackets;
+            } else if (c == ']') {
+                --brackets;
+            } else if (c == '>' && brackets <= 0) {
+                ++i_;
+                return true;
+            }
+            return false;
+        });
+    }
+
+    void tag(bool endTag) {
+        const long tagLine = line_;
+        if (!endTag && ++depth_ > kMaxSsmlDepth)
+            throw EngineError(kExitInput, "SSML line " + std::to_string(line_) + ", column " +
+                                              std::to_string(i_ - lineStart_ + 1) +
+                                              ": elements nested too deeply (the limit is " +
+                                              std::to_string(kMaxSsmlDepth) + " levels)");
+        if (endTag && depth_ > 0) --depth_;
+        std::size_t count = 0;
+        ++i_;
+        scanUnquoted([&](char c) {
+            if (c == '=' && ++count > kMaxSsmlAttributes) {
+                throw EngineError(kExitInput, "SSML line " + std::to_string(tagLine) + ": more than " +
+                                                  std::to_string(kMaxSsmlAttributes) +
+                                                  " attributes on one element");
+            } else if (c == '>') {
+                if (!endTag && s_[i_ - 1] == '/' && depth_ > 0) --depth_;  // <break/>
+                ++i_;
+                return true;
+            }
+            return false;
+        });
+    }
+
+    const std::string_view s_;
+    const std::size_t n_;
+    std::size_t i_ = 0;
+    long line_ = 1;
+    std::size_t lineStart_ = 0;
+    std::size_t depth_ = 0;
+};
+
+void checkBounds(std::string_view s) {
+    BoundsScan(s).run();
 }
 
 }  // namespace

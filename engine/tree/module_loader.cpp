@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "errors.h"
+#include "utils_host.h"
 
 namespace engine {
 
@@ -21,10 +23,15 @@ LoadedModule::LoadedModule(const std::string& path, HostInterface* host) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        throw EngineError(kExitModule, "cannot load the module:\n  " + std::string(why ? why : path));
+        const std::string message = why ? why : path;
+        // The loader's own allocation failing is out of memory, not a broken module.
+        if (message.find("Cannot allocate memory") != std::string::npos)
+            throw EngineError(kExitFailure, "out of memory while loading the module: " + message);
+        throw EngineError(kExitModule, "cannot load the module:\n  " + message);
     }
     std::error_code ec;
     std::filesystem::path shown = std::filesystem::weakly_canonical(path, ec);
+    if (ec == std::errc::not_enough_memory) throw std::bad_alloc();
     path_ = ec ? path : shown.string();
 
     dlerror();
@@ -34,10 +41,19 @@ LoadedModule::LoadedModule(const std::string& path, HostInterface* host) {
         throw EngineError(kExitModule, "the module " + path_ + " has no LangCreate");
     }
     auto create = reinterpret_cast<LangCreateFn>(symbol);
+    // A module refuses to start when a host allocation fails: that is out of memory, not a broken module.
+    const unsigned long failures = utils_allocation_failures();
     lang_ = create(host, nullptr, nullptr);
+    const bool outOfMemory = utils_allocation_failures() != failures;
     if (!lang_) {
         release();
-        throw EngineError(kExitModule, "LangCreate gave no language object (out of memory)");
+        throw EngineError(outOfMemory ? kExitFailure : kExitModule,
+                          outOfMemory ? "out of memory while creating the language object"
+                                      : "LangCreate gave no language object (out of memory)");
+    }
+    if (outOfMemory) {
+        release();
+        throw EngineError(kExitFailure, "out of memory while creating the language object");
     }
     if (lang_->processorCount < 1 || !lang_->processors[0]) {
         release();

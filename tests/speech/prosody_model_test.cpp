@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "prosody.h"
-#include "sentence_reader.h"
-#include "speech_data.h"
+#include "speech/prosody.h"
+#include "speech/sentence_reader.h"
+#include "speech/speech_data.h"
 
 namespace speech {
 namespace {

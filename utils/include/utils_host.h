@@ -17,6 +17,9 @@ extern "C" {
 
 /* Blocks handed out by kvt_safe_calloc and not yet freed, across the whole library. */
 UTILS_API size_t utils_live_blocks(void);
+/* Allocations that failed on the calling thread so far (real or injected): a host that sees the count grow
+ * during a call knows the call lost something, whatever the module made of the failure. */
+UTILS_API unsigned long utils_allocation_failures(void);
 
 /* Points at which a failure can be injected. */
 typedef enum UtilsFault {

@@ -1,5 +1,5 @@
 // The synthesizer plugin: segments with durations and pitch targets in, the Italian diphone voices of
-// Festival out. This file and the library built from it link Festival (GPL-2+): see README.md, "Speech".
+// Festival out. This file and the library built from it link Festival (GPL-2+): see docs/speech.md.
 //
 // Festival keeps its interpreter, its voices and the current utterance in process-wide state and is not
 // thread-safe; its interpreter also checks its stack against the thread it started on. So every call runs
