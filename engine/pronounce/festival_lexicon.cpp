@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kTailWindow = 16 * 1024;
 // About a thousand samples over the Debian file: a few hundred microseconds to take at start-up.
 constexpr std::size_t kSampleEvery = 32 * 1024;
+// The file is read into memory in blocks of this size as look-ups reach them.
+constexpr std::size_t kBlock = 16 * 1024;
 
 int compareWords(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -74,6 +76,7 @@ bool toLatin1(std::u16string_view word, std::string& out) {
 }
 
 bool FestivalLexicon::open(const std::string& path) {
+    close();
     path_ = path;
     problem_.clear();
     // O_NONBLOCK: a FIFO with no writer would block open() for ever; it is refused below.
@@ -84,38 +87,38 @@ bool FestivalLexicon::open(const std::string& path) {
     }
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
     } closer{fd};
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
         problem_ = st.st_size == 0 && S_ISREG(st.st_mode) ? "empty file" : "not a regular file";
         return false;
     }
-    const auto expected = static_cast<std::size_t>(st.st_size);
-    auto bytes = std::make_unique<char[]>(expected);
-    std::size_t got = 0;
-    while (got < expected) {
-        const ssize_t n = ::read(fd, bytes.get() + got, expected - got);
-        if (n == 0) break;  // cut short since fstat: what was read is the lexicon
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw LexiconReadError("cannot read the system lexicon " + path + ": " + std::strerror(errno));
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    if (got == 0) {
+    // Room for the whole file, filled a block at a time as look-ups reach it: reading all 32 MB at open made
+    // nlp-it "ciao" take about 2.6 times as long as with --no-system-lexicon (hyperfine, 36 ms against
+    // 14 ms on a loaded machine). Not zeroed first: the pages that no look-up reaches are never touched.
+    size_ = static_cast<std::size_t>(st.st_size);
+    bytes_ = std::make_unique_for_overwrite<char[]>(size_);
+    data_ = bytes_.get();
+    loaded_ = std::make_unique<std::atomic<bool>[]>((size_ + kBlock - 1) / kBlock);
+    fd_ = fd;
+    closer.fd = -1;
+    // The last block first: a file cut short since fstat is the lexicon that is left.
+    const std::size_t lastBlock = (size_ - 1) / kBlock * kBlock;
+    const std::size_t got = readAt(bytes_.get() + lastBlock, size_ - lastBlock, lastBlock);
+    if (lastBlock + got < size_) size_ = lastBlock + got;
+    if (size_ == 0) {
+        close();
         problem_ = "empty file";
         return false;
     }
-    bytes_ = std::move(bytes);
-    data_ = bytes_.get();
-    size_ = got;
+    if (got > 0) loaded_[lastBlock / kBlock].store(true, std::memory_order_release);
 
     const std::string_view header = line(0);
     if (header != "MNCL") {
-        bytes_.reset();
-        data_ = nullptr;
-        size_ = 0;
+        close();
         problem_ = "not a Festival lexicon (no MNCL first line)";
         return false;
     }
@@ -123,7 +126,7 @@ bool FestivalLexicon::open(const std::string& path) {
     // A file cut short ends inside a line: that line is left out.
     if (data_[size_ - 1] != '\n') {
         std::size_t last = size_;
-        while (last > bodyStart_ && data_[last - 1] != '\n') --last;
+        while (last > bodyStart_ && (ensure(last - 1, last), data_[last - 1] != '\n')) --last;
         size_ = last;
         problem_ = "truncated: its last line is incomplete and left out";
     }
@@ -142,48 +145,120 @@ void FestivalLexicon::sample() {
     sampleStarts_.clear();
     sampleWords_.clear();
     sampleKeys_.clear();
-    regions_.reset();
+    std::vector<std::string> sampleLines;
+    std::string text;
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
-        const std::size_t start = nextLine(at - 1);
+        const std::size_t start = peekLine(at - 1, text);
         if (start >= sortedEnd_) break;
         // The sample points inside a long line are passed over at once: scanning to its end again from
         // each of them made opening a file with a line of many megabytes quadratic.
         if (start > at) at += (start - at) / kSampleEvery * kSampleEvery;
         if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
         sampleStarts_.push_back(start);
-        sampleWords_.emplace_back(festivalLineWord(line(start)));
+        sampleWords_.emplace_back(festivalLineWord(text));
         sampleKeys_.push_back(prefixKey(sampleWords_.back()));
+        sampleLines.push_back(text);
     }
-    regions_ = std::make_unique<Region[]>(sampleStarts_.size() + 1);
     fingerprint_ = 0xCBF29CE484222325u;
     hashLine(fingerprint_, std::to_string(size_));
     hashLine(fingerprint_, line(0));
-    for (std::size_t start : sampleStarts_) hashLine(fingerprint_, line(start));
+    for (const std::string& l : sampleLines) hashLine(fingerprint_, l);
     for (std::size_t start : tailStarts_) hashLine(fingerprint_, line(start));
 }
 
+std::size_t FestivalLexicon::readAt(char* to, std::size_t n, std::size_t at) const {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, to + got, n - got, static_cast<off_t>(at + got));
+        if (r == 0) break;
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw LexiconReadError("cannot read the system lexicon " + path_ + ": " + std::strerror(errno));
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+void FestivalLexicon::ensure(std::size_t from, std::size_t to) const {
+    for (std::size_t b = from / kBlock; b * kBlock < to; ++b) {
+        if (loaded_[b].load(std::memory_order_acquire)) continue;
+        std::lock_guard<std::mutex> lock(loadMutex_);
+        if (loaded_[b].load(std::memory_order_relaxed)) continue;
+        const std::size_t at = b * kBlock, n = std::min(kBlock, size_ - at);
+        // Cut since it was opened: what it held is gone, and is not made up.
+        if (readAt(bytes_.get() + at, n, at) < n)
+            throw LexiconReadError("the system lexicon " + path_ + " was cut short while in use");
+        loaded_[b].store(true, std::memory_order_release);
+    }
+}
+
+std::size_t FestivalLexicon::lineEnd(std::size_t start) const {
+    for (std::size_t p = start; p < size_;) {
+        const std::size_t end = std::min(size_, (p / kBlock + 1) * kBlock);
+        ensure(p, end);
+        if (const void* nl = std::memchr(data_ + p, '\n', end - p))
+            return static_cast<std::size_t>(static_cast<const char*>(nl) - data_);
+        p = end;
+    }
+    return size_;
+}
+
+std::size_t FestivalLexicon::peekLine(std::size_t from, std::string& text) const {
+    // Read straight from the file in growing pieces, the blocks left as they are.
+    text.clear();
+    std::string piece;
+    std::size_t start = std::string::npos;
+    for (std::size_t at = from, n = 256; at < size_;
+         at += piece.size(), n = std::min<std::size_t>(n * 2, 1 << 20)) {
+        piece.resize(std::min(n, size_ - at));
+        piece.resize(readAt(piece.data(), piece.size(), at));
+        if (piece.empty()) break;
+        std::string_view rest(piece);
+        if (start == std::string::npos) {
+            const std::size_t nl = rest.find('\n');
+            if (nl == std::string_view::npos) continue;
+            start = at + nl + 1;
+            rest.remove_prefix(nl + 1);
+        }
+        const std::size_t nl = rest.find('\n');
+        text.append(rest.substr(0, nl));
+        if (nl != std::string_view::npos) break;
+    }
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return start == std::string::npos ? size_ : start;
+}
+
+void FestivalLexicon::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    bytes_.reset();
+    loaded_.reset();
+    data_ = nullptr;
+    size_ = 0;
+}
+
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
-    if (size_ - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
-    const char* from = data_ + start + 2;
+    if (size_ - start < 3) return {};
     // A word never spans lines: the quote is looked for in this line only.
-    const void* nl = std::memchr(from, '\n', size_ - start - 2);
-    const std::size_t rest = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : size_ - start - 2;
-    const void* quote = std::memchr(from, '"', rest);
+    const std::size_t end = lineEnd(start);
+    if (end - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
+    const char* from = data_ + start + 2;
+    const void* quote = std::memchr(from, '"', end - start - 2);
     if (quote == nullptr) return {};
     return {from, static_cast<std::size_t>(static_cast<const char*>(quote) - from)};
 }
 
 std::string_view FestivalLexicon::line(std::size_t start) const {
-    const void* nl = std::memchr(data_ + start, '\n', size_ - start);
-    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) : size_;
+    const std::size_t end = lineEnd(start);
     std::string_view l(data_ + start, end - start);
     if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
     return l;
 }
 
 std::size_t FestivalLexicon::nextLine(std::size_t start) const {
-    const void* nl = std::memchr(data_ + start, '\n', size_ - start);
-    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : size_;
+    const std::size_t end = lineEnd(start);
+    return end < size_ ? end + 1 : size_;
 }
 
 // Among the lines of the file's end, the sorted part stops at the first line that sorts after the smallest
@@ -213,26 +288,24 @@ void FestivalLexicon::findTail() {
     }
 }
 
-// The lines of one stretch between two samples, read straight through the first time a word falls there:
-// later look-ups there search the prefixes in memory and touch the file only at the line they want. Without
-// this the halvings, each a cache and TLB miss on the mapped file, cost the pipeline a quarter of its time.
-// Built on first use rather than at open, which would cost every start-up a pass over the whole file.
-const FestivalLexicon::Region& FestivalLexicon::region(std::size_t k, std::size_t lo, std::size_t hi) const {
-    Region& r = regions_[k];
-    if (r.built.load(std::memory_order_acquire)) return r;
-    std::lock_guard<std::mutex> lock(regionMutex_);
-    if (r.built.load(std::memory_order_relaxed)) return r;
-    // Filled aside: a failed allocation leaves the region unbuilt for the next caller, not half built.
-    std::vector<uint32_t> starts;
-    std::vector<uint64_t> keys;
-    for (std::size_t p = lo; p < hi; p = nextLine(p)) {
-        starts.push_back(static_cast<uint32_t>(p));
-        keys.push_back(prefixKey(wordAt(p)));
+// The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
+// bytes: the line around the middle byte is found by looking back for its start. The stretch is 32 KB of
+// memory already read, so this costs a dozen short scans and compares and needs no index: building one per
+// stretch on first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the
+// first 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
+std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
+    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not.
+    ensure(lo, hi);
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
+        const std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
+        if (compareWords(wordAt(p), word) < 0)
+            lo = nextLine(p);
+        else
+            hi = p;
     }
-    r.starts = std::move(starts);
-    r.keys = std::move(keys);
-    r.built.store(true, std::memory_order_release);
-    return r;
+    return lo;
 }
 
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
@@ -247,15 +320,7 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
     while (k < sampleKeys_.size() && sampleKeys_[k] == key && compareWords(sampleWords_[k], word) < 0) ++k;
     if (k > 0) lo = sampleStarts_[k - 1];
     if (k < sampleStarts_.size()) hi = sampleStarts_[k];
-    if (size_ <= UINT32_MAX) {
-        const Region& r = region(k, lo, hi);
-        std::size_t i =
-            static_cast<std::size_t>(std::lower_bound(r.keys.begin(), r.keys.end(), key) - r.keys.begin());
-        while (i < r.keys.size() && r.keys[i] == key && compareWords(wordAt(r.starts[i]), word) < 0) ++i;
-        lo = i < r.starts.size() ? r.starts[i] : hi;
-    } else {
-        while (lo < hi && compareWords(wordAt(lo), word) < 0) lo = nextLine(lo);
-    }
+    lo = firstNotBelow(word, lo, hi);
     Entry entry;
     std::string_view w;
     for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {

@@ -1,15 +1,16 @@
-// The Italian Festival lexicon (festlex-ifd), read into memory at open and binary-searched there. It is read
-// rather than mapped: a mapped file cut short while in use killed the process with SIGBUS.
+// The Italian Festival lexicon (festlex-ifd), read into memory a block at a time as look-ups reach it and
+// binary-searched there. It is read rather than mapped: a mapped file cut short while in use killed the
+// process with SIGBUS; read, a block it no longer holds is an error naming the file.
 //
 // File layout: a first line "MNCL", then one entry a line, ("casa" S-FS (((k a1) 1) ((s a) 0))): the word in
 // Latin-1, a part of speech, the syllables. The lines are sorted by the bytes of the word, except a short run
 // at the end of the file; a word's entries (one per part of speech) are adjacent.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -30,13 +31,15 @@ class FestivalLexicon {
     static constexpr const char* kStandardPath = "/usr/share/festival/dicts/ifd/lex.out";
 
     FestivalLexicon() = default;
-    ~FestivalLexicon() = default;
+    ~FestivalLexicon() { close(); }
     FestivalLexicon(const FestivalLexicon&) = delete;
     FestivalLexicon& operator=(const FestivalLexicon&) = delete;
 
-    // Reads the file. When it cannot be used (missing, not a regular file, not a Festival lexicon) the
-    // lexicon stays empty and problem() says why. A read that fails half way throws LexiconReadError
-    // naming the file; out of memory throws std::bad_alloc. A FIFO never blocks the open.
+    // Opens the file and reads what finding a word starts from (its header, end and a line every 32 KB).
+    // When it cannot be used (missing, not a regular file, not a Festival lexicon) the
+    // lexicon stays empty and problem() says why. A read that fails (here or in find(), as when the file
+    // was cut short since) throws LexiconReadError naming the file; out of memory throws std::bad_alloc. A
+    // FIFO never blocks the open.
     bool open(const std::string& path);
     bool isOpen() const { return data_ != nullptr; }
     // Why the file could not be used, or what is wrong with it while it is used (a cut last line).
@@ -53,9 +56,9 @@ class FestivalLexicon {
         std::string_view partOfSpeech;
         std::string_view syllables;  // "(((k a1) 1) ((s a) 0))"
     };
-    // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none. It
-    // indexes the part of the file it searched as it goes, each part once whichever thread comes first, so
-    // one open lexicon serves any number of threads.
+    // Appends the entries of `word` (Latin-1 bytes, lower case) in file order; false when there are none. The
+    // blocks it searches are read the first time, each once whichever thread comes first, so one open lexicon
+    // serves any number of threads.
     bool find(std::string_view word, std::vector<Entry>& out) const;
 
   private:
@@ -64,19 +67,19 @@ class FestivalLexicon {
     std::size_t nextLine(std::size_t start) const;
     void findTail();
     void sample();
-    struct Region {
-        std::atomic<bool> built{false};
-        std::vector<uint32_t> starts;  // line starts
-        std::vector<uint64_t> keys;    // the first eight bytes of each line's word
-    };
-    const Region& region(std::size_t k, std::size_t lo, std::size_t hi) const;
+    std::size_t readAt(char* to, std::size_t n, std::size_t at) const;
+    void ensure(std::size_t from, std::size_t to) const;  // the blocks of [from, to) in memory
+    std::size_t lineEnd(std::size_t start) const;         // the line's '\n', or size_
+    std::size_t peekLine(std::size_t from, std::string& text) const;
+    void close();
+    std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
+    int fd_ = -1;
     std::unique_ptr<char[]> bytes_;
+    std::unique_ptr<std::atomic<bool>[]> loaded_;  // one flag a block
+    mutable std::mutex loadMutex_;                 // a lock, not call_once: a failed read throws
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    // Builds regions (not call_once: an exception thrown there unwinds through pthread_once, which aborts
-    // when memory is short).
-    mutable std::mutex regionMutex_;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
     // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
@@ -84,7 +87,6 @@ class FestivalLexicon {
     std::vector<std::size_t> sampleStarts_;
     std::vector<std::string> sampleWords_;
     std::vector<uint64_t> sampleKeys_;         // their first eight bytes
-    std::unique_ptr<Region[]> regions_;        // built lazily
     std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
     std::string path_;

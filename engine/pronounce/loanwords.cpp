@@ -89,7 +89,9 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
     for (std::size_t k = 0; k < word.size();) {
         bool replaced = false;
         for (const auto& r : table.respellings) {
-            if (word.compare(k, r.from.size(), r.from) != 0) continue;
+            // The first letter before the whole piece: comparing every piece at every letter made nlp-it
+            // --format ipa over the first 200 KB of fortunes-it run 12 M more of its 512 M instructions.
+            if (r.from[0] != word[k] || word.compare(k, r.from.size(), r.from) != 0) continue;
             const std::size_t after = k + r.from.size();
             if (r.beforeVowel && (after >= word.size() || !isVowel(word[after]))) continue;
             if ((r.atEnd && after != word.size()) || (r.atStart && k != 0)) continue;

@@ -108,22 +108,47 @@ TEST(FestivalLexicon, UnusableFilesLeaveItClosedWithAReason) {
     unlink(fifo.c_str());
 }
 
-TEST(FestivalLexicon, AFileCutShortWhileInUseChangesNothing) {
-    // Mapped, the pages past the new end raised SIGBUS on the next look-up there.
+TEST(FestivalLexicon, EveryWordIsFoundAcrossTheBlocksReadOnDemand) {
+    // 1.2 MB: dozens of sample stretches and blocks, read only as look-ups reach them, lines across their
+    // edges; a word before the first entry, between two and after the last is not found.
+    std::string big = "MNCL\n";
+    for (int i = 0; i < 40000; ++i)
+        big += "(\"p" + std::to_string(100000 + 2 * i) + "\" S-FS (((p a1) 1)))\n";
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("blocks.lex", big)));
+    for (int i = 0; i < 40000; ++i) {
+        const std::string word = "p" + std::to_string(100000 + 2 * i);
+        ASSERT_EQ(partsOfSpeech(lex, word), (std::vector<std::string>{"S-FS"})) << word;
+        ASSERT_TRUE(partsOfSpeech(lex, "p" + std::to_string(100001 + 2 * i)).empty()) << word;
+    }
+    EXPECT_TRUE(partsOfSpeech(lex, "a").empty());
+    EXPECT_TRUE(partsOfSpeech(lex, "z").empty());
+}
+
+TEST(FestivalLexicon, AFileCutShortWhileInUseIsAnErrorNamingIt) {
+    // Mapped, the pages past the new end raised SIGBUS on the next look-up there. Read as look-ups reach
+    // it, what was read stays, and a part no longer there is an error naming the file.
     std::string big = "MNCL\n";
     for (int i = 0; i < 40000; ++i) big += "(\"p" + std::to_string(100000 + i) + "\" S-FS (((p a1) 1)))\n";
     const std::string path = writeLexicon("shrinking.lex", big);
     FestivalLexicon lex;
     ASSERT_TRUE(lex.open(path));
+    EXPECT_EQ(partsOfSpeech(lex, "p120000"), (std::vector<std::string>{"S-FS"}));
     ASSERT_EQ(truncate(path.c_str(), 6), 0);
-    EXPECT_EQ(partsOfSpeech(lex, "p139999"), (std::vector<std::string>{"S-FS"}));
-    EXPECT_EQ(partsOfSpeech(lex, "p100000"), (std::vector<std::string>{"S-FS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "p120000"), (std::vector<std::string>{"S-FS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "p139999"), (std::vector<std::string>{"S-FS"}));  // the end, read at open
+    try {
+        partsOfSpeech(lex, "p110000");
+        ADD_FAILURE() << "no error";
+    } catch (const pronounce::LexiconReadError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
 }
 
 TEST(FestivalLexicon, OpeningIsLinearWhateverTheLineLengths) {
     // Every sample point inside one long line scanned to its end again: a 512 MB line took minutes.
-    const std::string path =
-        writeLexicon("long-line.lex", "MNCL\n(\"a\" " + std::string(96 << 20, 'x') + ")\n" + kSorted.substr(5));
+    const std::string path = writeLexicon(
+        "long-line.lex", "MNCL\n(\"a\" " + std::string(96 << 20, 'x') + ")\n" + kSorted.substr(5));
     FestivalLexicon lex;
     ASSERT_TRUE(lex.open(path));
     EXPECT_EQ(partsOfSpeech(lex, "casa"), (std::vector<std::string>{"S-FS"}));
