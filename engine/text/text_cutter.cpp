@@ -223,7 +223,14 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
             pass(p_++);
             continue;
         }
-        const int32_t n = processor_->getLegalLen(processor_, s_.data() + p_);
+        // The module is shown the paragraph alone: it reads to the text's terminator, and asked again at
+        // every paragraph over all the rest, the scan grew with the square of the paragraphs (IT_GetLegalLen
+        // ran 97 M of the 544 M instructions of nlp-it --format ipa on bench/data/numbers_it.txt, and
+        // all of it 457 M with this; callgrind).
+        // The run is cut at the paragraph's end in any case.
+        const std::size_t paragraph = paragraphEnd(p_, end);
+        window_.assign(s_.substr(p_, paragraph - p_));
+        const int32_t n = processor_->getLegalLen(processor_, window_.c_str());
         if (n > 0) {
             notePassed();
             runEnd_ = paragraphEnd(p_, std::min(end, p_ + static_cast<std::size_t>(n)));

@@ -4,6 +4,7 @@
 #define NLP_IT_ENGINE_TEXT_CUTTER_H
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "nlp_it.h"
@@ -53,6 +54,7 @@ class TextCutter {
     LangProcessor* processor_;
     const Reporter& reporter_;
     std::u16string_view s_;
+    std::u16string window_;  // the paragraph the module is asked about
     bool open_;
     long line_;
     std::size_t offset_;
