@@ -4,7 +4,6 @@
 #define NLP_IT_ENGINE_TEXT_CUTTER_H
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "nlp_it.h"
@@ -54,7 +53,6 @@ class TextCutter {
     LangProcessor* processor_;
     const Reporter& reporter_;
     std::u16string_view s_;
-    std::u16string window_;  // the paragraph the module is asked about
     bool open_;
     long line_;
     std::size_t offset_;
@@ -62,6 +60,7 @@ class TextCutter {
     std::size_t p_ = 0;           // the next unit to look at
     std::size_t runEnd_ = 0;      // the end of the module's accepted run p_ is in, when p_ < runEnd_
     std::size_t stretchEnd_ = 0;  // the end of the unaccepted stretch p_ is in, when p_ < stretchEnd_
+    std::size_t acceptedEnd_ = 0;  // where the module's last accepted run ends, paragraphs aside
     // The rest of a token longer than a piece, given a piece at a time.
     std::size_t longEnd_ = 0;
     RawKind longKind_ = RawKind::Other;
