@@ -78,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (lang == nullptr) {
         // Out of memory, a refused registration, or rules the replacer rejects.
+        // Without a converter registry the replacer may refuse rules that a registry would take.
         const bool refusal = fault == UTILS_FAULT_ALLOC || fault == UTILS_FAULT_CONVERTER_ADD ||
-                             fault == UTILS_FAULT_SAYAS_HOOK || fault == UTILS_FAULT_RULESET_ADD;
+                             fault == UTILS_FAULT_SAYAS_HOOK || fault == UTILS_FAULT_RULESET_ADD ||
+                             (fault == UTILS_FAULT_CONVERTER_CREATE && withRules);
         FUZZ_CHECK((fired && refusal) || refusedRules, "no language object without a failure");
         FUZZ_CHECK(utils_live_blocks() == baseline, "failed creation leaked");
         return 0;
@@ -89,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = lang->processorCount; i < NLP_IT_MAX_PROCESSORS; ++i)
         FUZZ_CHECK(lang->processors[i] == nullptr, "slot %d filled", i);
     if (!withRules) FUZZ_CHECK(lang->replacer == nullptr, "replacer without rules");
-    FUZZ_CHECK(!refusedRules, "rules the replacer rejects were taken");
+    // Rules the replacer rejects fail the creation, unless the replacer itself could not be made (a failed
+    // allocation leaves its handle null, and creation goes on without it).
+    FUZZ_CHECK(!refusedRules || (fired && lang->replacer == nullptr), "rules the replacer rejects were taken");
     if (lang->converter != nullptr)
         FUZZ_CHECK(HConverter_count(lang->converter) == 4 && HConverter_sayAsHook(lang->converter) != nullptr,
                    "a registry without its converters");

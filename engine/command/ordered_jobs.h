@@ -46,7 +46,8 @@ void runInOrder(std::size_t jobs, Next next, Work work, Emit emit) {
     } joiner{mutex, wake, stop, queue, threads};
     const std::size_t window = 4 * jobs;
     // A job's exception (out of memory, say) waits here for its turn to be emitted: thrown out of a thread
-    // it would end the process. Room for every job in flight is taken first, so keeping one allocates nothing.
+    // it would end the process. Room for every job in flight is taken first, so keeping one allocates
+    // nothing.
     std::vector<std::pair<const Job*, std::exception_ptr>> failed;
     failed.reserve(window);
     threads.reserve(jobs);

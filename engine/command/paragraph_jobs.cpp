@@ -86,7 +86,8 @@ class ParagraphJobs {
             }
             // Looked for from where the last look stopped (the white space at the end may still grow into
             // a blank line): each byte is scanned once, however long the paragraph.
-            const std::size_t cut = paragraphCut(pending_, std::max(std::min(pending_.size(), kJobBytes), scanFrom_));
+            const std::size_t cut =
+                paragraphCut(pending_, std::max(std::min(pending_.size(), kJobBytes), scanFrom_));
             if (cut != std::string::npos) {
                 job->text = pending_.substr(0, cut);
                 pending_.erase(0, cut);
@@ -309,7 +310,8 @@ class ParagraphJobs {
             flushHeld();
             owner.relocate(error, where);
             owner.out_.flush();
-            throw EngineError(static_cast<ExitCode>(status == NLP_IT_OK ? NLP_IT_ERROR_FAILURE : status), error);
+            throw EngineError(static_cast<ExitCode>(status == NLP_IT_OK ? NLP_IT_ERROR_FAILURE : status),
+                              error);
         }
 
         ParagraphJobs& owner;

@@ -123,7 +123,7 @@ struct nlp_it_frontend {
     int32_t lexiconId = -1;
     int32_t nextId = 1;
     std::unique_ptr<engine::LoadedModule> module;
-    pronounce::SystemLexicon systemLexicon;  // opened once, read by every worker
+    pronounce::SystemLexicon systemLexicon;    // opened once, read by every worker
     pronounce::LearnedRulesFile learnedRules;  // likewise
 
     uint64_t serial = 0;   // tells this front end from one opened later at the same address

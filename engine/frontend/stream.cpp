@@ -6,8 +6,8 @@
 #include "call.h"
 #include "errors.h"
 #include "text/ssml.h"
-#include "tree/ssml_feed.h"
 #include "text/text_cutter.h"
+#include "tree/ssml_feed.h"
 #include "utf8.h"
 
 namespace {
@@ -38,13 +38,13 @@ struct nlp_it_stream {
     bool decided = false;
     bool ssml = false;
     bool atStart = true;
-    std::string pending;       // bytes not built yet
-    std::size_t consumed = 0;  // bytes before `pending`
-    std::size_t line = 1;      // the line `pending` starts on
-    std::size_t units = 0;     // code units built so far, for the builder's messages
-    std::size_t retryAt = 0;   // pending size at which to look for a cut again
-    std::size_t squashAt = 0;
-    std::size_t leadWhite = 0;  // white space known after the byte-order mark, while undecided  // pending size at which to squash leading white space again
+    std::string pending;        // bytes not built yet
+    std::size_t consumed = 0;   // bytes before `pending`
+    std::size_t line = 1;       // the line `pending` starts on
+    std::size_t units = 0;      // code units built so far, for the builder's messages
+    std::size_t retryAt = 0;    // pending size at which to look for a cut again
+    std::size_t squashAt = 0;   // pending size at which to squash leading white space again
+    std::size_t leadWhite = 0;  // white space known after the byte-order mark, while undecided
 
     void deliver() {
         if (messages && message) {

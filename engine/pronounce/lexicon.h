@@ -3,10 +3,10 @@
 #define NLP_IT_ENGINE_LEXICON_H
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 

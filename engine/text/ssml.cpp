@@ -73,7 +73,8 @@ struct FirstError {
 // Called from inside libxml2: nothing may be thrown through its C frames.
 void recordError(void* ctx, xmlError* error) noexcept {
     auto* first = static_cast<FirstError*>(ctx);
-    if (error && (error->code == XML_ERR_NO_MEMORY || error->domain == XML_FROM_MEMORY)) first->outOfMemory = true;
+    if (error && (error->code == XML_ERR_NO_MEMORY || error->domain == XML_FROM_MEMORY))
+        first->outOfMemory = true;
     if (first->set || error == nullptr || error->level < XML_ERR_ERROR) return;
     try {
         first->line = error->line;
@@ -475,9 +476,9 @@ SsmlDocument parseSsml(std::string_view utf8) {
         throw EngineError(kExitFailure, "out of memory while reading SSML");
     }
     std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> xml(
-        xmlCtxtReadMemory(
-            ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
-            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES | hugeOption(utf8)),
+        xmlCtxtReadMemory(ctxt.get(), utf8.data(), static_cast<int>(utf8.size()), "input", "UTF-8",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES |
+                              hugeOption(utf8)),
         xmlFreeDoc);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (first.outOfMemory || ctxt->errNo == XML_ERR_NO_MEMORY)

@@ -3,7 +3,8 @@
 // shared out over 1, 2 and 7 jobs. The texts are random mixes of corpus lines, symbols, digits and every
 // kind of space and line break, the kind of input that found words lost at a cut.
 //
-// NLP_IT_CUTS_BYTES sets how many bytes of mixes are compared (default 1 MB; the issue's check is 10 MB);
+// NLP_IT_CUTS_BYTES sets how many bytes of mixes are compared (default 1 MB, 300 KB under the sanitizers;
+// the reliability script compares 10 MB);
 // NLP_IT_CUTS_SEED the first seed. A difference is reported with its seed and the text kept in a file.
 #include <dirent.h>
 #include <fcntl.h>
@@ -57,25 +58,80 @@ std::vector<std::string> corpusLines() {
 // Pieces that stand at cuts in the findings: numbers that read across their neighbours, Roman numerals
 // after a word, a dash opening a sentence, ordinals, symbols, phone numbers.
 const char* const kPieces[] = {
-    "alla",  "atto",   "III",        "XIII",  "Leone",      "2023/24", "+39 333 1234567", "- Bene, grazie.",
-    "h9hpensiero", "dit.hobby", "riportera'", "=\u00AA]\u00B0", "%", "1\u00B0", "3\u00AA", "10:30",
-    "1.234,50", "\u20AC 2.000", "5 km", "p. es.", "ecc.", "S.p.A.", "12", "007", "1999", "-",
-    "...", "!", "?", "\"", "'", "(", ")", "[", "]", "/", "&", "@", "#", "*", "+", "<", ">", "\u2026",
-    "\u00AB", "\u00BB", "\u2013", "\u2019", "n.", "art.", "Sig.", "XIX-XX", "1080p", "4k", "\u00BD",
+    "alla",
+    "atto",
+    "III",
+    "XIII",
+    "Leone",
+    "2023/24",
+    "+39 333 1234567",
+    "- Bene, grazie.",
+    "h9hpensiero",
+    "dit.hobby",
+    "riportera'",
+    "=\u00AA]\u00B0",
+    "%",
+    "1\u00B0",
+    "3\u00AA",
+    "10:30",
+    "1.234,50",
+    "\u20AC 2.000",
+    "5 km",
+    "p. es.",
+    "ecc.",
+    "S.p.A.",
+    "12",
+    "007",
+    "1999",
+    "-",
+    "...",
+    "!",
+    "?",
+    "\"",
+    "'",
+    "(",
+    ")",
+    "[",
+    "]",
+    "/",
+    "&",
+    "@",
+    "#",
+    "*",
+    "+",
+    "<",
+    ">",
+    "\u2026",
+    "\u00AB",
+    "\u00BB",
+    "\u2013",
+    "\u2019",
+    "n.",
+    "art.",
+    "Sig.",
+    "XIX-XX",
+    "1080p",
+    "4k",
+    "\u00BD",
 };
-const char* const kSpaces[] = {" ", " ", " ", "  ", "\t", "\u00A0", "\u2003", "\u3000", "\u200B", "\u202F", "\v", "\f"};
-const char* const kBreaks[] = {"\n", "\n", "\r\n", "\r", "\u0085", "\u2028", "\u2029", "\n\n", "\n \n", "\r\n\r\n",
-                               "\n\u00A0\n"};
+const char* const kSpaces[] = {" ",      " ",      " ",      "  ",     "\t", "\u00A0",
+                               "\u2003", "\u3000", "\u200B", "\u202F", "\v", "\f"};
+const char* const kBreaks[] = {"\n",     "\n",   "\r\n",  "\r",       "\u0085",    "\u2028",
+                               "\u2029", "\n\n", "\n \n", "\r\n\r\n", "\n\u00A0\n"};
 
 std::string mix(std::mt19937& rng, const std::vector<std::string>& corpus, std::size_t bytes) {
     auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
     std::string text;
     while (text.size() < bytes) {
         switch (pick(10)) {
-            case 0: case 1: case 2: case 3:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
                 if (!corpus.empty()) text += corpus[pick(corpus.size())];
                 break;
-            case 4: case 5:
+            case 4:
+            case 5:
                 text += kPieces[pick(std::size(kPieces))];
                 break;
             case 6: {
@@ -164,7 +220,8 @@ std::string throughPipe(const std::string& text, unsigned seed) {
     std::thread writer([&] {
         std::mt19937 rng(seed);
         for (std::size_t at = 0; at < text.size();) {
-            const std::size_t n = std::min<std::size_t>(1 + rng() % (rng() % 4 == 0 ? 70000 : 5000), text.size() - at);
+            const std::size_t n =
+                std::min<std::size_t>(1 + rng() % (rng() % 4 == 0 ? 70000 : 5000), text.size() - at);
             const ssize_t w = write(in[1], text.data() + at, n);
             if (w <= 0) break;
             at += static_cast<std::size_t>(w);
@@ -174,12 +231,14 @@ std::string throughPipe(const std::string& text, unsigned seed) {
     });
     std::string result;
     char buffer[65536];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
     close(out[0]);
     writer.join();
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += "\n[exit status " + std::to_string(status) + "]";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += "\n[exit status " + std::to_string(status) + "]";
     return result;
 }
 
@@ -193,7 +252,12 @@ TEST(Cuts, TheOutputDoesNotDependOnHowTheInputIsCutOrSharedOut) {
     ASSERT_FALSE(corpus.empty()) << "no Italian fortunes (scripts/install-deps.sh installs fortunes-it)";
     const char* bytesSetting = std::getenv("NLP_IT_CUTS_BYTES");
     const char* seedSetting = std::getenv("NLP_IT_CUTS_SEED");
-    const std::size_t total = bytesSetting ? std::strtoul(bytesSetting, nullptr, 10) : 1000000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr std::size_t kDefaultBytes = 300000;  // the sanitizers' runs are several times slower
+#else
+    constexpr std::size_t kDefaultBytes = 1000000;
+#endif
+    const std::size_t total = bytesSetting ? std::strtoul(bytesSetting, nullptr, 10) : kDefaultBytes;
     unsigned seed = seedSetting ? static_cast<unsigned>(std::strtoul(seedSetting, nullptr, 10)) : 1;
     Frontend fe;
     std::size_t compared = 0, differences = 0;
@@ -211,14 +275,17 @@ TEST(Cuts, TheOutputDoesNotDependOnHowTheInputIsCutOrSharedOut) {
         std::vector<Variant> variants;
         std::mt19937 sizes(seed * 7919u);
         variants.push_back({"stream, random pieces", streamed(fe.handle, text, [&] {
-                                return static_cast<std::size_t>(1 + sizes() % (sizes() % 3 == 0 ? 100000 : 4100));
+                                return static_cast<std::size_t>(1 +
+                                                                sizes() % (sizes() % 3 == 0 ? 100000 : 4100));
                             })});
-        variants.push_back({"stream, 65536-byte pieces", streamed(fe.handle, text, [] { return std::size_t{65536}; })});
+        variants.push_back(
+            {"stream, 65536-byte pieces", streamed(fe.handle, text, [] { return std::size_t{65536}; })});
         variants.push_back({"pipe, random writes", throughPipe(text, seed)});
         for (const char* jobs : {"1", "2", "7"}) {
             const CommandResult r = runCommand({kCommand, "--jobs", jobs, "-f", file}, "");
-            variants.push_back({std::string("-f, --jobs ") + jobs,
-                                r.exitCode == 0 ? r.out : r.out + "[exit " + std::to_string(r.exitCode) + "] " + r.err});
+            variants.push_back(
+                {std::string("-f, --jobs ") + jobs,
+                 r.exitCode == 0 ? r.out : r.out + "[exit " + std::to_string(r.exitCode) + "] " + r.err});
         }
         bool same = true;
         for (const Variant& v : variants) {
@@ -226,9 +293,10 @@ TEST(Cuts, TheOutputDoesNotDependOnHowTheInputIsCutOrSharedOut) {
             same = false;
             const std::size_t at = firstDifference(expected, v.out);
             const std::size_t from = at > 300 ? at - 300 : 0;
-            ADD_FAILURE() << v.name << " differs from the whole text's output at byte " << at << " (seed " << seed
-                          << ", text kept in " << file << ")\nwhole: ..." << expected.substr(from, 600)
-                          << "\n" << v.name << ": ..." << v.out.substr(from, 600);
+            ADD_FAILURE() << v.name << " differs from the whole text's output at byte " << at << " (seed "
+                          << seed << ", text kept in " << file << ")\nwhole: ..."
+                          << expected.substr(from, 600) << "\n"
+                          << v.name << ": ..." << v.out.substr(from, 600);
         }
         if (same) unlink(file.c_str());
         differences += !same;

@@ -36,7 +36,7 @@ static int failsNow(void) {
     const long n = atomic_fetch_add(&calls, 1) + 1;
     const long at = target();
     if (at <= 0 || n != at) return 0;
-    errno = ENOMEM;  /* as a real failure leaves it: glibc's own callers check */
+    errno = ENOMEM; /* as a real failure leaves it: glibc's own callers check */
     if (getenv("NLP_IT_FAIL_TRACE")) {
         void* frames[32];
         backtrace_symbols_fd(frames, backtrace(frames, 32), 2);
