@@ -281,8 +281,9 @@ def main():
             systems["e"] = ("piper, its own espeak-ng phonemes", piper_own)
             if nlp_it_has_ids(args):
                 def piper_ours(_args, text, out):
-                    ids = json.loads(run([args.nlp_it, "--format", "ids", "--voice-config", voice[1], "--", text])
-                                     .stdout)
+                    # One line of IDs per sentence, each framed as piper frames an utterance; spoken in order.
+                    lines = run([args.nlp_it, "--format", "ids", "--voice-config", voice[1], "--", text]).stdout
+                    ids = [int(t) for line in lines.decode().splitlines() for t in line.split()]
                     synth_piper(voice, ids, out)
 
                 systems["d"] = ("piper fed nlp-it's phoneme IDs", piper_ours)

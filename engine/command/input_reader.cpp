@@ -21,7 +21,8 @@ InputReader::InputReader(const Options& o) {
         UErrorCode status = U_ZERO_ERROR;
         converter_ = ucnv_open(o.encoding == "latin1" ? "ISO-8859-1" : "windows-1252", &status);
         if (U_FAILURE(status) || !converter_)
-            throw EngineError(kExitFailure, "cannot open the " + o.encoding + " converter: " + u_errorName(status));
+            throw EngineError(kExitFailure,
+                              "cannot open the " + o.encoding + " converter: " + u_errorName(status));
         // A byte the encoding leaves undefined is an error, not a silent substitute.
         ucnv_setToUCallBack(converter_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
         encodingName_ = o.encoding == "latin1" ? "Latin-1" : "Windows-1252";
@@ -41,7 +42,9 @@ InputReader::InputReader(const Options& o) {
         return;
     }
     name_ = o.file;
-    auto fail = [&](const std::string& why) { throw EngineError(kExitInput, "cannot read " + o.file + ": " + why); };
+    auto fail = [&](const std::string& why) {
+        throw EngineError(kExitInput, "cannot read " + o.file + ": " + why);
+    };
     fd_ = ::open(o.file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) fail(std::strerror(errno));
     ownsFd_ = true;
@@ -63,9 +66,9 @@ void InputReader::convert(std::string& out, std::size_t from) {
     raw_.assign(out, from, std::string::npos);
     out.resize(from + raw_.size() * 3);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_toAlgorithmic(UCNV_UTF8, converter_, out.data() + from,
-                                         static_cast<int32_t>(out.size() - from), raw_.data(),
-                                         static_cast<int32_t>(raw_.size()), &status);
+    const int32_t n =
+        ucnv_toAlgorithmic(UCNV_UTF8, converter_, out.data() + from, static_cast<int32_t>(out.size() - from),
+                           raw_.data(), static_cast<int32_t>(raw_.size()), &status);
     if (status == U_MEMORY_ALLOCATION_ERROR) throw std::bad_alloc();
     if (U_FAILURE(status)) {
         // Find the byte the converter stopped at, one at a time, for the message.
@@ -77,9 +80,11 @@ void InputReader::convert(std::string& out, std::size_t from) {
             if (U_FAILURE(s)) break;
         }
         char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", at < raw_.size() ? static_cast<unsigned char>(raw_[at]) : 0);
-        throw EngineError(kExitInput, "byte " + std::string(byte) + " at byte " + std::to_string(offset_ + at) +
-                                          " of " + name_ + " is not " + encodingName_);
+        std::snprintf(byte, sizeof byte, "0x%02X",
+                      at < raw_.size() ? static_cast<unsigned char>(raw_[at]) : 0);
+        throw EngineError(kExitInput, "byte " + std::string(byte) + " at byte " +
+                                          std::to_string(offset_ + at) + " of " + name_ + " is not " +
+                                          encodingName_);
     }
     out.resize(from + static_cast<std::size_t>(n));
     offset_ += raw_.size();

@@ -785,14 +785,15 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
 }  // namespace detail
 
 bool spellLetters(std::u16string_view word, std::string& out) {
-    static constexpr std::string_view kVowelNames[26] = {"a1", "", "", "", "e1", "", "", "", "i1", "", "", "", "",
-                                                         "",   "o1", "", "", "", "", "", "u1"};
+    static constexpr std::string_view kVowelNames[26] = {"a1", "", "", "",   "e1", "", "", "", "i1", "",  "",
+                                                         "",   "", "", "o1", "",   "", "", "", "",   "u1"};
     out.clear();
     std::size_t letters = 0, lastName = 0;
     for (char16_t u : word) {
         const char16_t c = u >= u'A' && u <= u'Z' ? static_cast<char16_t>(u - u'A' + u'a') : u;
         if (c < u'a' || c > u'z') continue;
-        const std::string_view name = detail::kLetterNames[c - u'a'].empty() ? kVowelNames[c - u'a'] : detail::kLetterNames[c - u'a'];
+        const std::string_view name =
+            detail::kLetterNames[c - u'a'].empty() ? kVowelNames[c - u'a'] : detail::kLetterNames[c - u'a'];
         if (letters++ > 0) out += '|';
         lastName = out.size();
         out += name;

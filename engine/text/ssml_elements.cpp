@@ -53,10 +53,11 @@ SsmlRead readPhoneme(const SsmlElementView& element, SsmlEvent& e) {
         e.value = std::move(keys);
         return read;
     }
-    element.warn(unknown.empty() ? "<phoneme alphabet=\"ipa\"> with no phone in ph=\"" + toUtf8(e.value) +
-                                       "\"; the text is read as the lexicon has it"
-                                 : "<phoneme alphabet=\"ipa\">: \"" + toUtf8(unknown) + "\" in ph=\"" +
-                                       toUtf8(e.value) + "\" is no Italian phone; the text is read as the lexicon has it");
+    element.warn(unknown.empty()
+                     ? "<phoneme alphabet=\"ipa\"> with no phone in ph=\"" + toUtf8(e.value) +
+                           "\"; the text is read as the lexicon has it"
+                     : "<phoneme alphabet=\"ipa\">: \"" + toUtf8(unknown) + "\" in ph=\"" + toUtf8(e.value) +
+                           "\" is no Italian phone; the text is read as the lexicon has it");
     return SsmlRead::Spoken;
 }
 

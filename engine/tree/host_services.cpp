@@ -58,7 +58,8 @@ void HostServices::clearCache() {
 bool HostServices::compute(std::u16string_view word, std::string& out) {
     computedForeign_ = false;
     if (!lookUp(word, out)) return false;
-    if (computedForeign_ && foreign_ == ForeignPolicy::kSpell && pronounce::spellLetters(word, out)) return true;
+    if (computedForeign_ && foreign_ == ForeignPolicy::kSpell && pronounce::spellLetters(word, out))
+        return true;
     // Whatever the source, a function word leans on its neighbour in running text: no stress digit.
     if (!citation_) {
         foldCase(word, folded_);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "pronounce/festival_lexicon.h"
-#include "tree/host_services.h"
 #include "pronounce/pronouncer.h"
 #include "pronounce/pronunciation_data.h"
+#include "tree/host_services.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ TEST(FunctionWords, TheFileIsWellFormed) {
         "# comment\n"
         "il\tarticle\n"
         "d\xC3\xA0\tpreposition\n"  // a written accent: a stressed word
-        "Il\tarticle\n"              // not lower case
-        "il\tarticle\n"              // twice
-        "con\tnoun\n"                // no such kind
-        "per\n");                    // no kind
+        "Il\tarticle\n"             // not lower case
+        "il\tarticle\n"             // twice
+        "con\tnoun\n"               // no such kind
+        "per\n");                   // no kind
     EXPECT_EQ(bad.words.size(), 1u);
     EXPECT_EQ(bad.rejectedLines, (std::vector<uint32_t>{3, 4, 5, 6, 7}));
 }
@@ -105,10 +105,10 @@ TEST(FunctionWords, ALexiconEntryOfAFunctionWordLosesItsStress) {
 // words with a written accent, which must keep their stress in running text.
 TEST(FunctionWords, StressedHomographsStayStressed) {
     const char16_t* const stressed[] = {
-        u"d\u00E0",  u"l\u00E0",  u"l\u00EC",    u"s\u00E9",   u"s\u00EC", u"n\u00E9",  u"\u00E8", u"t\u00E8",
-        u"ci\u00F2", u"pi\u00F9", u"perch\u00E9", u"cos\u00EC", u"me",      u"te",       u"lui",    u"lei",
-        u"noi",      u"voi",      u"loro",        u"esso",      u"collo",   u"colla",    u"do",     u"fa",
-        u"sto",      u"\u00C8",   u"D\u00E0",
+        u"d\u00E0", u"l\u00E0",  u"l\u00EC",  u"s\u00E9",     u"s\u00EC",   u"n\u00E9", u"\u00E8",
+        u"t\u00E8", u"ci\u00F2", u"pi\u00F9", u"perch\u00E9", u"cos\u00EC", u"me",      u"te",
+        u"lui",     u"lei",      u"noi",      u"voi",         u"loro",      u"esso",    u"collo",
+        u"colla",   u"do",       u"fa",       u"sto",         u"\u00C8",    u"D\u00E0",
     };
     for (const Source& source : sources()) {
         SCOPED_TRACE(source.name);

@@ -70,9 +70,11 @@ TEST(PausePlacement, APauseInsideAGroupOrAfterAProcliticMovesToTheNearestBoundar
         {{{"costa"}, {"due", "mila/short"}, {"anni/long"}}, "costa due mila | anni \u2016"},
         // After an article or preposition, in any case: before it, past any proclitic before it too.
         {{{"ho"}, {"visto"}, {"il/short"}, {"gatto/long"}}, "ho visto | il gatto \u2016"},
-        {{{"ho"}, {"visto"}, {"Per/short"}, {"la/short"}, {"strada/long"}}, "ho visto | Per la strada \u2016"},
+        {{{"ho"}, {"visto"}, {"Per/short"}, {"la/short"}, {"strada/long"}},
+         "ho visto | Per la strada \u2016"},
         {{{"vado"}, {"nella/short"}, {"casa"}, {"grande/long"}}, "vado | nella casa grande \u2016"},
-        // A conjunction or any other word is a boundary; so is a long pause after a preposition (punctuation).
+        // A conjunction or any other word is a boundary; so is a long pause after a preposition
+        // (punctuation).
         {{{"pane"}, {"e/short"}, {"vino/long"}}, "pane e | vino \u2016"},
         {{{"pane"}, {"di/long"}, {"vino/long"}}, "pane di \u2016 vino \u2016"},
         // A long pause inside a group goes out of it too.

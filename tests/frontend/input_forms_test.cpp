@@ -49,9 +49,9 @@ TEST(InputForms, DecomposedTextGivesTheComposedTextsOutput) {
     ASSERT_GT(text.size(), 1000000u) << "the fortunes-it corpus is missing";
     const std::string decomposed = nfd(text);
     ASSERT_NE(decomposed, text);  // the corpus has accented letters to decompose
-    for (const std::vector<std::string>& mode :
-         {std::vector<std::string>{"--format", "ipa"}, {"--lines", "--format", "ipa", "--jobs", "0"},
-          {"--format", "tree", "--jobs", "0"}}) {
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--format", "ipa"},
+                                                 {"--lines", "--format", "ipa", "--jobs", "0"},
+                                                 {"--format", "tree", "--jobs", "0"}}) {
         const CommandResult composedRun = nlpIt(mode, text), decomposedRun = nlpIt(mode, decomposed);
         ASSERT_EQ(composedRun.exitCode, 0) << composedRun.err;
         ASSERT_EQ(decomposedRun.exitCode, 0) << decomposedRun.err;
@@ -124,16 +124,19 @@ TEST(InputForms, AnSsmlRootOtherThanSpeakIsAnInputError) {
 // <phoneme alphabet="ipa"> maps IPA onto the phone keys; an unknown symbol is a warning and the text is read
 // as the lexicon has it.
 TEST(InputForms, PhonemeInIpa) {
-    const std::string ssml = "<speak>un <phoneme alphabet=\"ipa\" ph=\"kaf\u02C8f\u025B\">caff\u00E8</phoneme> "
-                             "<phoneme alphabet=\"ipa\" ph=\"\u02C8ts\u025Bn.to\">x</phoneme></speak>";
+    const std::string ssml =
+        "<speak>un <phoneme alphabet=\"ipa\" ph=\"kaf\u02C8f\u025B\">caff\u00E8</phoneme> "
+        "<phoneme alphabet=\"ipa\" ph=\"\u02C8ts\u025Bn.to\">x</phoneme></speak>";
     const CommandResult r = nlpIt({"--format", "ipa", "--no-system-lexicon"}, ssml);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "un\u031A kaf\u02C8f\u025B \u02C8\u02A6\u025Bn\u031A.to \u2016\n");
-    const std::string unknown = "<speak><phoneme alphabet=\"ipa\" ph=\"\u02C8\u03B8\u025Bn.to\">cento</phoneme></speak>";
+    const std::string unknown =
+        "<speak><phoneme alphabet=\"ipa\" ph=\"\u02C8\u03B8\u025Bn.to\">cento</phoneme></speak>";
     const CommandResult u = nlpIt({"--format", "ipa", "--no-system-lexicon"}, unknown);
     ASSERT_EQ(u.exitCode, 0) << u.err;
     EXPECT_EQ(u.out, nlpIt({"--format", "ipa", "--no-system-lexicon"}, "cento").out);
-    EXPECT_NE(u.err.find("\"\u03B8\" in ph=\"\u02C8\u03B8\u025Bn.to\" is no Italian phone"), std::string::npos)
+    EXPECT_NE(u.err.find("\"\u03B8\" in ph=\"\u02C8\u03B8\u025Bn.to\" is no Italian phone"),
+              std::string::npos)
         << u.err;
 }
 
@@ -149,17 +152,22 @@ TEST(ForeignText, PoliciesForUntaggedWordsAndLangElements) {
     const std::string ssml = "<speak>Ciao <lang xml:lang=\"en-US\">hello world</lang> fine. Altro.</speak>";
     const struct {
         const char* policy;
-        const char* text;    // the IPA of `text`
-        const char* ssml;    // the IPA of `ssml`
-        const char* done;    // what -v says
+        const char* text;  // the IPA of `text`
+        const char* ssml;  // the IPA of `ssml`
+        const char* done;  // what -v says
     } cases[] = {
-        {"read", "\u02C8\u0254 a\u02C8p\u025Br\u031A.to fa\u02C8\u02A7\u025B.buk\u031A \u2016\n\u02C8p\u0254j \u02C8ba.sta \u2016\n",
-         "\u02C8\u02A7a.o \u02C8\u025Bl\u031A.lo \u02C8w\u0254r\u031Al\u031Ad\u031A \u02C8fi.ne \u2016\n\u02C8al\u031A.tro \u2016\n",
+        {"read",
+         "\u02C8\u0254 a\u02C8p\u025Br\u031A.to fa\u02C8\u02A7\u025B.buk\u031A \u2016\n\u02C8p\u0254j "
+         "\u02C8ba.sta \u2016\n",
+         "\u02C8\u02A7a.o \u02C8\u025Bl\u031A.lo \u02C8w\u0254r\u031Al\u031Ad\u031A \u02C8fi.ne "
+         "\u2016\n\u02C8al\u031A.tro \u2016\n",
          "read as Italian"},
         {"spell",
-         "\u02C8\u0254 a\u02C8p\u025Br\u031A.to \u025Bf.fe.a.\u02A7i.e.bi.o.o\u02C8kap\u031A.pa \u2016\n\u02C8p\u0254j \u02C8ba.sta \u2016\n",
+         "\u02C8\u0254 a\u02C8p\u025Br\u031A.to \u025Bf.fe.a.\u02A7i.e.bi.o.o\u02C8kap\u031A.pa "
+         "\u2016\n\u02C8p\u0254j \u02C8ba.sta \u2016\n",
          nullptr, "spelled"},
-        {"remove", "\u02C8p\u0254j \u02C8ba.sta \u2016\n", "\u02C8al\u031A.tro \u2016\n", "the sentence left out"},
+        {"remove", "\u02C8p\u0254j \u02C8ba.sta \u2016\n", "\u02C8al\u031A.tro \u2016\n",
+         "the sentence left out"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.policy);
@@ -174,7 +182,8 @@ TEST(ForeignText, PoliciesForUntaggedWordsAndLangElements) {
         if (c.ssml) {
             EXPECT_EQ(tagged.out, c.ssml);
         }
-        EXPECT_NE(tagged.err.find("text in another language (en-US), " + std::string(c.done)), std::string::npos)
+        EXPECT_NE(tagged.err.find("text in another language (en-US), " + std::string(c.done)),
+                  std::string::npos)
             << tagged.err;
     }
     // Spelled, the <lang> text is its letters; the sentence's Italian words stay words.
