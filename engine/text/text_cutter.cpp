@@ -223,7 +223,20 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
             pass(p_++);
             continue;
         }
-        const int32_t n = processor_->getLegalLen(processor_, s_.data() + p_);
+        // The module's accepted run goes on to its end whatever paragraphs it spans, and is cut here at
+        // each paragraph's end. Asked again there, the module read all the rest anew, quadratic in the
+        // paragraphs. Inside a run it has measured, it is only asked whether a run starts here, on the next
+        // three units: one that does is the same run and ends where it ends. The cutting of nlp-it --format
+        // ipa ran 114 M of 544 M instructions on bench/data/numbers_it.txt, 21 M with this; on the first
+        // 200 KB of fortunes-it 63 M, 33 M (callgrind).
+        int32_t n = 0;
+        if (p_ < acceptedEnd_) {
+            const char16_t probe[4] = {s_[p_], p_ + 1 < end ? s_[p_ + 1] : u'\0',
+                                       p_ + 2 < end ? s_[p_ + 2] : u'\0', u'\0'};
+            if (processor_->getLegalLen(processor_, probe) > 0) n = static_cast<int32_t>(acceptedEnd_ - p_);
+        }
+        if (n == 0) n = processor_->getLegalLen(processor_, s_.data() + p_);
+        if (n > 0) acceptedEnd_ = p_ + static_cast<std::size_t>(n);
         if (n > 0) {
             notePassed();
             runEnd_ = paragraphEnd(p_, std::min(end, p_ + static_cast<std::size_t>(n)));

@@ -60,6 +60,7 @@ class TextCutter {
     std::size_t p_ = 0;           // the next unit to look at
     std::size_t runEnd_ = 0;      // the end of the module's accepted run p_ is in, when p_ < runEnd_
     std::size_t stretchEnd_ = 0;  // the end of the unaccepted stretch p_ is in, when p_ < stretchEnd_
+    std::size_t acceptedEnd_ = 0;  // where the module's last accepted run ends, paragraphs aside
     // The rest of a token longer than a piece, given a piece at a time.
     std::size_t longEnd_ = 0;
     RawKind longKind_ = RawKind::Other;
