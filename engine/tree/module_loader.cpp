@@ -1,6 +1,7 @@
 #include "module_loader.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <new>
@@ -24,8 +25,11 @@ LoadedModule::LoadedModule(const std::string& path, HostInterface* host) {
     if (!handle_) {
         const char* why = dlerror();
         const std::string message = why ? why : path;
-        // The loader's own allocation failing is out of memory, not a broken module.
-        if (message.find("Cannot allocate memory") != std::string::npos)
+        // The loader's own allocation failing is out of memory, not a broken module: it says so, or it says
+        // that the module itself, a file it can read, cannot be opened (a missing dependency names another).
+        const bool readable = ::access(path.c_str(), R_OK) == 0;
+        if (message.find("Cannot allocate memory") != std::string::npos ||
+            (readable && message.rfind(path + ": cannot open shared object file", 0) == 0))
             throw EngineError(kExitFailure, "out of memory while loading the module: " + message);
         throw EngineError(kExitModule, "cannot load the module:\n  " + message);
     }
