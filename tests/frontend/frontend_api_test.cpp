@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "nlp_it/frontend.h"
 
 namespace {
@@ -24,8 +26,9 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// Named by the process too: the same test of another build may run at the same time.
 std::string tempFile(const std::string& name, const std::string& data) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string(getpid()) + "-" + name;
     std::ofstream(path, std::ios::binary) << data;
     return path;
 }
