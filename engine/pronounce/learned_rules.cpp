@@ -29,7 +29,7 @@ bool isVowel(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-char contextLookup(const std::unordered_map<std::string, char>& table, std::string_view word, std::size_t k) {
+char contextLookup(const TextTable<char>& table, std::string_view word, std::size_t k) {
     std::string key;
     for (std::size_t n = kContext; n >= 1; --n) {
         key.clear();
@@ -40,7 +40,7 @@ char contextLookup(const std::unordered_map<std::string, char>& table, std::stri
         }
         key += '_';
         for (std::size_t i = 1; i <= n; ++i) key += k + i < word.size() ? word[k + i] : '#';
-        if (auto it = table.find(key); it != table.end()) return it->second;
+        if (const char* found = table.find(key)) return *found;
     }
     return 0;
 }
@@ -63,13 +63,13 @@ LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
             const bool one = ec == std::errc() && p + 1 == label.data() + label.size() && fromEnd < 64;
             ok = one && std::string_view("eEoO-").find(*p) != std::string_view::npos;
             if (ok && (kind == "unknown") == unknownWords) {
-                r.stress[std::string(key)] = {static_cast<uint8_t>(fromEnd), *p};
+                r.stress.set(key, {static_cast<uint8_t>(fromEnd), *p});
                 if (key.size() > r.longestSuffix) r.longestSuffix = key.size();
             }
         } else if (kind == "s" && (label == "s" || label == "z")) {
-            r.s[std::string(key)] = label[0];
+            r.s.set(key, label[0]);
         } else if (kind == "z" && (label == "ts" || label == "dz")) {
-            r.z[std::string(key)] = label[0];
+            r.z.set(key, label[0]);
         } else {
             ok = false;
         }
@@ -79,13 +79,11 @@ LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
 }
 
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality) {
-    std::string key;
     for (std::size_t n = std::min(rules.longestSuffix, word.size());; --n) {
-        key.assign(word.substr(word.size() - n));
-        if (auto it = rules.stress.find(key); it != rules.stress.end()) {
-            if (it->second.fromEnd >= word.size()) return false;
-            letter = word.size() - 1 - it->second.fromEnd;
-            quality = it->second.quality;
+        if (const LearnedRules::Stress* found = rules.stress.find(word.substr(word.size() - n))) {
+            if (found->fromEnd >= word.size()) return false;
+            letter = word.size() - 1 - found->fromEnd;
+            quality = found->quality;
             return isVowel(word[letter]);
         }
         if (n == 0) return false;
@@ -160,7 +158,11 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     }
     // Read into the string directly: a stream's << swallows a failed allocation, and the rules would be
     // read cut short without a word.
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in large pieces: a character at a time the 576 KB cost 8.6 M instructions of the 54 M of
+    // nlp-it "ciao" (callgrind). A failed allocation still throws here, outside any stream call.
+    std::string text;
+    for (char piece[1 << 16]; in.read(piece, sizeof piece) || in.gcount() > 0;)
+        text.append(piece, static_cast<std::size_t>(in.gcount()));
     auto tables = std::make_shared<LearnedTables>();
     tables->path = path;
     tables->text = std::move(text);

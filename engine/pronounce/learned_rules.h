@@ -11,19 +11,83 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pronounce::detail {
+
+// Short keys to small values, in one block of key bytes and one array of slots (open addressing). Read from
+// the 27,600 lines of learned_rules.txt at every start, node-based maps made nlp-it "ciao" run 40 M
+// instructions opening them and 6 M freeing them, of its 54 M; with this 27 M and next to none, and the
+// whole pipeline over the first 200 KB of fortunes-it 19 M fewer of its 516 M (callgrind).
+template <class Value>
+class TextTable {
+  public:
+    // A key given again takes the later value.
+    void set(std::string_view key, Value value) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        Slot& slot = slotFor(key);
+        if (!slot.used) {
+            slot = {static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(key.size()), true, value};
+            bytes_.append(key);
+            ++size_;
+        } else {
+            slot.value = value;
+        }
+    }
+    const Value* find(std::string_view key) const {
+        if (slots_.empty()) return nullptr;
+        const Slot& slot = const_cast<TextTable*>(this)->slotFor(key);
+        return slot.used ? &slot.value : nullptr;
+    }
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    std::size_t size() const { return size_; }
+    friend bool operator==(const TextTable& a, const TextTable& b) {
+        if (a.size_ != b.size_) return false;
+        for (const Slot& s : a.slots_) {
+            if (!s.used) continue;
+            const Value* v = b.find(std::string_view(a.bytes_).substr(s.at, s.length));
+            if (v == nullptr || !(*v == s.value)) return false;
+        }
+        return true;
+    }
+
+  private:
+    struct Slot {
+        uint32_t at = 0, length = 0;
+        bool used = false;
+        Value value{};
+    };
+    static std::size_t hash(std::string_view key) {
+        uint64_t h = 0xCBF29CE484222325u;
+        for (unsigned char c : key) h = (h ^ c) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+    Slot& slotFor(std::string_view key) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.used || std::string_view(bytes_).substr(slot.at, slot.length) == key) return slot;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& s : old)
+            if (s.used) slotFor(std::string_view(bytes_).substr(s.at, s.length)) = s;
+    }
+    std::string bytes_;
+    std::vector<Slot> slots_;  // a power of two, at most half full
+    std::size_t size_ = 0;
+};
 
 struct LearnedRules {
     struct Stress {
         uint8_t fromEnd;  // letters from the end of the word to the stressed vowel
         char quality;     // e E o O for a closed or open e or o, '-' for another vowel
     };
-    std::unordered_map<std::string, Stress> stress;  // by the word's last letters
-    std::unordered_map<std::string, char> s;         // "left_right" -> 's' or 'z'
-    std::unordered_map<std::string, char> z;         // "left_right" -> 't' (ts) or 'd' (dz)
+    TextTable<Stress> stress;  // by the word's last letters
+    TextTable<char> s;         // "left_right" -> 's' or 'z'
+    TextTable<char> z;         // "left_right" -> 't' (ts) or 'd' (dz)
     std::size_t longestSuffix = 0;
     std::vector<uint32_t> rejectedLines;
 };

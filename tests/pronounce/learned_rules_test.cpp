@@ -30,6 +30,26 @@ TEST(LearnedRules, TheCommittedTablesParseWhole) {
     EXPECT_TRUE(r.stress.contains(""));
 }
 
+TEST(LearnedRules, TextTableKeepsEveryKeyThroughItsGrowth) {
+    // Thousands of keys, each its own value, grown many times over; a key set again takes the later value;
+    // a key that only shares a prefix, or is a prefix, is another key.
+    pronounce::detail::TextTable<int> t;
+    EXPECT_EQ(t.find("a"), nullptr);
+    for (int i = 0; i < 5000; ++i) t.set("k" + std::to_string(i), i);
+    t.set("", -1);
+    t.set("k42", 4242);
+    EXPECT_EQ(t.size(), 5001u);
+    for (int i = 0; i < 5000; ++i) {
+        const int* v = t.find("k" + std::to_string(i));
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(*v, i == 42 ? 4242 : i);
+    }
+    EXPECT_EQ(*t.find(""), -1);
+    EXPECT_FALSE(t.contains("k"));
+    EXPECT_FALSE(t.contains("k50000"));
+    EXPECT_FALSE(t.contains("k4999 "));
+}
+
 TEST(LearnedRules, WordsPerRuleClass) {
     struct Case {
         std::u16string_view word;
