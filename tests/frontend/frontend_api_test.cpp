@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -10,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "nlp_it/frontend.h"
 
@@ -26,9 +25,10 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Named by the process too: the same test of another build may run at the same time.
+// Named for this process: the test binaries of other build trees run at the same time and would write the
+// same files under their feet (the system lexicon's copy changed while a hash was taken).
 std::string tempFile(const std::string& name, const std::string& data) {
-    const std::string path = testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    const std::string path = testing::TempDir() + "frontend_" + std::to_string(getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << data;
     return path;
 }
