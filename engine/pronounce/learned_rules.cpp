@@ -47,8 +47,7 @@ char contextLookup(const TextTable<char>& table, std::string_view word, std::siz
 
 }  // namespace
 
-LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
-    LearnedRules r;
+void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown) {
     DataLines lines(text);
     for (std::string_view line; lines.next(line);) {
         const uint32_t lineNo = lines.number();
@@ -62,20 +61,31 @@ LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
             auto [p, ec] = std::from_chars(label.data(), label.data() + label.size(), fromEnd);
             const bool one = ec == std::errc() && p + 1 == label.data() + label.size() && fromEnd < 64;
             ok = one && std::string_view("eEoO-").find(*p) != std::string_view::npos;
-            if (ok && (kind == "unknown") == unknownWords) {
+            if (ok) {
+                LearnedRules& r = kind == "unknown" ? unknown : any;
                 r.stress.set(key, {static_cast<uint8_t>(fromEnd), *p});
                 if (key.size() > r.longestSuffix) r.longestSuffix = key.size();
             }
         } else if (kind == "s" && (label == "s" || label == "z")) {
-            r.s.set(key, label[0]);
+            any.s.set(key, label[0]);
+            unknown.s.set(key, label[0]);
         } else if (kind == "z" && (label == "ts" || label == "dz")) {
-            r.z.set(key, label[0]);
+            any.z.set(key, label[0]);
+            unknown.z.set(key, label[0]);
         } else {
             ok = false;
         }
-        if (!ok) r.rejectedLines.push_back(lineNo);
+        if (!ok) {
+            any.rejectedLines.push_back(lineNo);
+            unknown.rejectedLines.push_back(lineNo);
+        }
     }
-    return r;
+}
+
+LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
+    LearnedRules any, unknown;
+    parseLearnedTables(text, any, unknown);
+    return unknownWords ? unknown : any;
 }
 
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality) {
@@ -166,8 +176,9 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     auto tables = std::make_shared<LearnedTables>();
     tables->path = path;
     tables->text = std::move(text);
-    tables->any = detail::parseLearnedRules(tables->text);
-    tables->unknown = detail::parseLearnedRules(tables->text, true);
+    // Both tables in one pass over the lines: a pass for each cost nlp-it "ciao" 8.4 M more of its 35.5 M
+    // instructions (callgrind).
+    detail::parseLearnedTables(tables->text, tables->any, tables->unknown);
     if (in.bad()) {
         file.error = "learned rules " + path + ": read error";
         return file;

@@ -95,6 +95,9 @@ struct LearnedRules {
 // `unknownWords`: the stress from the table for words no lexicon holds ("unknown" lines) in place of the
 // one for any word ("stress" lines).
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords = false);
+// Both at once: `any` from the "stress" lines, `unknown` from the "unknown" lines, each with the s and z
+// tables and every rejected line.
+void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown);
 
 // `word` lower-case a-z. False when no entry applies (or the stressed letter would be no vowel).
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality);

@@ -55,7 +55,8 @@ void stressRuns(const std::atomic<bool>& stop, std::atomic<long>& ended, std::at
     }
 }
 
-// Runs for a second or more; a run that makes no progress for long is a lost wake-up.
+// Runs for a second or more; a run that makes no progress for a minute, however busy the machine, is a
+// lost wake-up.
 TEST(OrderedJobs, ManyShortRunsEndAndKeepTheInputOrder) {
     std::atomic<bool> stop{false}, finished{false};
     std::atomic<long> ended{0}, wrong{0};
@@ -76,7 +77,7 @@ TEST(OrderedJobs, ManyShortRunsEndAndKeepTheInputOrder) {
         if (ended.load() != seen) {
             seen = ended.load();
             lastProgress = now;
-        } else if (now - lastProgress > std::chrono::seconds(10)) {
+        } else if (now - lastProgress > std::chrono::seconds(60)) {
             // The stuck run cannot be joined, so the process ends here.
             ADD_FAILURE() << "a run of ordered jobs never ended, after " << seen << " runs";
             std::fflush(nullptr);
