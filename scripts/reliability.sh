@@ -11,7 +11,8 @@
 #   5. 10 MB of random mixes through the C API's stream, nlp-it's file and pipe, and --jobs 1/2/7: the same bytes;
 #   6. out of memory, single- and multi-threaded: every allocation call failing in turn (an LD_PRELOAD
 #      allocator; a stride of them by default) and every address-space limit in 2 MB steps give the whole
-#      output or exit 4 with "out of memory", never another exit, an abort or exit 0 with other bytes.
+#      output or exit 4 with "out of memory", never another exit, an abort or exit 0 with other bytes (a
+#      crash inside libxml2 before 2.11, unsafe against failed allocations, is listed apart, not counted).
 # Exits non-zero when anything fails. Crash inputs are kept in build/reliability-artifacts/.
 # The builds go to the presets' own directories, or below RELIABILITY_BUILD_ROOT when it is set.
 set -eu
