@@ -1,10 +1,12 @@
 #include "run_command.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,4 +92,25 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
     if (stdoutPath.empty()) unlink(out.c_str());
     unlink(err.c_str());
     return r;
+}
+
+std::vector<std::string> fortuneFiles() {
+    const std::string dir = "/usr/share/games/fortunes/it";
+    std::vector<std::string> paths;
+    if (DIR* d = opendir(dir.c_str())) {
+        // The collections; their .dat indexes and .u8 links have a dot in the name.
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name[0] != '.' && name.find('.') == std::string::npos) paths.push_back(dir + "/" + name);
+        }
+        closedir(d);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+std::string fortunesText() {
+    std::string all;
+    for (const std::string& path : fortuneFiles()) all += readFile(path);
+    return all;
 }

@@ -27,4 +27,9 @@ std::string uniqueTempPath(const std::string& name);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& data);
 
+// The Italian fortunes (Debian's fortunes-it): the paths of its collections in name order, none when it is
+// not installed, and their texts joined.
+std::vector<std::string> fortuneFiles();
+std::string fortunesText();
+
 #endif  // NLP_IT_TESTS_RUN_COMMAND_H

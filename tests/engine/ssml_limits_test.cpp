@@ -79,7 +79,9 @@ TEST(SsmlLimits, NestedEntitiesInTextAreLeftOutAndInAttributesRefused) {
         CommandResult r = runLimited({"--transcribe"}, laughs(c.levels) + c.body, 256 * kMiB);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        if (c.exitCode == 0) EXPECT_NE(r.out.find("due\t"), std::string::npos) << r.out;
+        if (c.exitCode == 0) {
+            EXPECT_NE(r.out.find("due\t"), std::string::npos) << r.out;
+        }
     }
 }
 

@@ -1,11 +1,9 @@
 // The forms input comes in, end to end through nlp-it: any Unicode normal form, other encodings, SSML roots,
 // IPA in <phoneme>.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "run_command.h"
@@ -19,21 +17,7 @@ CommandResult nlpIt(std::vector<std::string> args, const std::string& input = ""
     return runCommand(args, input);
 }
 
-std::string corpus() {
-    std::string all;
-    const std::string dir = "/usr/share/games/fortunes/it";
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name[0] != '.' && name.find('.') == std::string::npos) names.push_back(name);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) all += readFile(dir + "/" + name);
-    return all;
-}
+std::string corpus() { return fortunesText(); }
 
 std::string nfd(const std::string& utf8) {
     UErrorCode status = U_ZERO_ERROR;

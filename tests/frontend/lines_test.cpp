@@ -1,6 +1,5 @@
 // nlp-it's record mode and corpus options, end to end: one output line per input line on tricky input,
 // ids, JSON Lines, threads and determinism, errors later in a stream, and the GNU parallel recipe.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,21 +37,7 @@ std::string ipaOf(const std::string& text) {
 
 // The Italian fortunes, whole, as the corpus of the tests that compare runs.
 std::string corpus() {
-    static const std::string text = [] {
-        std::string all;
-        const std::string dir = "/usr/share/games/fortunes/it";
-        std::vector<std::string> names;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (dirent* e = readdir(d)) {
-                const std::string name = e->d_name;
-                if (name[0] != '.' && name.find('.') == std::string::npos) names.push_back(name);
-            }
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) all += readFile(dir + "/" + name);
-        return all;
-    }();
+    static const std::string text = fortunesText();
     return text;
 }
 

@@ -6,7 +6,6 @@
 // NLP_IT_CUTS_BYTES sets how many bytes of mixes are compared (default 1 MB, 300 KB under the sanitizers;
 // the reliability script compares 10 MB);
 // NLP_IT_CUTS_SEED the first seed. A difference is reported with its seed and the text kept in a file.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -29,19 +28,9 @@ const std::string kCommand = NLP_IT_COMMAND;
 
 std::vector<std::string> corpusLines() {
     std::vector<std::string> lines;
-    const std::string dir = "/usr/share/games/fortunes/it";
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name[0] != '.' && name.find('.') == std::string::npos) names.push_back(name);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
     std::u16string check;
-    for (const std::string& name : names) {
-        const std::string text = readFile(dir + "/" + name);
+    for (const std::string& path : fortuneFiles()) {
+        const std::string text = readFile(path);
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
