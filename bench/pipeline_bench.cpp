@@ -14,13 +14,13 @@
 
 #include "bench_heap.h"
 #include "bench_support.h"
-#include "tree/host_services.h"
-#include "pronounce/lexicon.h"
-#include "tree/module_loader.h"
 #include "normalize/normalizer.h"
 #include "output/output.h"
+#include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 #include "tree/text_builder.h"
 
 namespace {
@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/nlp_it_no_normalize", pipelineNoNormalize)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!withRules) FUZZ_CHECK(lang->replacer == nullptr, "replacer without rules");
     // Rules the replacer rejects fail the creation, unless the replacer itself could not be made (a failed
     // allocation leaves its handle null, and creation goes on without it).
-    FUZZ_CHECK(!refusedRules || (fired && lang->replacer == nullptr), "rules the replacer rejects were taken");
+    FUZZ_CHECK(!refusedRules || (fired && lang->replacer == nullptr),
+               "rules the replacer rejects were taken");
     if (lang->converter != nullptr)
         FUZZ_CHECK(HConverter_count(lang->converter) == 4 && HConverter_sayAsHook(lang->converter) != nullptr,
                    "a registry without its converters");

@@ -11,10 +11,10 @@
 
 #include "engine/utf8.h"
 #include "errors.h"
-#include "text/ssml.h"
 #include "support/byte_source.h"
 #include "support/check.h"
 #include "support/engine_driver.h"
+#include "text/ssml.h"
 #include "utils_host.h"
 
 namespace {

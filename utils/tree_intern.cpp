@@ -101,7 +101,9 @@ const char* internName(const char* name) {
 
 extern "C" {
 
-const char* item_intern_name(const char* name) { return utils::tree::internName(name); }
+const char* item_intern_name(const char* name) {
+    return utils::tree::internName(name);
+}
 UTILS_OWN_DEFINITION(item_intern_name);
 
 const char16_t* item_intern_text(const char16_t* text) {

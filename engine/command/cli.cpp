@@ -52,7 +52,8 @@ const char* const kFooter =
     "  nlp-it --format ipa \"Il 3 marzo, ore 10.\"                # one IPA line per sentence\n"
     "  nlp-it --format text -f testo.txt                        # the text as it is read aloud\n"
     "  nlp-it --lines --jobs 0 --format json -f testo.txt       # a corpus: a JSON line per line, all cores\n"
-    "  nlp-it --lines --format ipa --notation espeak -f testo.txt  # espeak-ng's symbols, as piper reads them\n"
+    "  nlp-it --lines --format ipa --notation espeak -f testo.txt  # espeak-ng's symbols, as piper reads "
+    "them\n"
     "  nlp-it --format ids --voice-config voce.onnx.json \"Ciao!\"  # a piper voice's phoneme IDs\n"
     "  nlp-it -v --transcribe --lexicon parole.tsv \"Buongiorno\"   # each word's transcription and source\n";
 
@@ -66,7 +67,8 @@ int parseCommandLine(int argc, char** argv, Options& o) {
         "nlp-it"};
     app.footer(kFooter);
     bool typography = false;
-    app.add_flag("--help-typography", typography, "Print the typographic characters mapped before scanning, and exit");
+    app.add_flag("--help-typography", typography,
+                 "Print the typographic characters mapped before scanning, and exit");
     auto* text = app.add_option("TEXT", o.text, "Text to read (use -- before text that starts with -)");
     auto* file = app.add_option("-f,--file", o.file, "Read the text from FILE (- for standard input)")
                      ->type_name("FILE")
@@ -100,11 +102,10 @@ int parseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--no-system-lexicon", o.noSystemLexicon,
                  "Leave out the system lexicon and its corrections: lexicons, then the rules")
         ->excludes(systemLexicon);
-    auto* learnedRules =
-        app.add_option("--learned-rules", o.learnedRules,
-                       "The rules' tables learned from the system lexicon (default "
-                       "share/nlp_it/learned_rules.txt beside the library directory)")
-            ->type_name("PATH");
+    auto* learnedRules = app.add_option("--learned-rules", o.learnedRules,
+                                        "The rules' tables learned from the system lexicon (default "
+                                        "share/nlp_it/learned_rules.txt beside the library directory)")
+                             ->type_name("PATH");
     app.add_flag("--no-learned-rules", o.noLearnedRules,
                  "The letter-to-sound rules without the learned tables")
         ->excludes(learnedRules);
@@ -112,10 +113,11 @@ int parseCommandLine(int argc, char** argv, Options& o) {
                    "The input's encoding: utf-8 (the default), latin1 (ISO-8859-1) or cp1252 (Windows-1252)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"utf-8", "latin1", "cp1252"}));
-    app.add_option("--foreign", o.foreign,
-                   "Text in another language (a <lang>, or a word spelled as no Italian word and in no lexicon): "
-                   "read (by the Italian rules, the default), spell (letter by letter) or remove (its sentence, "
-                   "with --lines its record, left out); -v names the words")
+    app.add_option(
+           "--foreign", o.foreign,
+           "Text in another language (a <lang>, or a word spelled as no Italian word and in no lexicon): "
+           "read (by the Italian rules, the default), spell (letter by letter) or remove (its sentence, "
+           "with --lines its record, left out); -v names the words")
         ->type_name("POLICY")
         ->check(CLI::IsMember({"read", "spell", "remove"}));
     app.add_flag("--citation", o.citation,

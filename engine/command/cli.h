@@ -24,7 +24,7 @@ struct Options {
     bool noLearnedRules = false;
     bool noNormalize = false;
     bool citation = false;
-    std::string foreign = "read";  // read, spell or remove
+    std::string foreign = "read";    // read, spell or remove
     std::string encoding = "utf-8";  // of the input: utf-8, latin1 or cp1252
     std::string module;
     bool verbose = false;

@@ -50,7 +50,8 @@ void appendJsonString(std::string& out, std::string_view s) {
                 out += hex[c & 15];
             }
         } else if (c == 0xE2 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+                   (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
             // U+2028 and U+2029 end lines for some readers of JSON Lines.
             out += static_cast<unsigned char>(s[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
             i += 2;
@@ -63,8 +64,8 @@ void appendJsonString(std::string& out, std::string_view s) {
 
 class LineRecords {
   public:
-    LineRecords(nlp_it_frontend* frontend, const nlp_it_format& format, const Options& options, InputReader& input,
-                StandardOutput& out)
+    LineRecords(nlp_it_frontend* frontend, const nlp_it_format& format, const Options& options,
+                InputReader& input, StandardOutput& out)
         : frontend_(frontend), format_(format), options_(options), input_(input), out_(out) {
         json_ = options.format == "json";
         ids_ = options.format == "ids";
@@ -77,8 +78,9 @@ class LineRecords {
     }
 
     void run() {
-        const int jobs = options_.records.jobs == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
-                                                    : options_.records.jobs;
+        const int jobs = options_.records.jobs == 0
+                             ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))
+                             : options_.records.jobs;
         if (jobs <= 1) {
             while (std::unique_ptr<Batch> batch = nextBatch()) {
                 process(*batch);
@@ -119,7 +121,8 @@ class LineRecords {
                     r.id.assign(line.substr(0, sep));
                     r.text.assign(line.substr(sep + options_.records.idSeparator.size()));
                 }
-                r.offset += r.id.size() + (sep == std::string_view::npos ? 0 : options_.records.idSeparator.size());
+                r.offset +=
+                    r.id.size() + (sep == std::string_view::npos ? 0 : options_.records.idSeparator.size());
             } else {
                 r.text.assign(line);
             }
@@ -143,13 +146,14 @@ class LineRecords {
                 b.failed = true;
                 b.code = kExitInput;
                 b.error = "malformed UTF-8 in " + input_.name() + " at byte " +
-                          std::to_string(r.idOffset + err->offset) + " (" + where + ", in the id): " + err->reason;
+                          std::to_string(r.idOffset + err->offset) + " (" + where +
+                          ", in the id): " + err->reason;
                 break;
             }
             if (auto err = decodeUtf8(r.text, check)) {
                 const std::string what = "malformed UTF-8 in " + input_.name() + " at byte " +
-                                         std::to_string(r.offset + err->offset) + " (" + where + "): " + err->reason +
-                                         windows1252Hint(r.text, err->offset);
+                                         std::to_string(r.offset + err->offset) + " (" + where +
+                                         "): " + err->reason + windows1252Hint(r.text, err->offset);
                 if (!options_.records.skipBad) {
                     b.failed = true;
                     b.code = kExitInput;
@@ -161,7 +165,8 @@ class LineRecords {
                 continue;
             }
             nlp_it_result* result = nullptr;
-            const nlp_it_status status = nlp_it_phonemize(frontend_, r.text.data(), r.text.size(), &format_, &result);
+            const nlp_it_status status =
+                nlp_it_phonemize(frontend_, r.text.data(), r.text.size(), &format_, &result);
             if (!result) {
                 b.failed = true;
                 b.code = kExitFailure;
@@ -234,7 +239,8 @@ class LineRecords {
                 return;
             }
             // A line end inside a separator would break the one-line promise.
-            for (std::size_t i = 0; i < length; ++i) b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
+            for (std::size_t i = 0; i < length; ++i)
+                b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
             b.output += '\n';
             return;
         }

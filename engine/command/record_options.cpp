@@ -25,7 +25,9 @@ void addRecordOptions(CLI::App& app, RecordOptions& o) {
     app.add_option("--id-separator", o.idSeparator, "What ends the ID of --id (default a tab; e.g. '|')")
         ->type_name("SEP")
         ->check([](const std::string& v) { return v.empty() ? "needs a separator" : validUtf8(v); });
-    app.add_option("--jobs", o.jobs, "Worker threads: records of --lines, or paragraphs of plain text; output in input order (0: all cores)")
+    app.add_option("--jobs", o.jobs,
+                   "Worker threads: records of --lines, or paragraphs of plain text; output in input order "
+                   "(0: all cores)")
         ->type_name("N")
         ->check(CLI::Range(0, 1024));
     app.add_option("--phone-separator", o.phoneSeparator, "IPA: between the phones of a word (default none)")

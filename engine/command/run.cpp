@@ -46,7 +46,8 @@ nlp_it_frontend* open(const Options& o) {
     auto set = [&](const char* key, const std::string& value) {
         const nlp_it_status status = nlp_it_config_set(config, key, value.c_str());
         if (status == NLP_IT_ERROR_FAILURE) throw std::bad_alloc();
-        if (status != NLP_IT_OK) throw EngineError(kExitUsage, std::string("bad setting ") + key + " " + value);
+        if (status != NLP_IT_OK)
+            throw EngineError(kExitUsage, std::string("bad setting ") + key + " " + value);
     };
     set("module", o.module.empty() ? defaultModule() : o.module);
     for (const std::string& path : o.lexicons) set("lexicon", path);
@@ -148,8 +149,9 @@ int runCommandLine(const Options& o) {
         return kExitOk;
     }
     if (r.lines && o.format != "ipa" && o.format != "json" && o.format != "ids" && o.format != "text")
-        throw EngineError(kExitUsage,
-                          "--lines prints one line per record: --format ipa, json, ids or text, not " + o.format);
+        throw EngineError(
+            kExitUsage,
+            "--lines prints one line per record: --format ipa, json, ids or text, not " + o.format);
     if (o.format == "ids" && o.voiceConfig.empty())
         throw EngineError(kExitUsage, "--format ids needs --voice-config FILE (a piper voice's .onnx.json)");
     if (!o.voiceConfig.empty() && o.format != "ids" && !(r.lines && o.format == "json"))
@@ -158,8 +160,8 @@ int runCommandLine(const Options& o) {
     // The notation is the IPA line's: the other formats show the tree's own phone names.
     const bool ipaLine = o.format == "ipa" || o.format == "ids" || (r.lines && o.format == "json");
     if (!o.notation.empty() && !ipaLine)
-        throw EngineError(kExitUsage, "--notation is for --format ipa or ids (or --lines --format json), not " +
-                                          o.format);
+        throw EngineError(
+            kExitUsage, "--notation is for --format ipa or ids (or --lines --format json), not " + o.format);
     const bool espeak = o.notation == "espeak" || (o.notation.empty() && !o.voiceConfig.empty());
     if ((o.tie || o.syllables) && !espeak)
         throw EngineError(kExitUsage,

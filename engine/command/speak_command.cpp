@@ -41,7 +41,8 @@ void runSpeech(nlp_it_frontend* fe, const Options& o, InputReader& input) {
         const nlp_it_status status = nlp_it_speak(fe, text.data(), text.size(), &speech, &result.r);
         if (!result.r) throw EngineError(kExitFailure, "out of memory");
         printMessages(nlp_it_result_messages(result.r));
-        if (status != NLP_IT_OK) throw EngineError(static_cast<ExitCode>(status), nlp_it_result_error(result.r));
+        if (status != NLP_IT_OK)
+            throw EngineError(static_cast<ExitCode>(status), nlp_it_result_error(result.r));
         size_t count = 0;
         int rate = 0;
         const int16_t* samples = nlp_it_result_samples(result.r, &count, &rate);

@@ -68,7 +68,8 @@ void WavWriter::begin(int rate) {
 
 void WavWriter::write(const int16_t* samples, std::size_t count) {
     if (!samples || count == 0) return;
-    if (dataBytes_ + count * 2 > kMaxData) throw EngineError(kExitFailure, "the wave is longer than a WAV file holds");
+    if (dataBytes_ + count * 2 > kMaxData)
+        throw EngineError(kExitFailure, "the wave is longer than a WAV file holds");
     dataBytes_ += count * 2;
     // WAV is little-endian, as the machines this builds on are.
     put(samples, count * 2);
@@ -87,7 +88,9 @@ void WavWriter::finish() {
             std::fflush(stdout) != 0)
             failed_ = true;
     }
-    if (failed_) throw EngineError(kExitFailure, "cannot write the wave to " + (path_ == "-" ? std::string("standard output") : path_));
+    if (failed_)
+        throw EngineError(kExitFailure, "cannot write the wave to " +
+                                            (path_ == "-" ? std::string("standard output") : path_));
 }
 
 }  // namespace engine

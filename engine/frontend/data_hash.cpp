@@ -2,12 +2,13 @@
 // give the same hash whatever the build. FNV-1a over 64 bits of a sequence of pieces, each its bytes and a
 // zero byte:
 //   "nlp-it <version>", "typography" or "raw", "normalizer" or "no normalizer", "rules" or "no rules",
-//   "citation forms" or "function words unstressed", "foreign read", "foreign spell" or "foreign remove", each embedded data file of the manifest
-//   (engine/data_manifest.cmake) in its order, its path then its text (the normalizer's, under
-//   normalize/, only with the normalizer), "learned_rules" and their text as read at open ("none" without
-//   them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system lexicon off", then for
-//   each user lexicon in the order given "lexicon <16 hex digits>", the FNV-1a of the bytes loaded from it
-//   (not read again: a file changed or a pipe drained since gives the words' source, not its present text).
+//   "citation forms" or "function words unstressed", "foreign read", "foreign spell" or "foreign remove",
+//   each embedded data file of the manifest (engine/data_manifest.cmake) in its order, its path then its text
+//   (the normalizer's, under normalize/, only with the normalizer), "learned_rules" and their text as read at
+//   open ("none" without them), then "system lexicon <size> <fingerprint>", "no system lexicon" or "system
+//   lexicon off", then for each user lexicon in the order given "lexicon <16 hex digits>", the FNV-1a of the
+//   bytes loaded from it (not read again: a file changed or a pipe drained since gives the words' source, not
+//   its present text).
 // The system lexicon is named by its size and its fingerprint (FestivalLexicon::fingerprint) rather than
 // read whole, so that asking costs no more than opening it.
 #include <cstdio>

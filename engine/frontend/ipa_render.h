@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "output/espeak_notation.h"
+#include "source_spans.h"
 #include "tree/host_services.h"
 #include "tree/pause_placement.h"
-#include "source_spans.h"
 #include "utils_host.h"
 
 namespace frontend {
@@ -27,7 +27,7 @@ struct RenderOptions {
     bool stress = true;
     bool pauses = true;
     bool punctuation = false;
-    bool someMarks = false;          // with punctuation: only the characters of `marks`
+    bool someMarks = false;  // with punctuation: only the characters of `marks`
     std::u16string marks;
     bool strip = true;
 };

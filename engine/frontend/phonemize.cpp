@@ -262,8 +262,8 @@ size_t nlp_it_speech_size(void) {
     return sizeof(nlp_it_speech);
 }
 
-nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length, const nlp_it_speech* speech,
-                           nlp_it_result** result) {
+nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t length,
+                           const nlp_it_speech* speech, nlp_it_result** result) {
     if (!result) return NLP_IT_ERROR_ARGUMENT;
     *result = new (std::nothrow) nlp_it_result();
     if (!*result) return NLP_IT_ERROR_FAILURE;
@@ -273,8 +273,9 @@ nlp_it_status nlp_it_speak(nlp_it_frontend* frontend, const char* text, size_t l
         return r.status;
     }
     if (speech && speech->size != sizeof(nlp_it_speech)) {
-        frontend::fail(r, NLP_IT_ERROR_ARGUMENT,
-                       "the nlp_it_speech is of another version of this library (set it with nlp_it_speech_init)");
+        frontend::fail(
+            r, NLP_IT_ERROR_ARGUMENT,
+            "the nlp_it_speech is of another version of this library (set it with nlp_it_speech_init)");
         return r.status;
     }
     nlp_it_speech fallback;

@@ -31,7 +31,8 @@ const Setting kSettings[] = {
          c.systemLexiconPath = v == "off" || v == "on" ? std::string() : v;
          return NLP_IT_OK;
      }},
-    {"learned-rules", "a path or off: the letter-to-sound tables learned from the lexicon (default: installed)",
+    {"learned-rules",
+     "a path or off: the letter-to-sound tables learned from the lexicon (default: installed)",
      [](nlp_it_config& c, const std::string& v) {
          c.learnedRules = v != "off";
          c.learnedRulesPath = v == "off" ? std::string() : v;
@@ -50,8 +51,9 @@ const Setting kSettings[] = {
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.verbose); }},
     {"citation", "on or off: every word keeps its dictionary stress, function words too (default off)",
      [](nlp_it_config& c, const std::string& v) { return onOff(v, c.citation); }},
-    {"foreign", "read, spell or remove: text in another language read by the Italian rules, spelled, or its "
-                "sentence (its record) left out (default read)",
+    {"foreign",
+     "read, spell or remove: text in another language read by the Italian rules, spelled, or its "
+     "sentence (its record) left out (default read)",
      [](nlp_it_config& c, const std::string& v) {
          const auto policy = engine::foreignPolicyNamed(v);
          if (!policy) return NLP_IT_ERROR_ARGUMENT;

@@ -46,8 +46,9 @@ SourceSpans::SourceSpans(std::u16string_view text, bool raw, bool markup) {
                 if (table[k].from == u) to = table[k].to;
         // The tree holds the text in NFC: a combining mark joins the letter before it, and the letter's
         // span reaches over the mark.
-        const char16_t composed =
-            u >= 0x300 && !mapped_.empty() && mapped_.back() != 0 ? engine::composePair(mapped_.back(), u) : 0;
+        const char16_t composed = u >= 0x300 && !mapped_.empty() && mapped_.back() != 0
+                                      ? engine::composePair(mapped_.back(), u)
+                                      : 0;
         if (composed) {
             mapped_.back() = composed;
             lastOf_.back() = i;

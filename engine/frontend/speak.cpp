@@ -54,7 +54,8 @@ const std::string& voices(nlp_it_frontend* fe) {
 }
 
 void speakText(nlp_it_frontend* fe, std::string_view input, const nlp_it_speech& options, SpokenText& out) {
-    if (fe->status != NLP_IT_OK) throw engine::EngineError(static_cast<engine::ExitCode>(fe->status), fe->error);
+    if (fe->status != NLP_IT_OK)
+        throw engine::EngineError(static_cast<engine::ExitCode>(fe->status), fe->error);
     const speech::Synthesizer& synth = speech::Synthesizer::at(synthesizerPath(*fe));
     const speech::ProsodyModel& model = speech::ProsodyModel::standard();
     const std::string voice = options.voice && *options.voice ? options.voice : "pc";

@@ -20,7 +20,8 @@ struct SpokenText {
 };
 
 // Throws engine::EngineError (and std::bad_alloc) as the one-shot calls' run does.
-void speakText(nlp_it_frontend* frontend, std::string_view input, const nlp_it_speech& speech, SpokenText& out);
+void speakText(nlp_it_frontend* frontend, std::string_view input, const nlp_it_speech& speech,
+               SpokenText& out);
 
 // The synthesizer's voices, or "" when there is none.
 const std::string& voices(nlp_it_frontend* frontend);

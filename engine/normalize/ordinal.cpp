@@ -36,7 +36,8 @@ bool ordinalMeant(const Context& c, char& gender) {
 
 std::optional<Span> readOrdinal(const Context& c) {
     const RawTokens& t = c.t;
-    if (!digitsAt(t, c.i, 1, kMaxCardinalDigits) || !kindAt(t, c.i + 1, RawKind::Ordinal) || !boundaryAt(t, c.i + 2))
+    if (!digitsAt(t, c.i, 1, kMaxCardinalDigits) || !kindAt(t, c.i + 1, RawKind::Ordinal) ||
+        !boundaryAt(t, c.i + 2))
         return std::nullopt;
     const std::string digits = ascii(t[c.i].text);
     const char16_t sign = t[c.i + 1].text[0];

@@ -15,7 +15,8 @@ const OutputFormat kFormats[] = {
     // The front end writes these from its IPA line, in the espeak notation unless told otherwise.
     {"ids", "a piper voice's phoneme IDs, one line per sentence (needs --voice-config)", false, nullptr},
     // The front end writes these from the speech stage's plan.
-    {"segments", "the speech segments: phone, milliseconds, pitch targets (pc voice, rate 1)", false, nullptr},
+    {"segments", "the speech segments: phone, milliseconds, pitch targets (pc voice, rate 1)", false,
+     nullptr},
 };
 
 }  // namespace

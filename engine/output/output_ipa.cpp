@@ -4,8 +4,8 @@
 // and line separators in phone or word names are left out.
 
 #include "output.h"
-#include "tree/pause_placement.h"
 #include "safe_text.h"
+#include "tree/pause_placement.h"
 #include "tree/tree_walk.h"
 #include "utf8.h"
 
@@ -53,9 +53,7 @@ class Appender {
 
 class IpaWriter : public Writer {
   public:
-    IpaWriter()
-        : tone_(item_intern_name("tone")),
-          name_(item_intern_name("name")) {}
+    IpaWriter() : tone_(item_intern_name("tone")), name_(item_intern_name("name")) {}
 
     void sentence(Item* root, std::string& out) override {
         const char16_t* word = WordTagName();

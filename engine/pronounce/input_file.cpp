@@ -39,7 +39,8 @@ std::string readInputFile(const std::string& path, const std::string& what) {
         // A named FIFO may have no writer, now or ever; a pipe handed over as /dev/fd/N (a shell's <(...))
         // has one, and is read as a blocking read does.
         struct stat named {};
-        if (::lstat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) fail("is a FIFO, not a regular file");
+        if (::lstat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode))
+            fail("is a FIFO, not a regular file");
         ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     }
     std::string data;

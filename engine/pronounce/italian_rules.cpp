@@ -811,7 +811,9 @@ bool transcribeItalian(std::u16string_view word, std::string& out) {
 bool transcribeItalianLearned(std::u16string_view word, std::string& out, const LearnedTables* learned,
                               bool inNoLexicon) {
     return detail::transcribeWith(word, out, &detail::builtinStressTable(),
-                                  !learned ? nullptr : inNoLexicon ? &learned->unknown : &learned->any);
+                                  !learned      ? nullptr
+                                  : inNoLexicon ? &learned->unknown
+                                                : &learned->any);
 }
 
 }  // namespace pronounce

@@ -14,23 +14,59 @@ namespace {
 
 // The order of the names is the order of values_.
 constexpr std::array<std::string_view, 39> kNames{
-    "class.vowel",       "class.glide",     "class.stop",         "class.affricate",
-    "class.fricative",   "class.nasal",     "class.lateral",      "class.tap",
-    "class.coda",        "class.geminate",  "stress.vowel",       "stress.open",
-    "stress.consonant",  "word.initial",    "word.function",      "final.vowel",
-    "final.consonant",   "final.stressed",  "pause.start",        "pause.short",
-    "pause.long",        "pause.end",       "rate.min",           "rate.max",
-    "pitch.start",       "pitch.declination", "pitch.floor",      "pitch.accent",
-    "pitch.downstep",    "pitch.peak",      "pitch.statement.end", "pitch.question.low",
-    "pitch.question.rise", "pitch.continuation", "pitch.exclamation", "pitch.min",
-    "pitch.max",         "voice.default.hz", "pitch.nuclear.peak"};
+    "class.vowel",         "class.glide",        "class.stop",
+    "class.affricate",     "class.fricative",    "class.nasal",
+    "class.lateral",       "class.tap",          "class.coda",
+    "class.geminate",      "stress.vowel",       "stress.open",
+    "stress.consonant",    "word.initial",       "word.function",
+    "final.vowel",         "final.consonant",    "final.stressed",
+    "pause.start",         "pause.short",        "pause.long",
+    "pause.end",           "rate.min",           "rate.max",
+    "pitch.start",         "pitch.declination",  "pitch.floor",
+    "pitch.accent",        "pitch.downstep",     "pitch.peak",
+    "pitch.statement.end", "pitch.question.low", "pitch.question.rise",
+    "pitch.continuation",  "pitch.exclamation",  "pitch.min",
+    "pitch.max",           "voice.default.hz",   "pitch.nuclear.peak"};
 
 enum Name : std::size_t {
-    kVowel, kGlide, kStop, kAffricate, kFricative, kNasal, kLateral, kTap, kCoda, kGeminate,
-    kStressVowel, kStressOpen, kStressConsonant, kWordInitial, kWordFunction, kFinalVowel,
-    kFinalConsonant, kFinalStressed, kPauseStart, kPauseShort, kPauseLong, kPauseEnd, kRateMin,
-    kRateMax, kPitchStart, kDeclination, kFloor, kAccent, kDownstep, kPeak, kStatementEnd,
-    kQuestionLow, kQuestionRise, kContinuation, kExclamation, kPitchMin, kPitchMax, kDefaultHz,
+    kVowel,
+    kGlide,
+    kStop,
+    kAffricate,
+    kFricative,
+    kNasal,
+    kLateral,
+    kTap,
+    kCoda,
+    kGeminate,
+    kStressVowel,
+    kStressOpen,
+    kStressConsonant,
+    kWordInitial,
+    kWordFunction,
+    kFinalVowel,
+    kFinalConsonant,
+    kFinalStressed,
+    kPauseStart,
+    kPauseShort,
+    kPauseLong,
+    kPauseEnd,
+    kRateMin,
+    kRateMax,
+    kPitchStart,
+    kDeclination,
+    kFloor,
+    kAccent,
+    kDownstep,
+    kPeak,
+    kStatementEnd,
+    kQuestionLow,
+    kQuestionRise,
+    kContinuation,
+    kExclamation,
+    kPitchMin,
+    kPitchMax,
+    kDefaultHz,
     kNuclearPeak
 };
 
@@ -75,7 +111,8 @@ ProsodyModel::ProsodyModel(std::string_view table) : values_(kNames.size(), NAN)
         const std::size_t tab = row.find('\t');
         const std::size_t tab2 = tab == std::string_view::npos ? tab : row.find('\t', tab + 1);
         if (tab2 == std::string_view::npos || tab2 + 1 >= row.size())
-            throw std::invalid_argument("prosody table: a row needs name, value and source: " + std::string(row));
+            throw std::invalid_argument("prosody table: a row needs name, value and source: " +
+                                        std::string(row));
         const std::string_view name = row.substr(0, tab);
         const double v = number(row.substr(tab + 1, tab2 - tab - 1), row);
         if (name.starts_with("voice.") && name.ends_with(".hz") && name != "voice.default.hz") {
@@ -83,7 +120,8 @@ ProsodyModel::ProsodyModel(std::string_view table) : values_(kNames.size(), NAN)
             continue;
         }
         const std::size_t i = indexOf(name);
-        if (i == kNames.size()) throw std::invalid_argument("prosody table: unknown name " + std::string(name));
+        if (i == kNames.size())
+            throw std::invalid_argument("prosody table: unknown name " + std::string(name));
         if (!std::isnan(values_[i]))
             throw std::invalid_argument("prosody table: " + std::string(name) + " given twice");
         values_[i] = v;
@@ -139,12 +177,12 @@ struct Slot {
     const PhoneIn* phone;
     const WordIn* word;
     std::size_t wordIndex;
-    bool stressed;       // in the stressed syllable
-    bool lastSyllable;   // of its word
-    bool openSyllable;   // the syllable ends in its vowel
+    bool stressed;      // in the stressed syllable
+    bool lastSyllable;  // of its word
+    bool openSyllable;  // the syllable ends in its vowel
     bool wordInitial;
-    bool content;        // the word has a stressed syllable
-    bool phraseFinal;    // the word has a pause after it, or ends the sentence
+    bool content;      // the word has a stressed syllable
+    bool phraseFinal;  // the word has a pause after it, or ends the sentence
 };
 
 }  // namespace
@@ -172,15 +210,24 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
 
     auto base = [&](PhoneClass c) {
         switch (c) {
-            case PhoneClass::Vowel: return v[kVowel];
-            case PhoneClass::Glide: return v[kGlide];
-            case PhoneClass::Stop: return v[kStop];
-            case PhoneClass::Affricate: return v[kAffricate];
-            case PhoneClass::Fricative: return v[kFricative];
-            case PhoneClass::Nasal: return v[kNasal];
-            case PhoneClass::Lateral: return v[kLateral];
-            case PhoneClass::Tap: return v[kTap];
-            case PhoneClass::Silence: return 0.0;
+            case PhoneClass::Vowel:
+                return v[kVowel];
+            case PhoneClass::Glide:
+                return v[kGlide];
+            case PhoneClass::Stop:
+                return v[kStop];
+            case PhoneClass::Affricate:
+                return v[kAffricate];
+            case PhoneClass::Fricative:
+                return v[kFricative];
+            case PhoneClass::Nasal:
+                return v[kNasal];
+            case PhoneClass::Lateral:
+                return v[kLateral];
+            case PhoneClass::Tap:
+                return v[kTap];
+            case PhoneClass::Silence:
+                return 0.0;
         }
         return 0.0;
     };
@@ -188,10 +235,17 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
     auto pauseAfter = [&](const WordIn& w, bool last) {
         double ms = 0;
         switch (w.pause) {
-            case PauseKind::None: break;
-            case PauseKind::Short: ms = v[kPauseShort] / settings.rate; break;
-            case PauseKind::Long: ms = v[kPauseLong] / settings.rate; break;
-            case PauseKind::Break: ms = w.breakMs; break;  // a break keeps its own time
+            case PauseKind::None:
+                break;
+            case PauseKind::Short:
+                ms = v[kPauseShort] / settings.rate;
+                break;
+            case PauseKind::Long:
+                ms = v[kPauseLong] / settings.rate;
+                break;
+            case PauseKind::Break:
+                ms = w.breakMs;
+                break;  // a break keeps its own time
         }
         if (last) ms = std::max(ms, v[kPauseEnd] / settings.rate);
         return ms;
@@ -203,13 +257,15 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const Slot& s = slots[i];
         const PhoneIn& p = *s.phone;
-        const PhoneIn* next = i + 1 < slots.size() && slots[i + 1].wordIndex == s.wordIndex ? slots[i + 1].phone
-                                                                                            : nullptr;
+        const PhoneIn* next =
+            i + 1 < slots.size() && slots[i + 1].wordIndex == s.wordIndex ? slots[i + 1].phone : nullptr;
         double d = p.cls == PhoneClass::Glide && p.coda ? v[kVowel] : base(p.cls);
         if (isVowel(p)) {
             if (s.stressed) d *= s.openSyllable && !s.lastSyllable ? v[kStressOpen] : v[kStressVowel];
-            if (s.phraseFinal && s.lastSyllable) d *= v[kFinalVowel];
-            else if (s.phraseFinal && s.stressed) d *= v[kFinalStressed];
+            if (s.phraseFinal && s.lastSyllable)
+                d *= v[kFinalVowel];
+            else if (s.phraseFinal && s.stressed)
+                d *= v[kFinalStressed];
         } else {
             if (p.coda && p.cls != PhoneClass::Glide) {
                 d *= v[kCoda];
@@ -251,13 +307,15 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
         startMs[k] = clock;
         clock += out[k].ms;
     }
-    auto baseline = [&](double ms) { return std::max(v[kFloor], v[kPitchStart] + v[kDeclination] * ms / 1000); };
+    auto baseline = [&](double ms) {
+        return std::max(v[kFloor], v[kPitchStart] + v[kDeclination] * ms / 1000);
+    };
     const double accentScale = sentence.kind == SentenceKind::Exclamation ? v[kExclamation] : 1;
 
     std::size_t phraseBegin = 0;
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        const bool phraseEnds = i + 1 == slots.size() ||
-                                (slots[i + 1].wordIndex != slots[i].wordIndex && slots[i].phraseFinal);
+        const bool phraseEnds =
+            i + 1 == slots.size() || (slots[i + 1].wordIndex != slots[i].wordIndex && slots[i].phraseFinal);
         if (!phraseEnds) continue;
         const bool sentenceEnd = i + 1 == slots.size();
         // The phrase's stressed vowels of content words; the last is the nucleus.
@@ -290,9 +348,12 @@ std::vector<Segment> ProsodyModel::plan(const SentenceIn& sentence, const Settin
         Segment& lastSeg = out[segmentOf[i]];
         const double endMs = startMs[segmentOf[i]] + lastSeg.ms;
         double tone = baseline(endMs);
-        if (!sentenceEnd) tone += v[kContinuation];
-        else if (sentence.kind == SentenceKind::YesNoQuestion) tone += v[kQuestionRise];
-        else tone = v[kStatementEnd];
+        if (!sentenceEnd)
+            tone += v[kContinuation];
+        else if (sentence.kind == SentenceKind::YesNoQuestion)
+            tone += v[kQuestionRise];
+        else
+            tone = v[kStatementEnd];
         // A word made only of consonants still ends its phrase: its targets come in order.
         lastSeg.targets.push_back({lastSeg.ms * 0.95, hz(tone, *slots[i].word)});
         std::sort(lastSeg.targets.begin(), lastSeg.targets.end(),

@@ -19,10 +19,14 @@ std::string sentenceSegments(Item* root, int number) {
 
 const char* kindName(SentenceKind kind) {
     switch (kind) {
-        case SentenceKind::Statement: return "statement";
-        case SentenceKind::YesNoQuestion: return "yes-no-question";
-        case SentenceKind::WhQuestion: return "wh-question";
-        case SentenceKind::Exclamation: return "exclamation";
+        case SentenceKind::Statement:
+            return "statement";
+        case SentenceKind::YesNoQuestion:
+            return "yes-no-question";
+        case SentenceKind::WhQuestion:
+            return "wh-question";
+        case SentenceKind::Exclamation:
+            return "exclamation";
     }
     return "statement";
 }
@@ -36,7 +40,8 @@ std::string segmentLines(const std::vector<Segment>& segments) {
         out += '\t';
         for (std::size_t i = 0; i < s.targets.size(); ++i) {
             if (i) out += ',';
-            out += std::to_string(std::lround(s.targets[i].offsetMs)) + ":" + std::to_string(std::lround(s.targets[i].hz));
+            out += std::to_string(std::lround(s.targets[i].offsetMs)) + ":" +
+                   std::to_string(std::lround(s.targets[i].hz));
         }
         out += '\n';
     }

@@ -193,7 +193,8 @@ SentenceIn readSentence(Item* root) {
         word.pitch = inherited(w, root, kPitchFeature);
         if (word.syllables.empty()) {
             // A silent word still carries its pause to the word before it.
-            if (!s.words.empty() && word.pause != PauseKind::None && s.words.back().pause == PauseKind::None) {
+            if (!s.words.empty() && word.pause != PauseKind::None &&
+                s.words.back().pause == PauseKind::None) {
                 s.words.back().pause = word.pause;
                 s.words.back().breakMs = word.breakMs;
             }

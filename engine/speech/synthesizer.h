@@ -26,8 +26,8 @@ class Synthesizer {
 
   private:
     explicit Synthesizer(const void* api) : api_(api) {}
-    void speakPiece(const std::string& voice, const std::vector<Segment>& segments, std::vector<int16_t>& samples,
-                    int& rate) const;
+    void speakPiece(const std::string& voice, const std::vector<Segment>& segments,
+                    std::vector<int16_t>& samples, int& rate) const;
     const void* api_;
 };
 

@@ -24,8 +24,9 @@ std::size_t lineBreaks(std::u16string_view white);
 bool isLineBreak(char16_t u);
 
 // Where UTF-8 text that goes on after it may be cut into pieces without changing a token or a sentence
-// boundary: the last place right after a run of white space (as isSeparator in tokens.h has it) that holds a line break
-// and is followed by something else in `text`; with `anyWhite`, after any such run. 0 when there is none.
+// boundary: the last place right after a run of white space (as isSeparator in tokens.h has it) that holds a
+// line break and is followed by something else in `text`; with `anyWhite`, after any such run. 0 when there
+// is none.
 std::size_t lastPieceEnd(std::string_view text, bool anyWhite = false);
 
 class TextCutter {
@@ -57,14 +58,14 @@ class TextCutter {
     long line_;
     std::size_t offset_;
 
-    std::size_t p_ = 0;           // the next unit to look at
-    std::size_t runEnd_ = 0;      // the end of the module's accepted run p_ is in, when p_ < runEnd_
-    std::size_t stretchEnd_ = 0;  // the end of the unaccepted stretch p_ is in, when p_ < stretchEnd_
+    std::size_t p_ = 0;            // the next unit to look at
+    std::size_t runEnd_ = 0;       // the end of the module's accepted run p_ is in, when p_ < runEnd_
+    std::size_t stretchEnd_ = 0;   // the end of the unaccepted stretch p_ is in, when p_ < stretchEnd_
     std::size_t acceptedEnd_ = 0;  // where the module's last accepted run ends, paragraphs aside
     // The rest of a token longer than a piece, given a piece at a time.
     std::size_t longEnd_ = 0;
     RawKind longKind_ = RawKind::Other;
-    bool content_ = false;  // a token other than space has been cut since the text or paragraph began
+    bool content_ = false;       // a token other than space has been cut since the text or paragraph began
     std::size_t runBreaks_ = 0;  // line breaks in the run of white space being cut
     std::size_t passedAt_ = 0;
     std::size_t passedLength_ = 0;

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "foreign_policy.h"
-#include "pronounce/lexicon.h"
 #include "nlp_it.h"
+#include "pronounce/lexicon.h"
 
 namespace pronounce {
 class Pronouncer;
 struct FunctionWords;
-}
+}  // namespace pronounce
 
 namespace engine {
 

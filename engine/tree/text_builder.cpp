@@ -366,8 +366,8 @@ constexpr std::size_t kCoveredBatch = 256;
 
 }  // namespace
 
-void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
-                          const std::string& lang, const char* cls) {
+void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more,
+                          const char16_t* type, const std::string& lang, const char* cls) {
     std::size_t c = 0;
     bool moreTokens = more != nullptr;
     // The next covered token that is no space, cut as it is needed; null when there is none left.
@@ -419,7 +419,9 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
 void TreeBuilder::plainText(std::u16string_view text) {
     std::size_t start = !text.empty() && text.front() == u'\uFEFF' ? 1 : 0;
     constexpr std::size_t kPiece = 1 << 16;
-    auto white = [this](char16_t u) { return isSeparator(u) || (u != 0 && kvt_wcschr(processor_->spaces, u)); };
+    auto white = [this](char16_t u) {
+        return isSeparator(u) || (u != 0 && kvt_wcschr(processor_->spaces, u));
+    };
     while (start < text.size()) {
         // A piece ends at a line end within another piece's length, else after any white space, else
         // (text without any) at the end, and takes the whole run of white space after it: no token and no
@@ -461,7 +463,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
     bool uncut = true;  // the cutter has more
     // The normalizer's spans look further both ways.
     const std::size_t ahead = normalizer_ ? std::max(normalize::kNumberLookahead, normalize::kLookahead)
-                                      : normalize::kNumberLookahead;
+                                          : normalize::kNumberLookahead;
     const std::size_t behind = normalizer_ ? normalize::kLookbehind : 1;
     for (std::size_t i = 0;;) {
         if (fenced && i >= t.size()) {
@@ -552,8 +554,8 @@ void TreeBuilder::sub(std::u16string_view alias, std::u16string_view text, const
     emitSub(mapped, {}, &covered, kTypeSub, lang);
 }
 
-void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const std::string& lang,
-                        long line, const std::string& format) {
+void TreeBuilder::sayAs(const std::string& kind, std::u16string_view text, const std::string& lang, long line,
+                        const std::string& format) {
     const std::u16string_view content = trim(text);
     if (normalizer_ && !content.empty() && sayAsNormalized(kind, format, content, lang, line)) return;
     const char* moduleKind = moduleSayAsKind(kind);

@@ -90,7 +90,7 @@ class TreeBuilder {
     struct OpenElement {
         std::string element;
         std::string lang;
-        Item* item;  // its container in the current root, or null
+        Item* item;                  // its container in the current root, or null
         double rate = 1, pitch = 1;  // the prosody in force inside it
     };
     void markProsody(Item* item);

@@ -70,10 +70,9 @@ NLP_IT_FRONTEND_API void nlp_it_config_free(nlp_it_config* config);
  * "typography" ("on" or "off": typographic characters mapped before scanning; default on),
  * "verbose" ("on" or "off": notes such as passed-over text among the messages; default off),
  * "citation" ("on" or "off": every word keeps its dictionary stress; off, the function words (articles,
- * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default off),
- * "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then the
- * install directory).
- * Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
+ * prepositions, conjunctions, clitic pronouns, non) are unstressed, as connected speech says them; default
+ * off), "synthesizer" (path of the speech plugin libnlp_it_festival.so; default: beside this library, then
+ * the install directory). Returns NLP_IT_ERROR_ARGUMENT for an unknown key or value. */
 NLP_IT_FRONTEND_API nlp_it_status nlp_it_config_set(nlp_it_config* config, const char* key,
                                                     const char* value);
 

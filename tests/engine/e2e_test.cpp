@@ -523,7 +523,8 @@ TEST(EndToEnd, ControlCharactersNeverReachAnOutputRaw) {
                               "<s><lang xml:lang=\"fr\">oui</lang></s></speak>");
     EXPECT_EQ(ipa.exitCode, 0) << ipa.err;
     // Text in another language is read as Italian: the test lexicon has none of its words.
-    EXPECT_EQ(ipa.out, "\u27E8hello\u27E9 \u27E8world\u27E9 \u2016\n\u02C8ka.sa \u2016\n\u27E8oui\u27E9 \u2016\n");
+    EXPECT_EQ(ipa.out,
+              "\u27E8hello\u27E9 \u27E8world\u27E9 \u2016\n\u02C8ka.sa \u2016\n\u27E8oui\u27E9 \u2016\n");
 }
 
 // A reader that stops early ends nlp-it by SIGPIPE, silently, as it ends cat; with SIGPIPE ignored the

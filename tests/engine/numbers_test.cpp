@@ -6,10 +6,10 @@
 
 namespace {
 
-using engine::normalize::NumberPlan;
 using engine::RawKind;
 using engine::RawToken;
 using engine::RawTokens;
+using engine::normalize::NumberPlan;
 
 // Cuts a text the way the module's tokenizer does for the characters used here, with the ordinal
 // indicators as the host marks them.
@@ -115,7 +115,8 @@ TEST(NumberPolicy, SignOnlyWhereItCanBeOne) {
     }
     // Neither a word, a lone sign nor a sign before a word is a number.
     Cut words(u"casa - x");
-    for (std::size_t i = 0; i < words.tokens.size(); ++i) EXPECT_FALSE(engine::normalize::planNumber(words.tokens, i));
+    for (std::size_t i = 0; i < words.tokens.size(); ++i)
+        EXPECT_FALSE(engine::normalize::planNumber(words.tokens, i));
 }
 
 TEST(NumberPolicy, FeminineOrdinal) {

@@ -145,7 +145,8 @@ TEST(Readme, HelpExamplesWorkAsWritten) {
     const CommandResult help = runCommand({kCommand, "--help"}, "");
     ASSERT_EQ(help.exitCode, 0) << help.err;
     const std::vector<std::string> text = lines(help.out);
-    auto at = std::find_if(text.begin(), text.end(), [](const std::string& l) { return l.starts_with("Examples"); });
+    auto at = std::find_if(text.begin(), text.end(),
+                           [](const std::string& l) { return l.starts_with("Examples"); });
     ASSERT_NE(at, text.end()) << help.out;
     const std::filesystem::path dir = exampleFiles();
     int run = 0;

@@ -10,11 +10,11 @@
 namespace {
 
 class Road : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         startBlocks = utils_live_blocks();
-        host.lexicon = {{u"Il", "i1-l"},      {u"tre", "t-r-e1"}, {u"marzo", "m-a1-r|ts-o"},
-                        {u"ore", "o1|r-e"},   {u"uno", "u1|n-o"}, {u"zero", "dz-E1|r-o"}};
+        host.lexicon = {{u"Il", "i1-l"},    {u"tre", "t-r-e1"}, {u"marzo", "m-a1-r|ts-o"},
+                        {u"ore", "o1|r-e"}, {u"uno", "u1|n-o"}, {u"zero", "dz-E1|r-o"}};
         lang = module().create(&host.record, nullptr, nullptr);
         ASSERT_NE(lang, nullptr);
         ASSERT_EQ(lang->processorCount, 1);
@@ -51,8 +51,8 @@ TEST_F(Road, TheTextFromScanToPauses) {
         at += n;
     }
     ASSERT_EQ(tokens.size(), 11u);
-    const std::vector<TokenType> types = {TOKEN_WORD,  TOKEN_SPACE, TOKEN_DIGITS, TOKEN_SPACE,
-                                          TOKEN_WORD,  TOKEN_PUNCT, TOKEN_SPACE,  TOKEN_WORD,
+    const std::vector<TokenType> types = {TOKEN_WORD,  TOKEN_SPACE,  TOKEN_DIGITS, TOKEN_SPACE,
+                                          TOKEN_WORD,  TOKEN_PUNCT,  TOKEN_SPACE,  TOKEN_WORD,
                                           TOKEN_SPACE, TOKEN_DIGITS, TOKEN_PUNCT};
     for (size_t i = 0; i < types.size(); ++i) EXPECT_EQ(tokens[i].first, types[i]) << i;
 
@@ -91,8 +91,8 @@ TEST_F(Road, TheTextFromScanToPauses) {
         delays.push_back(feature(w, "delay"));
         breaks.push_back(feature(w, "break"));
     }
-    EXPECT_EQ(delays, (std::vector<std::u16string>{u"<absent>", u"<absent>", u"long", u"<absent>", u"<absent>",
-                                                   u"long"}));
+    EXPECT_EQ(delays, (std::vector<std::u16string>{u"<absent>", u"<absent>", u"long", u"<absent>",
+                                                   u"<absent>", u"long"}));
     EXPECT_EQ(breaks, std::vector<std::u16string>(6, u"1"));
     utt_free(root);
 }

@@ -318,9 +318,10 @@ TEST(FrontendApi, ErrorsAsStatusAndMessage) {
         Frontend fe;
         Result r = run(fe.handle, "ok\nciao \xC3\x28 mondo", format());
         EXPECT_EQ(nlp_it_result_status(r.r), NLP_IT_ERROR_INPUT);
-        EXPECT_STREQ(nlp_it_result_error(r.r),
-                     "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2); the bytes read "
-                     "as Windows-1252: give --encoding cp1252 (or latin1)");
+        EXPECT_STREQ(
+            nlp_it_result_error(r.r),
+            "malformed UTF-8 in the input at byte 8: missing continuation byte (line 2); the bytes read "
+            "as Windows-1252: give --encoding cp1252 (or latin1)");
         EXPECT_EQ(r.output(), "");
         // The handle serves the next call as before.
         EXPECT_EQ(run(fe.handle, kRoad, format()).output(), readFile(kGolden + "/road.ipa"));
@@ -445,10 +446,9 @@ TEST(FrontendApi, ListsItsFormatsSettingsStatusesAndTypography) {
         keys.push_back(key);
         EXPECT_NE(nlp_it_config_key_description(i), nullptr);
     }
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
-                                        "normalize", "typography", "verbose", "citation", "foreign",
-                                        "synthesizer"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"module", "lexicon", "rules", "system-lexicon", "learned-rules",
+                                              "normalize", "typography", "verbose", "citation", "foreign",
+                                              "synthesizer"}));
     nlp_it_config* config = nlp_it_config_new();
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "off"), NLP_IT_OK);
     EXPECT_EQ(nlp_it_config_set(config, "normalize", "maybe"), NLP_IT_ERROR_ARGUMENT);
@@ -559,8 +559,12 @@ TEST(FrontendApi, DataHashIsTheHashOfTheDataFiles) {
     const std::string source = NLP_IT_SOURCE_DIR;
     const std::string lexicon = tempFile("hashed.tsv", "casa\tk-a1|z-a\n");
     // Every file of the data manifest, in its order, then the learned rules read at open.
-    std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(), "typography", "normalizer",
-                                       "rules", "function words unstressed", "foreign read"};
+    std::vector<std::string> pieces = {std::string("nlp-it ") + nlp_it_version(),
+                                       "typography",
+                                       "normalizer",
+                                       "rules",
+                                       "function words unstressed",
+                                       "foreign read"};
     std::size_t normalizerTables = 0, pronunciationTables = 0;
     std::istringstream manifest(NLP_IT_DATA_FILES);
     for (std::string path; std::getline(manifest, path, ',');) {

@@ -17,7 +17,9 @@ CommandResult nlpIt(std::vector<std::string> args, const std::string& input = ""
     return runCommand(args, input);
 }
 
-std::string corpus() { return fortunesText(); }
+std::string corpus() {
+    return fortunesText();
+}
 
 std::string nfd(const std::string& utf8) {
     UErrorCode status = U_ZERO_ERROR;

@@ -104,18 +104,20 @@ TEST(LineRecords, MalformedUtf8NamesItsLineOrLeavesTheRecordEmpty) {
     const std::string input = "ore\nIl 3 marzo.\ncaf\xC3\x28\nore\n";
     const CommandResult failed = nlpIt({"--lines", "--format", "ipa"}, input);
     EXPECT_EQ(failed.exitCode, 2);
-    EXPECT_EQ(failed.err,
-              "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
-              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
+    EXPECT_EQ(
+        failed.err,
+        "nlp-it: error: malformed UTF-8 in standard input at byte 19 (line 3): "
+        "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
     // The records before it are printed, whole.
     EXPECT_EQ(failed.out, "ˈo.re ‖\nil̚ ˈtre ˈmar̚.ʦo ‖\n");
 
     // With ids the offset still counts from the start of the input, id included.
     const CommandResult withId = nlpIt({"--lines", "--id", "--format", "ipa"}, "a1\tore\nb2\tcaf\xC3\x28\n");
     EXPECT_EQ(withId.exitCode, 2);
-    EXPECT_EQ(withId.err,
-              "nlp-it: error: malformed UTF-8 in standard input at byte 13 (line 2): "
-              "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
+    EXPECT_EQ(
+        withId.err,
+        "nlp-it: error: malformed UTF-8 in standard input at byte 13 (line 2): "
+        "missing continuation byte; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)\n");
 
     // A record of malformed SSML is bad input too, not a failure of the command.
     const CommandResult ssml =
@@ -247,7 +249,8 @@ TEST(LineRecords, NoPauseBetweenWordsOfOneSource) {
             shortPauses += pause == 1;
             if (pause != 0 && words[k]["end"].get<long>() > words[k + 1]["begin"].get<long>()) {
                 ++inside;
-                ADD_FAILURE() << "a pause after \"" << words[k]["word"].get<std::string>() << "\" in " << line.substr(0, 300);
+                ADD_FAILURE() << "a pause after \"" << words[k]["word"].get<std::string>() << "\" in "
+                              << line.substr(0, 300);
             }
         }
     }
@@ -340,9 +343,11 @@ TEST(PlainStream, AParagraphBeyondAJobStreamsBetweenTheJobs) {
         const CommandResult many = nlpIt({"--format", format, "--jobs", "3"}, text);
         EXPECT_EQ(many.exitCode, 0) << many.err;
         EXPECT_TRUE(many.out == one.out) << format << " differs from one stream";
-        const CommandResult late = nlpIt({"--format", format, "--jobs", "3"}, text + "\n\nancora \xE2\x82 qui\n");
+        const CommandResult late =
+            nlpIt({"--format", format, "--jobs", "3"}, text + "\n\nancora \xE2\x82 qui\n");
         EXPECT_EQ(late.exitCode, 2);
-        EXPECT_GT(late.out.size(), one.out.size() / 2) << format << ": the output before the error is missing";
+        EXPECT_GT(late.out.size(), one.out.size() / 2)
+            << format << ": the output before the error is missing";
         EXPECT_EQ(one.out.compare(0, late.out.size(), late.out), 0) << format;
     }
 }

@@ -87,5 +87,6 @@ TEST(Command, TextFormatOfLineRecords) {
     const CommandResult r = runCommand({NLP_IT_COMMAND, "--no-rules", "--lines", "--format", "text"},
                                        "Il kernel 5.10.3. Poi alle 9:15\n\n(max. 50)\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "Il kernel cinque punto dieci punto tre. Poi alle nove e quindici\n\nmassimo cinquanta\n");
+    EXPECT_EQ(r.out,
+              "Il kernel cinque punto dieci punto tre. Poi alle nove e quindici\n\nmassimo cinquanta\n");
 }

@@ -149,7 +149,8 @@ TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
         EXPECT_TRUE(isWellFormed(with));
         DerivedForms less = all;
         less.entries.erase(less.entries.begin() + static_cast<std::ptrdiff_t>(k));
-        const bool still = pronounce::transcribeDerived(word, less, lookup, without, pronounce::defaultLearnedTables());
+        const bool still =
+            pronounce::transcribeDerived(word, less, lookup, without, pronounce::defaultLearnedTables());
         EXPECT_TRUE(!still || without != with) << "the example needs no " << e.text;
     }
 }

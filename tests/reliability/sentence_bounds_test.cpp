@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tree/host_services.h"
-#include "pronounce/lexicon.h"
-#include "tree/module_loader.h"
 #include "normalize/normalizer.h"
+#include "pronounce/lexicon.h"
 #include "report.h"
+#include "tree/host_services.h"
+#include "tree/module_loader.h"
 #include "tree/text_builder.h"
 #include "utf8.h"
 #include "utils_host.h"
@@ -35,12 +35,14 @@ class Collect : public engine::SentenceSink {
         const char16_t* word = WordTagName();
         for (Item* w = utt_walk_next_tag(root, root, 1, word); w; w = utt_walk_next_tag(w, root, 1, word))
             s.words.emplace_back(item_feat_wstring(w, "name"));
-        for (Item* i = utt_walk_next_tag(root, root, 1, nullptr); i; i = utt_walk_next_tag(i, root, 1, nullptr))
+        for (Item* i = utt_walk_next_tag(root, root, 1, nullptr); i;
+             i = utt_walk_next_tag(i, root, 1, nullptr))
             ++s.items;
         if (phones) {
             EXPECT_GE(p_->word2Phone(p_, root), 0);
             const char16_t* phone = PhoneTagName();
-            for (Item* i = utt_walk_next_tag(root, root, 1, phone); i; i = utt_walk_next_tag(i, root, 1, phone))
+            for (Item* i = utt_walk_next_tag(root, root, 1, phone); i;
+                 i = utt_walk_next_tag(i, root, 1, phone))
                 ++s.phones;
         }
         sentences.push_back(std::move(s));
@@ -66,7 +68,8 @@ class SentenceBounds : public ::testing::Test {
     enum class Feed { Pieces, OnePiece };
 
     // Plain text as nlp-it reads it (in pieces), or all of it in one piece; with the normalizer when asked.
-    std::vector<Sentence> plain(const std::u16string& text, Feed feed = Feed::Pieces, bool normalize = false) {
+    std::vector<Sentence> plain(const std::u16string& text, Feed feed = Feed::Pieces,
+                                bool normalize = false) {
         Collect sink(module_->processor());
         engine::TreeBuilder builder(module_->processor(), module_->converter(), reporter_, sink, false);
         const auto normalizer = engine::normalize::makeNormalizer({}, module_->converter(), reporter_);
@@ -117,7 +120,8 @@ std::size_t wordCount(const std::vector<Sentence>& sentences) {
     return n;
 }
 
-constexpr std::size_t kMostUnits = engine::kMaxSentenceUnits + engine::kSentenceCutReach + engine::kTokenPieceUnits;
+constexpr std::size_t kMostUnits =
+    engine::kMaxSentenceUnits + engine::kSentenceCutReach + engine::kTokenPieceUnits;
 
 // A unit of text makes at most one word, and a token and its text leaf; no word is longer than a piece.
 void expectBounded(const std::vector<Sentence>& sentences) {
@@ -147,8 +151,8 @@ TEST_F(SentenceBounds, HostileTextKeepsEveryLetterInBoundedSentences) {
     apostrophes += repeat(u"'", 100000);
     apostrophes += u'a';
     cases.push_back({"apostrophes", apostrophes, apostrophes});
-    for (const char16_t* separator : {u"\u3000", u"\u2003", u"\u2007", u"\u200B", u"\u0085", u"\u2028", u"\u1680",
-                                      u"\u205F", u"\u00A0", u"\v", u"\f"})
+    for (const char16_t* separator : {u"\u3000", u"\u2003", u"\u2007", u"\u200B", u"\u0085", u"\u2028",
+                                      u"\u1680", u"\u205F", u"\u00A0", u"\v", u"\f"})
         cases.push_back({"words joined by a separator", repeat(std::u16string(u"casa") + separator, 30000),
                          repeat(u"casa", 30000)});
     for (const Case& c : cases) {
@@ -169,8 +173,8 @@ TEST_F(SentenceBounds, LongDigitRunsAreReadDigitByDigitInGroups) {
         const auto sentences = plain(digits + u".");
         expectBounded(sentences);
         ASSERT_EQ(wordCount(sentences), n);
-        static const std::vector<std::u16string> kDigitWords = {u"uno", u"due", u"tre", u"quattro", u"cinque",
-                                                                u"sei", u"sette", u"otto", u"nove"};
+        static const std::vector<std::u16string> kDigitWords = {
+            u"uno", u"due", u"tre", u"quattro", u"cinque", u"sei", u"sette", u"otto", u"nove"};
         std::size_t k = 0;
         for (const Sentence& s : sentences)
             for (const std::u16string& w : s.words) {
@@ -303,8 +307,8 @@ TEST_F(SentenceBounds, PieceEdgesNeverMoveASentenceBoundary) {
 // piece edge, so the cuts fall where one piece puts them.
 TEST_F(SentenceBounds, BoundCutsAcrossPieceEdgesMatchOnePiece) {
     const std::vector<std::u16string> texts = {
-        repeat(u"uno due tre quattro\n", 12000),                       // the 1000-token cut
-        repeat(u"precipitevolissimevolmente,velocemente\n", 6000),  // the unit cut, at a space
+        repeat(u"uno due tre quattro\n", 12000),                        // the 1000-token cut
+        repeat(u"precipitevolissimevolmente,velocemente\n", 6000),      // the unit cut, at a space
         repeat(u"parola,", 40000) + u"\n" + repeat(u"parola,", 40000),  // the unit cut, between tokens
     };
     for (const std::u16string& text : texts) {

@@ -118,8 +118,9 @@ TEST(ProsodyDurations, StressOpenSyllablesGeminatesAndPhraseEnds) {
     // fatto against fato: the closing half of a geminate is longer than a plain coda would be, and the
     // release is a consonant of its own.
     const auto fatto = plan(sentence({word("'f-a-t|t-o"), word("b-e-l|l-o")}));
-    EXPECT_NEAR(ms(fatto, "t", 0),
-                value("class.stop") * value("class.coda") * value("class.geminate") * value("stress.consonant"), 0.5);
+    EXPECT_NEAR(
+        ms(fatto, "t", 0),
+        value("class.stop") * value("class.coda") * value("class.geminate") * value("stress.consonant"), 0.5);
     EXPECT_NEAR(ms(fatto, "t", 1), value("class.stop"), 0.5);
     // The same word before a pause is longer than inside the phrase.
     const auto mid = plan(sentence({word("'k-a|s-a"), word("'b-E-l|l-a")}));
@@ -130,11 +131,13 @@ TEST(ProsodyDurations, StressOpenSyllablesGeminatesAndPhraseEnds) {
     EXPECT_NEAR(ms(il, "i"), value("class.vowel") * value("word.function"), 0.5);
     // Rate 2 halves every segment but the breaks.
     const auto fast = plan(sentence({word("'k-a|s-a"), word("b-e-l|l-a")}), 2);
-    for (std::size_t i = 0; i < casa.size(); ++i) EXPECT_NEAR(fast[i].ms * 2, casa[i].ms, 0.01) << casa[i].phone;
+    for (std::size_t i = 0; i < casa.size(); ++i)
+        EXPECT_NEAR(fast[i].ms * 2, casa[i].ms, 0.01) << casa[i].phone;
 }
 
 TEST(ProsodyPhones, TheVoicesNames) {
-    const auto s = plan(sentence({word("'a-n|k-e"), word("i-n|'f-e-r|n-o"), word("'p-i-t|ts-a"), word("'p-O-j")}));
+    const auto s =
+        plan(sentence({word("'a-n|k-e"), word("i-n|'f-e-r|n-o"), word("'p-i-t|ts-a"), word("'p-O-j")}));
     std::string names;
     for (const Segment& seg : s) names += seg.phone + " ";
     EXPECT_EQ(names, "# a1 ng k e i nf f e1 r n o p i1 ts ts a p O1 i # ");
@@ -147,8 +150,8 @@ TEST(ProsodyPhones, TheVoicesNames) {
 TEST(ProsodyPauses, DelaysAndBreaksBecomeSilences) {
     WordIn brk = word("'tS-a|o", PauseKind::Break);
     brk.breakMs = 700;
-    const auto s = plan(sentence({word("'tS-a|o", PauseKind::Long), word("'m-o-n|d-o", PauseKind::Short), brk,
-                                  word("'b-E-l|l-o")}));
+    const auto s = plan(sentence(
+        {word("'tS-a|o", PauseKind::Long), word("'m-o-n|d-o", PauseKind::Short), brk, word("'b-E-l|l-o")}));
     std::vector<double> pauses;
     for (const Segment& seg : s)
         if (seg.phone == "#") pauses.push_back(seg.ms);
@@ -199,7 +202,8 @@ TEST(ProsodyPitch, AccentsDeclinationAndTunes) {
     EXPECT_LT(pitchOf(il, "i"), pitchOf(il, "a1"));
 
     // Declination: the same accent later in a long phrase is lower than the first.
-    const auto longer = plan(sentence({word("'k-a|s-a"), word("'k-a|s-a"), word("'k-a|s-a"), word("'k-a|s-a")}));
+    const auto longer =
+        plan(sentence({word("'k-a|s-a"), word("'k-a|s-a"), word("'k-a|s-a"), word("'k-a|s-a")}));
     EXPECT_LT(pitchOf(longer, "a", 2), pitchOf(longer, "a", 0));
 }
 

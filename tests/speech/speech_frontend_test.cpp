@@ -41,7 +41,8 @@ std::string segments(nlp_it_frontend* fe, const std::string& text, nlp_it_input 
     f.output_name = "segments";
     f.ssml = ssml;
     Result r;
-    EXPECT_EQ(nlp_it_phonemize(fe, text.data(), text.size(), &f, &r.r), NLP_IT_OK) << nlp_it_result_error(r.r);
+    EXPECT_EQ(nlp_it_phonemize(fe, text.data(), text.size(), &f, &r.r), NLP_IT_OK)
+        << nlp_it_result_error(r.r);
     std::stringstream lines(nlp_it_result_output(r.r, nullptr));
     std::string line, out;
     while (std::getline(lines, line)) {
@@ -67,8 +68,7 @@ TEST(SpeechSegments, DurationsOfAFewSentences) {
     // (dorme, mondo: e and o 96); a geminate's first half is longer than its release (t 84, t 68); the
     // article il is an unstressed function word (i 53); a comma is a long pause, the end a longer one.
     const Case cases[] = {
-        {"Il gatto dorme.",
-         "# 80,i 53,l 38,g 81,a1 84,t 84,t 68,o 62,d 81,O1 105,r 44,m 58,e 96,# 450"},
+        {"Il gatto dorme.", "# 80,i 53,l 38,g 81,a1 84,t 84,t 68,o 62,d 81,O1 105,r 44,m 58,e 96,# 450"},
         {"Ciao, mondo.", "# 80,tS 109,a1 136,o 96,# 320,m 69,o1 105,n 53,d 68,o 96,# 450"},
         {"Vieni domani?", "# 80,v 97,j 45,E1 109,n 58,i 62,d 75,o 62,m 63,a1 136,n 58,i 96,# 450"},
     };
@@ -81,10 +81,12 @@ TEST(SpeechSegments, PausesStandWhereTheDelaysAre) {
     EXPECT_EQ(segments(fe.handle, "Costa 1.250 euro, poi basta.").find("# ", 4),
               segments(fe.handle, "Costa 1.250 euro, poi basta.").find("# 320"));
     // A break keeps its time; the sentence still ends with the end pause.
-    const std::string brk = segments(fe.handle, "<speak>Ciao <break time=\"700ms\"/> mondo.</speak>", NLP_IT_INPUT_SSML);
+    const std::string brk =
+        segments(fe.handle, "<speak>Ciao <break time=\"700ms\"/> mondo.</speak>", NLP_IT_INPUT_SSML);
     EXPECT_NE(brk.find("o 96,# 700,m"), std::string::npos) << brk;
     // At most 10 s of silence, whatever the document asks.
-    const std::string huge = segments(fe.handle, "<speak>Ciao <break time=\"99999s\"/> mondo.</speak>", NLP_IT_INPUT_SSML);
+    const std::string huge =
+        segments(fe.handle, "<speak>Ciao <break time=\"99999s\"/> mondo.</speak>", NLP_IT_INPUT_SSML);
     EXPECT_NE(huge.find("# 10000,m"), std::string::npos) << huge;
     // Each sentence begins and ends in silence.
     const std::string two = segments(fe.handle, "Ciao. Mondo.");
@@ -178,7 +180,7 @@ TEST(SpeechWave, EmptyHostileAndWrongRequests) {
     EXPECT_EQ(speak(fe.handle, "<speak>ciao").status, NLP_IT_ERROR_INPUT);
     // A word without end, a digit run and a row of symbols: the wave grows with the text, and no more.
     for (const std::string& text : {std::string(5000, 'a'), std::string(3000, '7'), std::string(2000, '%'),
-                                     std::string("zzz ") + std::string(1000, '\'')}) {
+                                    std::string("zzz ") + std::string(1000, '\'')}) {
         const Wave w = speak(fe.handle, text);
         EXPECT_EQ(w.status, NLP_IT_OK) << w.error;
         EXPECT_LT(double(w.samples.size()) / 16000, 1.0 * double(text.size())) << text.substr(0, 10);

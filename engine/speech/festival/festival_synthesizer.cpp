@@ -173,8 +173,8 @@ int synthesizeHere(const char* name, const nlp_it_synth_segment* segments, std::
         const Voice* v = findVoice(name);
         if (!v || !installed(*v)) {
             copyMessage(message, size,
-                        std::string("no Italian voice ") + (name ? name : "") + " installed (installed: " +
-                            (gInstalled.empty() ? "none" : gInstalled) + ")");
+                        std::string("no Italian voice ") + (name ? name : "") +
+                            " installed (installed: " + (gInstalled.empty() ? "none" : gInstalled) + ")");
             return NLP_IT_SYNTH_BAD_ARGUMENT;
         }
         if (gCurrent != v) {
