@@ -15,7 +15,6 @@ namespace {
 // Paragraphs are gathered into jobs of about this many bytes (a longer paragraph is a job of its own).
 constexpr std::size_t kJobBytes = 1 << 16;
 // A paragraph longer than this is not held whole for a job: it goes through one stream.
-constexpr std::size_t kMaxJobBytes = 1 << 22;
 
 // A JSON document's sentences follow this; the command joins the documents of its jobs there.
 constexpr std::string_view kSentencesHead = "\"sentences\":[";
@@ -37,8 +36,10 @@ struct Job {
 
 class ParagraphJobs {
   public:
-    ParagraphJobs(nlp_it_frontend* fe, const nlp_it_format& format, InputReader& input, StandardOutput& out)
+    ParagraphJobs(nlp_it_frontend* fe, const nlp_it_format& format, std::size_t maxJobBytes,
+                  InputReader& input, StandardOutput& out)
         : fe_(fe),
+          maxJobBytes_(maxJobBytes),
           format_(format),
           input_(input),
           out_(out),
@@ -97,7 +98,7 @@ class ParagraphJobs {
             std::size_t k = pending_.size();
             while (k > 0 && white(pending_[k - 1])) --k;
             scanFrom_ = k;
-            if (pending_.size() >= kMaxJobBytes && !ended_) {
+            if (pending_.size() >= maxJobBytes_ && !ended_) {
                 // No blank line for this long: the rest of the paragraph goes through one stream, in bounded
                 // memory, once the jobs before it are out.
                 serialNext_ = true;
@@ -191,7 +192,7 @@ class ParagraphJobs {
         sentences_ += nlp_it_result_sentence_count(j.result);
     }
 
-    // A paragraph longer than kMaxJobBytes: pending_ and the input up to the next blank line, fed to one
+    // A paragraph longer than maxJobBytes_: pending_ and the input up to the next blank line, fed to one
     // stream whose output is joined as a job's is.
     void serialStretch() {
         if (first_ && pending_.starts_with("\xEF\xBB\xBF")) {
@@ -365,6 +366,7 @@ class ParagraphJobs {
     }
 
     nlp_it_frontend* fe_;
+    std::size_t maxJobBytes_;
     nlp_it_format format_;
     InputReader& input_;
     StandardOutput& out_;
@@ -376,7 +378,7 @@ class ParagraphJobs {
     std::size_t line_ = 1;
     std::size_t sentences_ = 0;
     std::size_t scanFrom_ = 0;  // pending_ before it holds no paragraph cut
-    bool serialNext_ = false;   // the last next() stopped at a paragraph beyond kMaxJobBytes
+    bool serialNext_ = false;   // the last next() stopped at a paragraph beyond maxJobBytes_
 };
 
 }  // namespace
@@ -394,11 +396,11 @@ std::size_t paragraphCut(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
-void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, InputReader& input,
-                      StandardOutput& out) {
+void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, std::size_t jobBytes,
+                      InputReader& input, StandardOutput& out) {
     const std::size_t n =
         jobs > 0 ? static_cast<std::size_t>(jobs) : std::max(1u, std::thread::hardware_concurrency());
-    ParagraphJobs(frontend, format, input, out).run(n);
+    ParagraphJobs(frontend, format, jobBytes, input, out).run(n);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #ifndef NLP_IT_ENGINE_COMMAND_PARAGRAPH_JOBS_H
 #define NLP_IT_ENGINE_COMMAND_PARAGRAPH_JOBS_H
 
+#include <cstddef>
 #include <string>
 
 #include "input_reader.h"
@@ -14,8 +15,9 @@
 namespace engine {
 
 // `format` names nlp-it's output format (output_name). Throws EngineError as a stream would.
-void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, InputReader& input,
-                      StandardOutput& out);
+// `jobBytes`: the most one job holds; a longer paragraph runs in one stream between the jobs.
+void runParagraphJobs(nlp_it_frontend* frontend, const nlp_it_format& format, int jobs, std::size_t jobBytes,
+                      InputReader& input, StandardOutput& out);
 
 // The end of the first blank line at or after `from` in `text` (after the white space run that holds two
 // line feeds), or npos; a run that reaches the end of `text` does not count, since more white space may

@@ -30,6 +30,11 @@ void addRecordOptions(CLI::App& app, RecordOptions& o) {
                    "(0: all cores)")
         ->type_name("N")
         ->check(CLI::Range(0, 1024));
+    app.add_option("--job-bytes", o.jobBytes,
+                   "Plain text with --jobs: the most bytes one job holds; a longer paragraph is read by one "
+                   "stream between the jobs (default 4194304)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{4096}, std::size_t{1} << 34));
     app.add_option("--phone-separator", o.phoneSeparator, "IPA: between the phones of a word (default none)")
         ->type_name("SEP")
         ->check(validUtf8);

@@ -206,7 +206,7 @@ int runCommandLine(const Options& o) {
         if (r.jobs == 1)
             runStream(fe, format, input, out);
         else
-            runParagraphJobs(fe, format, r.jobs, input, out);
+            runParagraphJobs(fe, format, r.jobs, r.jobBytes, input, out);
     }
     out.close();
     return kExitOk;

@@ -335,16 +335,16 @@ TEST(PlainStream, AParagraphBeyondAJobStreamsBetweenTheJobs) {
     std::string flat = corpus();
     std::replace(flat.begin(), flat.end(), '%', ' ');
     for (std::size_t at = 0; (at = flat.find("\n\n", at)) != std::string::npos;) flat.replace(at, 2, "\n ");
-    while (flat.size() < (17u << 18)) flat += flat;
-    text += "\n\n" + flat.substr(0, 17u << 18) + "\n\n" + text;  // 4.25 MB without a blank line
+    // 320 KB without a blank line, five times the most one job holds here (--job-bytes).
+    text += "\n\n" + flat.substr(0, 320u << 10) + "\n\n" + text;
     for (const char* format : {"tree", "json"}) {
         const CommandResult one = nlpIt({"--format", format}, text);
         ASSERT_EQ(one.exitCode, 0) << one.err;
-        const CommandResult many = nlpIt({"--format", format, "--jobs", "3"}, text);
+        const CommandResult many = nlpIt({"--format", format, "--jobs", "3", "--job-bytes", "65536"}, text);
         EXPECT_EQ(many.exitCode, 0) << many.err;
         EXPECT_TRUE(many.out == one.out) << format << " differs from one stream";
-        const CommandResult late =
-            nlpIt({"--format", format, "--jobs", "3"}, text + "\n\nancora \xE2\x82 qui\n");
+        const CommandResult late = nlpIt({"--format", format, "--jobs", "3", "--job-bytes", "65536"},
+                                         text + "\n\nancora \xE2\x82 qui\n");
         EXPECT_EQ(late.exitCode, 2);
         EXPECT_GT(late.out.size(), one.out.size() / 2)
             << format << ": the output before the error is missing";
