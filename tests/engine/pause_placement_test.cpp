@@ -18,12 +18,12 @@ struct Sentence {
         for (const auto& group : groups) {
             Item* owner = item_add_daughter(root, nullptr);
             item_set_wstring(owner, "tag", group.size() > 1 ? SubTagName() : TokenTagName());
-            for (const std::string& spec : group) {
+            for (const std::string& written : group) {
                 Item* w = item_add_daughter(owner, nullptr);
                 item_set_wstring(w, "tag", WordTagName());
-                const std::size_t slash = spec.find('/');
-                item_set_string(w, "name", spec.substr(0, slash).c_str());
-                if (slash != std::string::npos) item_set_string(w, "delay", spec.substr(slash + 1).c_str());
+                const std::size_t slash = written.find('/');
+                item_set_string(w, "name", written.substr(0, slash).c_str());
+                if (slash != std::string::npos) item_set_string(w, "delay", written.substr(slash + 1).c_str());
             }
         }
     }

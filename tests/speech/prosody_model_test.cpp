@@ -17,11 +17,11 @@ namespace {
 
 // A word from its syllables: "ca|'sa" is two syllables, the second stressed; phones are the lookup's keys
 // cut by "-" ("tS-a").
-WordIn word(const std::string& spec, PauseKind pause = PauseKind::None) {
+WordIn word(const std::string& written, PauseKind pause = PauseKind::None) {
     WordIn w;
-    w.name = spec;
+    w.name = written;
     w.pause = pause;
-    std::stringstream syllables(spec);
+    std::stringstream syllables(written);
     std::string syl;
     while (std::getline(syllables, syl, '|')) {
         SyllableIn s;
