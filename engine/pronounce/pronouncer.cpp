@@ -234,7 +234,8 @@ bool Pronouncer::findEntries(std::string_view key, std::vector<FestivalLexicon::
     const std::size_t before = out.size();
     const bool found = lexicon_->find(key, out);
     found_.push_back({static_cast<uint32_t>(foundKeys_.size()), static_cast<uint32_t>(key.size()),
-                      static_cast<uint32_t>(foundEntries_.size()), static_cast<uint32_t>(out.size() - before)});
+                      static_cast<uint32_t>(foundEntries_.size()),
+                      static_cast<uint32_t>(out.size() - before)});
     foundKeys_.append(key);
     foundEntries_.insert(foundEntries_.end(), out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
     return found;
