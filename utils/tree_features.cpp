@@ -237,7 +237,8 @@ bool place(Item* item, const Name& name, const char* nameText, const char16_t* f
 
 // A new feature in the item's next inline slot, holding a copy of the units: 0, or UTILS_NO_MEMORY.
 // The name is interned and not "tag", and the item has no feature under it.
-[[gnu::noinline]] int addCopy(Item* item, const char* name, uint8_t bit, const char16_t* units, size_t length) {
+[[gnu::noinline]] int addCopy(Item* item, const char* name, uint8_t bit, const char16_t* units,
+                              size_t length) {
     Feat made{name, nullptr, 0, 0};
     made.value = copyUnits(item->tree->pool, units, length, &made.valueCap);
     if (made.value == nullptr) return UTILS_NO_MEMORY;
