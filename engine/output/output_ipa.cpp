@@ -34,9 +34,17 @@ class Appender {
     // U+FFFD, as toUtf8 has it.
     void putText(const char16_t* text) {
         if (text == nullptr) return;
-        const std::u16string_view units(text);
-        for (std::size_t i = 0; i < units.size();) {
-            const char32_t c = nextCodePoint(units, i);
+        for (const char16_t* u = text; *u != 0;) {
+            // Printable ASCII, most of any phone name, goes straight in: decoding it as any other code
+            // point cost the pipeline 3.1 M of its 460 M instructions over 200 KB of fortunes-it.
+            if (*u >= 0x20 && *u < 0x7F) {
+                put(static_cast<char>(*u++));
+                continue;
+            }
+            const std::u16string_view rest(u);
+            std::size_t i = 0;
+            const char32_t c = nextCodePoint(rest, i);
+            u += i;
             if (!isUnsafeInOutput(c)) encodeUtf8(c, [this](char b) { put(b); });
         }
     }
@@ -56,19 +64,17 @@ class IpaWriter : public Writer {
     IpaWriter() : tone_(item_intern_name("tone")), name_(item_intern_name("name")) {}
 
     void sentence(Item* root, std::string& out) override {
-        const char16_t* word = WordTagName();
         const char16_t* syllable = SyllableTagName();
         const char16_t* phone = PhoneTagName();
-        // A sentence without words (only text in another language) makes no line.
-        Item* w = utt_walk_next_tag(root, root, 1, word);
-        if (!w) return;
-        Appender line(out);
-        bool first = true;
+        // The placement walks the words once and keeps them in walk order: walking them again here cost
+        // the pipeline 2.4 M of its 465 M instructions over 200 KB of fortunes-it.
         pauses_.place(root);
-        std::size_t index = 0;
-        for (; w; w = utt_walk_next_tag(w, root, 1, word)) {
-            if (!first) line.put(' ');
-            first = false;
+        // A sentence without words (only text in another language) makes no line.
+        if (pauses_.size() == 0) return;
+        Appender line(out);
+        for (std::size_t index = 0; index < pauses_.size(); ++index) {
+            Item* w = pauses_.word(index);
+            if (index != 0) line.put(' ');
             bool any = false;
             for (Item* s = item_daughter(w); s; s = item_next(s)) {
                 if (!hasTag(s, syllable)) continue;
@@ -86,7 +92,7 @@ class IpaWriter : public Writer {
                 line.putText(item_feat_wstring(w, name_));
                 line.put("\u27E9");
             }
-            const int pause = pauses_.pauseAfter(w, index++);
+            const int pause = pauses_.pause(index);
             if (pause == 1)
                 line.put(" |");
             else if (pause == 2)

@@ -107,7 +107,14 @@ DerivedForms parseDerivedForms(std::string_view text) {
     }
     std::stable_sort(f.entries.begin(), f.entries.end(),
                      [](const auto& x, const auto& y) { return x.text.size() > y.text.size(); });
+    f.index();
     return f;
+}
+
+void DerivedForms::index() {
+    for (auto& kind : byKind) kind.clear();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        byKind[static_cast<std::size_t>(entries[k].kind)].push_back(static_cast<uint32_t>(k));
 }
 
 const DerivedForms& builtinDerivedForms() {
@@ -219,12 +226,11 @@ class DerivedSearch {
         std::size_t groups = 0;
         for (std::size_t k = 0; k < word_.size(); ++k)
             groups += isVowel(word_[k]) && (k == 0 || !isVowel(word_[k - 1]));
-        for (const auto& e : forms_.entries) {
-            if (e.kind != Kind::kTruncated) continue;
-            const std::string base = word_ + e.text;
+        for (const uint32_t t : forms_.of(Kind::kTruncated)) {
+            const std::string base = word_ + forms_.entries[t].text;
             bool nounEnding = groups <= 1;
-            for (const auto& n : forms_.entries)
-                nounEnding = nounEnding || (n.kind == Kind::kNoun && base.ends_with(n.text));
+            for (const uint32_t n : forms_.of(Kind::kNoun))
+                nounEnding = nounEnding || base.ends_with(forms_.entries[n].text);
             // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra,
             // not the verb àncora), before any verb.
             if ((nounEnding && tryBase(base, 0, word_.size())) ||
@@ -238,9 +244,9 @@ class DerivedSearch {
     // A verb with clitics after it: on the first pass its base from the lexicons, on the second a base no
     // lexicon holds that the rules read.
     bool withClitics(int pass) {
-        for (const auto& c : forms_.entries) {
-            if (c.kind != Kind::kClitic || word_.size() <= c.text.size() + 1 || !word_.ends_with(c.text))
-                continue;
+        for (const uint32_t k : forms_.of(Kind::kClitic)) {
+            const auto& c = forms_.entries[k];
+            if (word_.size() <= c.text.size() + 1 || !word_.ends_with(c.text)) continue;
             const std::string rest = word_.substr(0, word_.size() - c.text.size());
             for (const auto& [b, removedFirst] : cliticBases(c.text, rest)) {
                 if (b.size() < 2) continue;
@@ -274,18 +280,21 @@ class DerivedSearch {
 
     // A prefix before a word the lexicon has (anti-crimine).
     bool prefixed() {
-        for (const auto& p : forms_.entries)
-            if (p.kind == Kind::kPrefix && word_.size() >= p.text.size() + 4 && word_.starts_with(p.text) &&
+        for (const uint32_t k : forms_.of(Kind::kPrefix)) {
+            const auto& p = forms_.entries[k];
+            if (word_.size() >= p.text.size() + 4 && word_.starts_with(p.text) &&
                 tryBase(std::string_view(word_).substr(p.text.size()), p.text.size(), word_.size()))
                 return true;
+        }
         return false;
     }
 
     // A stressed suffix after the stem of a noun or adjective (pied-ini: piede, aggegg-ino: aggeggio,
     // poch-ino: poco, the h keeping the c hard): the suffix's vowel, as the data writes it.
     bool suffixed() {
-        for (const auto& s : forms_.entries) {
-            if (s.kind != Kind::kSuffix || !word_.ends_with(s.text)) continue;
+        for (const uint32_t k : forms_.of(Kind::kSuffix)) {
+            const auto& s = forms_.entries[k];
+            if (!word_.ends_with(s.text)) continue;
             const std::string stem = word_.substr(0, word_.size() - s.text.size());
             if (stem.size() < 2 || !hasVowel(stem)) continue;
             for (const auto& b : endings(stem)) {
@@ -302,8 +311,9 @@ class DerivedSearch {
     // A third person plural whose noun the lexicon has (arrest-ano: arresto, tagli-ano: taglio): the noun's
     // stress, when it falls in the stem.
     bool plural() {
-        for (const auto& p : forms_.entries) {
-            if (p.kind != Kind::kPlural || !word_.ends_with(p.text)) continue;
+        for (const uint32_t k : forms_.of(Kind::kPlural)) {
+            const auto& p = forms_.entries[k];
+            if (!word_.ends_with(p.text)) continue;
             const std::string stem = word_.substr(0, word_.size() - p.text.size());
             if (stem.size() < 2 || !hasVowel(stem)) continue;
             for (const auto& b : endings(stem))
@@ -325,9 +335,10 @@ class DerivedSearch {
     // trovare), read by the rules.
     bool byRules(std::string_view base, std::size_t keep) {
         bool verbal = false;
-        for (const auto& e : forms_.entries)
-            verbal = verbal ||
-                     (e.kind == Kind::kVerbal && base.size() >= e.text.size() + 3 && base.ends_with(e.text));
+        for (const uint32_t k : forms_.of(Kind::kVerbal)) {
+            const std::string& ending = forms_.entries[k].text;
+            verbal = verbal || (base.size() >= ending.size() + 3 && base.ends_with(ending));
+        }
         std::u16string b(base.begin(), base.end());
         if (!verbal || !transcribeItalianLearned(b, t_, learned_) || t_.empty()) return false;
         applyConvention(t_);
@@ -336,16 +347,18 @@ class DerivedSearch {
 
     // An infinitive's truncation (trovar, svanir): a consonant and one of the "infinitive" endings.
     bool infinitive(std::string_view w) const {
-        return std::any_of(forms_.entries.begin(), forms_.entries.end(), [&](const auto& e) {
-            return e.kind == Kind::kInfinitive && w.size() > e.text.size() + 2 && w.ends_with(e.text) &&
-                   !isVowel(w[w.size() - e.text.size() - 1]);
+        const auto& kind = forms_.of(Kind::kInfinitive);
+        return std::any_of(kind.begin(), kind.end(), [&](uint32_t k) {
+            const std::string& e = forms_.entries[k].text;
+            return w.size() > e.size() + 2 && w.ends_with(e) && !isVowel(w[w.size() - e.size() - 1]);
         });
     }
 
     // A word other than a verb that takes clitics (ecco-mi).
     bool host(std::string_view base) const {
-        return std::any_of(forms_.entries.begin(), forms_.entries.end(),
-                           [&](const auto& e) { return e.kind == Kind::kHost && e.text == base; });
+        const auto& kind = forms_.of(Kind::kHost);
+        return std::any_of(kind.begin(), kind.end(),
+                           [&](uint32_t k) { return forms_.entries[k].text == base; });
     }
 
     // The bases a word with the clitic `clitic` and `rest` before it may have, each with the first letter of
@@ -355,12 +368,13 @@ class DerivedSearch {
     std::vector<std::pair<std::string, char>> cliticBases(const std::string& clitic,
                                                           const std::string& rest) const {
         std::vector<std::pair<std::string, char>> bases = {{rest, clitic[0]}, {rest + "e", clitic[0]}};
-        const bool second = std::any_of(forms_.entries.begin(), forms_.entries.end(), [&](const auto& e) {
-            return e.kind == Kind::kOuter && e.text == clitic;
-        });
-        for (const auto& i : forms_.entries) {
-            if (second && i.kind == Kind::kInner && rest.size() > i.text.size() + 1 &&
-                rest.ends_with(i.text)) {
+        const auto& outer = forms_.of(Kind::kOuter);
+        const bool second = std::any_of(outer.begin(), outer.end(),
+                                        [&](uint32_t k) { return forms_.entries[k].text == clitic; });
+        if (!second) return bases;
+        for (const uint32_t k : forms_.of(Kind::kInner)) {
+            const auto& i = forms_.entries[k];
+            if (rest.size() > i.text.size() + 1 && rest.ends_with(i.text)) {
                 const std::string inner = rest.substr(0, rest.size() - i.text.size());
                 bases.emplace_back(inner, i.text[0]);
                 if (inner.back() == 'r') bases.emplace_back(inner + "e", i.text[0]);
@@ -373,8 +387,7 @@ class DerivedSearch {
     // The noun or adjective forms of a stem: with each "ending", and with a or o after a hard ch or gh.
     std::vector<std::string> endings(const std::string& stem) const {
         std::vector<std::string> bases;
-        for (const auto& e : forms_.entries)
-            if (e.kind == Kind::kEnding) bases.push_back(stem + e.text);
+        for (const uint32_t k : forms_.of(Kind::kEnding)) bases.push_back(stem + forms_.entries[k].text);
         if (stem.ends_with("ch") || stem.ends_with("gh")) {
             const std::string hard = stem.substr(0, stem.size() - 1);
             bases.push_back(hard + "a");

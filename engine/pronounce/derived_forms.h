@@ -4,6 +4,7 @@
 // a third person plural (arrestano) that of its noun (arresto). The pieces are data (derived_forms.txt).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ struct DerivedForms {
         kPlural,
         kOuter
     };
+    static constexpr std::size_t kKinds = static_cast<std::size_t>(Kind::kOuter) + 1;
     struct Entry {
         Kind kind;
         std::string text;     // the piece, lower case a-z
@@ -39,6 +41,12 @@ struct DerivedForms {
     };
     std::vector<Entry> entries;  // longest first
     std::vector<uint32_t> rejectedLines;
+    // The places in `entries` of each kind's pieces, in their order there: a search asks for one kind at a
+    // time, and going through all the pieces for each cost the pipeline 4.4 M of its 469 M instructions over
+    // 200 KB of fortunes-it. index() makes them again after a change to `entries`.
+    std::array<std::vector<uint32_t>, kKinds> byKind;
+    void index();
+    const std::vector<uint32_t>& of(Kind kind) const { return byKind[static_cast<std::size_t>(kind)]; }
 };
 DerivedForms parseDerivedForms(std::string_view text);
 // The kind's name in the data file ("clitic", "inner" ...).

@@ -18,10 +18,27 @@ namespace engine {
 // digit by digit.
 constexpr std::size_t kTokenPieceUnits = 128;
 
+inline bool isLineBreak(char16_t u) {
+    return u == u'\n' || u == u'\r' || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
+}
+
 // Line breaks in a run of white space: CR LF, a lone CR, LF, NEL and U+2028 one each; U+2029 ends a
-// paragraph by itself and counts two.
-std::size_t lineBreaks(std::u16string_view white);
-bool isLineBreak(char16_t u);
+// paragraph by itself and counts two. Inline, with the plain spaces passed over first: the builder and the
+// cutter ask it about every run of white space (the skip alone paid 0.6 M instructions of 459 M, measured
+// as at TextCutter::paragraphEnd).
+inline std::size_t lineBreaks(std::u16string_view white) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < white.size(); ++i) {
+        const char16_t u = white[i];
+        if (u > u'\r' && u < u'\u0085') continue;
+        if (u == u'\r' && i + 1 < white.size() && white[i + 1] == u'\n') continue;  // counted at the LF
+        if (u == u'\u2029')
+            n += 2;
+        else if (isLineBreak(u))
+            ++n;
+    }
+    return n;
+}
 
 // Where UTF-8 text that goes on after it may be cut into pieces without changing a token or a sentence
 // boundary: the last place right after a run of white space (as isSeparator in tokens.h has it) that holds a
@@ -50,6 +67,8 @@ class TextCutter {
     void pass(std::size_t at);
     void notePassed();
     std::size_t paragraphEnd(std::size_t from, std::size_t runEnd) const;
+    // What separates tokens: isSeparator, or one of the module's spaces.
+    bool white(char16_t u) const;
 
     LangProcessor* processor_;
     const Reporter& reporter_;

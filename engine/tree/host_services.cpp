@@ -57,12 +57,12 @@ void HostServices::clearCache() {
 
 bool HostServices::compute(std::u16string_view word, std::string& out) {
     computedForeign_ = false;
+    foldCase(word, folded_);  // once for both the pronouncer and the function words
     if (!lookUp(word, out)) return false;
     if (computedForeign_ && foreign_ == ForeignPolicy::kSpell && pronounce::spellLetters(word, out))
         return true;
     // Whatever the source, a function word leans on its neighbour in running text: no stress digit.
     if (!citation_) {
-        foldCase(word, folded_);
         if (functionWords_->contains(folded_))
             std::erase_if(out, [](char c) { return c >= '0' && c <= '9'; });
     }
@@ -78,7 +78,6 @@ bool HostServices::lookUp(std::u16string_view word, std::string& out) {
         }
     }
     if (pronouncer_) {
-        foldCase(word, folded_);
         const pronounce::Source source = pronouncer_->transcribe(folded_, out);
         computedForeign_ = source != pronounce::Source::kNone && pronouncer_->lastWasForeign();
         if (listener_) listener_(word, pronounce::sourceName(source));

@@ -107,6 +107,7 @@ class HostServices {
     };
 
     bool compute(std::u16string_view word, std::string& out);
+    // With `folded_` holding `word` case-folded, as compute() leaves it.
     bool lookUp(std::u16string_view word, std::string& out);
     std::optional<std::string_view> answer(bool found) const;
 

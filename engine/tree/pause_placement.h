@@ -21,6 +21,8 @@ class PausePlacement {
     // Reads the words below `root` in walk order and places their pauses.
     void place(Item* root);
     std::size_t size() const { return words_.size(); }
+    // The k-th word, k < size().
+    Item* word(std::size_t k) const { return words_[k].word; }
     // The pause after the k-th word: 0 none, 1 short, 2 long (a "long" or "break" delay).
     int pause(std::size_t k) const { return k < words_.size() ? words_[k].pause : 0; }
 

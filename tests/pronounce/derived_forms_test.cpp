@@ -149,6 +149,7 @@ TEST(DerivedForms, EachEntryChangesTheStressOfItsExample) {
         EXPECT_TRUE(isWellFormed(with));
         DerivedForms less = all;
         less.entries.erase(less.entries.begin() + static_cast<std::ptrdiff_t>(k));
+        less.index();
         const bool still =
             pronounce::transcribeDerived(word, less, lookup, without, pronounce::defaultLearnedTables());
         EXPECT_TRUE(!still || without != with) << "the example needs no " << e.text;
