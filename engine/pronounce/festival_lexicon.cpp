@@ -17,9 +17,10 @@ namespace {
 // The out-of-order run at the end is looked for in this much of the file's end; in the Debian file it is
 // 15 short lines.
 constexpr std::size_t kTailWindow = 16 * 1024;
-// About a thousand samples over the Debian file: a few hundred microseconds to take at start-up.
+// The fingerprint's lines are this far apart: about a thousand over the Debian file.
 constexpr std::size_t kSampleEvery = 32 * 1024;
-// The file is read into memory in blocks of this size as look-ups reach them.
+// The file is read into memory in blocks of this size as look-ups reach them; a look-up bisects the blocks
+// first, then the bytes of one.
 constexpr std::size_t kBlock = 16 * 1024;
 
 int compareWords(std::string_view a, std::string_view b) {
@@ -131,39 +132,44 @@ bool FestivalLexicon::open(const std::string& path) {
         problem_ = "truncated: its last line is incomplete and left out";
     }
     findTail();
-    sample();
-    return true;
-}
-
-void FestivalLexicon::sample() {
     tailStarts_.clear();
     tailWords_.clear();
     for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {
         tailStarts_.push_back(p);
         tailWords_.push_back(festivalLineWord(line(p)));
     }
-    sampleStarts_.clear();
-    sampleWords_.clear();
-    sampleKeys_.clear();
-    std::vector<std::string> sampleLines;
+    // Sampling a line every 32 KB here instead took about a thousand reads, most of what starting
+    // nlp-it "ciao" spent in the kernel (strace -c: 995 of its 1,300 system calls).
+    const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
+    firstStarts_ = std::make_unique<std::atomic<std::size_t>[]>(blocks);
+    firstKeys_ = std::make_unique<std::atomic<uint64_t>[]>(blocks);
+    return true;
+}
+
+uint64_t FestivalLexicon::fingerprint() const {
+    if (fingerprinted_.load(std::memory_order_acquire)) return fingerprint_;
+    std::lock_guard<std::mutex> lock(fingerprintMutex_);
+    if (fingerprinted_.load(std::memory_order_relaxed)) return fingerprint_;
+    if (data_ == nullptr) return 0;
+    uint64_t h = 0xCBF29CE484222325u;
+    hashLine(h, std::to_string(size_));
+    hashLine(h, line(0));
+    std::size_t last = 0;
     std::string text;
     for (std::size_t at = bodyStart_ + kSampleEvery; at < sortedEnd_; at += kSampleEvery) {
         const std::size_t start = peekLine(at - 1, text);
         if (start >= sortedEnd_) break;
         // The sample points inside a long line are passed over at once: scanning to its end again from
-        // each of them made opening a file with a line of many megabytes quadratic.
+        // each of them made a file with a line of many megabytes quadratic.
         if (start > at) at += (start - at) / kSampleEvery * kSampleEvery;
-        if (!sampleStarts_.empty() && sampleStarts_.back() == start) continue;
-        sampleStarts_.push_back(start);
-        sampleWords_.emplace_back(festivalLineWord(text));
-        sampleKeys_.push_back(prefixKey(sampleWords_.back()));
-        sampleLines.push_back(text);
+        if (start == last) continue;
+        last = start;
+        hashLine(h, text);
     }
-    fingerprint_ = 0xCBF29CE484222325u;
-    hashLine(fingerprint_, std::to_string(size_));
-    hashLine(fingerprint_, line(0));
-    for (const std::string& l : sampleLines) hashLine(fingerprint_, l);
-    for (std::size_t start : tailStarts_) hashLine(fingerprint_, line(start));
+    for (std::size_t start : tailStarts_) hashLine(h, line(start));
+    fingerprint_ = h;
+    fingerprinted_.store(true, std::memory_order_release);
+    return h;
 }
 
 std::size_t FestivalLexicon::readAt(char* to, std::size_t n, std::size_t at) const {
@@ -181,16 +187,18 @@ std::size_t FestivalLexicon::readAt(char* to, std::size_t n, std::size_t at) con
 }
 
 void FestivalLexicon::ensure(std::size_t from, std::size_t to) const {
-    for (std::size_t b = from / kBlock; b * kBlock < to; ++b) {
-        if (loaded_[b].load(std::memory_order_acquire)) continue;
-        std::lock_guard<std::mutex> lock(loadMutex_);
-        if (loaded_[b].load(std::memory_order_relaxed)) continue;
-        const std::size_t at = b * kBlock, n = std::min(kBlock, size_ - at);
-        // Cut since it was opened: what it held is gone, and is not made up.
-        if (readAt(bytes_.get() + at, n, at) < n)
-            throw LexiconReadError("the system lexicon " + path_ + " was cut short while in use");
-        loaded_[b].store(true, std::memory_order_release);
-    }
+    for (std::size_t b = from / kBlock; b * kBlock < to; ++b)
+        if (!loaded_[b].load(std::memory_order_acquire)) load(b);
+}
+
+void FestivalLexicon::load(std::size_t b) const {
+    std::lock_guard<std::mutex> lock(loadMutex_);
+    if (loaded_[b].load(std::memory_order_relaxed)) return;
+    const std::size_t at = b * kBlock, n = std::min(kBlock, size_ - at);
+    // Cut since it was opened: what it held is gone, and is not made up.
+    if (readAt(bytes_.get() + at, n, at) < n)
+        throw LexiconReadError("the system lexicon " + path_ + " was cut short while in use");
+    loaded_[b].store(true, std::memory_order_release);
 }
 
 std::size_t FestivalLexicon::lineEnd(std::size_t start) const {
@@ -234,19 +242,23 @@ void FestivalLexicon::close() {
     fd_ = -1;
     bytes_.reset();
     loaded_.reset();
+    firstStarts_.reset();
+    firstKeys_.reset();
     data_ = nullptr;
     size_ = 0;
+    fingerprinted_.store(false, std::memory_order_relaxed);
 }
 
+// The line must be in memory to its '\n'. A word never spans lines: the quote is looked for in this line
+// only, a byte at a time (words are short: this is what a look-up does most).
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
-    if (size_ - start < 3) return {};
-    // A word never spans lines: the quote is looked for in this line only.
-    const std::size_t end = lineEnd(start);
-    if (end - start < 3 || data_[start] != '(' || data_[start + 1] != '"') return {};
-    const char* from = data_ + start + 2;
-    const void* quote = std::memchr(from, '"', end - start - 2);
-    if (quote == nullptr) return {};
-    return {from, static_cast<std::size_t>(static_cast<const char*>(quote) - from)};
+    const char* from = data_ + start;
+    if (from[0] != '(' || from[1] != '"') return {};
+    from += 2;
+    const char* p = from;
+    while (*p != '"' && *p != '\n') ++p;
+    if (*p != '"') return {};
+    return {from, static_cast<std::size_t>(p - from)};
 }
 
 std::string_view FestivalLexicon::line(std::size_t start) const {
@@ -288,20 +300,69 @@ void FestivalLexicon::findTail() {
     }
 }
 
+// The first line that starts after the block's first byte (the first entry line for block 0), and its prefix
+// key: learnt once, whichever thread comes first, from the block itself (the line before the block is not
+// needed, unlike for the first line at or after its first byte). A long line passes over several blocks:
+// they are all given its end at once, so that no byte is scanned twice.
+std::size_t FestivalLexicon::blockFirst(std::size_t block) const {
+    if (block == 0) return bodyStart_;
+    std::size_t start = firstStarts_[block].load(std::memory_order_acquire);
+    if (start == 0) {
+        learnBlockFirst(block);
+        start = firstStarts_[block].load(std::memory_order_acquire);
+    }
+    return start;
+}
+
+void FestivalLexicon::learnBlockFirst(std::size_t block) const {
+    std::lock_guard<std::mutex> lock(learnMutex_);
+    if (firstStarts_[block].load(std::memory_order_relaxed) != 0) return;
+    const std::size_t start = nextLine(block * kBlock);
+    uint64_t key = 0;
+    if (start < sortedEnd_) {
+        // In memory up to the word's closing quote or the line's end, whichever wordAt meets first.
+        bool done = false;
+        for (std::size_t p = start; !done && p < size_;) {
+            const std::size_t end = std::min(size_, (p / kBlock + 1) * kBlock);
+            ensure(p, end);
+            for (; p < end && !done; ++p) done = data_[p] == '\n' || (data_[p] == '"' && p >= start + 2);
+        }
+        key = prefixKey(wordAt(start));
+    }
+    const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
+    for (std::size_t b = block; b < blocks && b * kBlock < start; ++b) {
+        if (firstStarts_[b].load(std::memory_order_relaxed) != 0) continue;
+        firstKeys_[b].store(key, std::memory_order_relaxed);
+        firstStarts_[b].store(start, std::memory_order_release);
+    }
+}
+
+// Whether the block's first line sorts below `word`; none past the sorted part does.
+bool FestivalLexicon::blockBelow(std::size_t block, std::string_view word, uint64_t key) const {
+    const std::size_t start = blockFirst(block);
+    if (start >= sortedEnd_) return false;
+    const uint64_t first = firstKeys_[block].load(std::memory_order_relaxed);
+    if (first != key) return first < key;
+    return compareWords(wordAt(start), word) < 0;
+}
+
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
-// bytes: the line around the middle byte is found by looking back for its start. The stretch is 32 KB of
-// memory already read, so this costs a dozen short scans and compares and needs no index: building one per
-// stretch on first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the
-// first 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
+// bytes: the line around the middle byte is found by looking back for its start. The stretch is about a
+// block, so this costs a dozen short scans and compares and needs no index: building one per stretch on
+// first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the first
+// 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
 std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
-    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not.
+    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not. hi starts a line
+    // or ends the sorted part: the byte before it is a '\n', which bounds every scan here.
     ensure(lo, hi);
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         const void* nl = memrchr(data_ + lo, '\n', mid - lo);
         const std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
         if (compareWords(wordAt(p), word) < 0)
-            lo = nextLine(p);
+            lo = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + p, '\n', hi - p)) -
+                                          data_) +
+                 1;
         else
             hi = p;
     }
@@ -311,21 +372,27 @@ std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
     if (data_ == nullptr || word.empty()) return false;
     const std::size_t before = out.size();
-    // The stretch between the last sample below `word` and the first one not below it.
-    std::size_t lo = bodyStart_, hi = sortedEnd_;
-    // By the words' first eight bytes, then whole among the samples that share them.
-    const uint64_t key = prefixKey(word);
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(sampleKeys_.begin(), sampleKeys_.end(), key) -
-                                             sampleKeys_.begin());
-    while (k < sampleKeys_.size() && sampleKeys_[k] == key && compareWords(sampleWords_[k], word) < 0) ++k;
-    if (k > 0) lo = sampleStarts_[k - 1];
-    if (k < sampleStarts_.size()) hi = sampleStarts_[k];
-    lo = firstNotBelow(word, lo, hi);
     Entry entry;
     std::string_view w;
-    for (std::size_t p = lo; p < sortedEnd_; p = nextLine(p)) {
-        if (wordAt(p) != word) break;
-        if (parseFestivalLine(line(p), w, entry)) out.push_back(entry);
+    if (bodyStart_ < sortedEnd_) {
+        // The last block whose first line is below `word` (or the first block), by the words' first eight
+        // bytes, then whole when they are the same.
+        const uint64_t key = prefixKey(word);
+        std::size_t lo = 0, hi = (sortedEnd_ - 1) / kBlock + 1;
+        const std::size_t blocks = hi;
+        while (hi - lo > 1) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (blockBelow(mid, word, key))
+                lo = mid;
+            else
+                hi = mid;
+        }
+        const std::size_t to = hi < blocks ? std::min(blockFirst(hi), sortedEnd_) : sortedEnd_;
+        for (std::size_t p = firstNotBelow(word, blockFirst(lo), to); p < sortedEnd_; p = nextLine(p)) {
+            const std::string_view l = line(p);
+            if (festivalLineWord(l) != word) break;
+            if (parseFestivalLine(l, w, entry)) out.push_back(entry);
+        }
     }
     for (std::size_t k = 0; k < tailWords_.size(); ++k)
         if (tailWords_[k] == word && parseFestivalLine(line(tailStarts_[k]), w, entry)) out.push_back(entry);

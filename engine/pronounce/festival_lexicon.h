@@ -35,7 +35,7 @@ class FestivalLexicon {
     FestivalLexicon(const FestivalLexicon&) = delete;
     FestivalLexicon& operator=(const FestivalLexicon&) = delete;
 
-    // Opens the file and reads what finding a word starts from (its header, end and a line every 32 KB).
+    // Opens the file and reads its header and its end, nothing more: a look-up reads the blocks it reaches.
     // When it cannot be used (missing, not a regular file, not a Festival lexicon) the
     // lexicon stays empty and problem() says why. A read that fails (here or in find(), as when the file
     // was cut short since) throws LexiconReadError naming the file; out of memory throws std::bad_alloc. A
@@ -46,11 +46,12 @@ class FestivalLexicon {
     const std::string& problem() const { return problem_; }
     const std::string& path() const { return path_; }
     // The file's size in bytes and a hash of its header, of the first whole line of every 32 KB and of its
-    // unsorted last lines (FNV-1a, 64 bits): taken at open from lines it reads anyway, so that what a run
-    // used can be named without reading 32 MB. A change that keeps the size and all of those lines is not
-    // seen.
+    // unsorted last lines (FNV-1a, 64 bits), so that what a run used can be named without reading 32 MB. A
+    // change that keeps the size and all of those lines is not seen. Taken the first time it is asked for
+    // (a thousand small reads that most runs have no use for), then kept; a failed read throws
+    // LexiconReadError.
     std::size_t size() const { return size_; }
-    uint64_t fingerprint() const { return fingerprint_; }
+    uint64_t fingerprint() const;
 
     struct Entry {
         std::string_view partOfSpeech;
@@ -66,12 +67,15 @@ class FestivalLexicon {
     std::string_view wordAt(std::size_t start) const;
     std::size_t nextLine(std::size_t start) const;
     void findTail();
-    void sample();
     std::size_t readAt(char* to, std::size_t n, std::size_t at) const;
     void ensure(std::size_t from, std::size_t to) const;  // the blocks of [from, to) in memory
+    void load(std::size_t block) const;                   // with loadMutex_ held
     std::size_t lineEnd(std::size_t start) const;         // the line's '\n', or size_
     std::size_t peekLine(std::size_t from, std::string& text) const;
     void close();
+    std::size_t blockFirst(std::size_t block) const;
+    void learnBlockFirst(std::size_t block) const;
+    bool blockBelow(std::size_t block, std::string_view word, uint64_t key) const;
     std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
     int fd_ = -1;
@@ -82,16 +86,19 @@ class FestivalLexicon {
     std::size_t size_ = 0;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
-    // Every so many kilobytes the first whole line's start and word: the search starts between two of them,
-    // in memory that stays cached, rather than on a page of its own per halving.
-    std::vector<std::size_t> sampleStarts_;
-    std::vector<std::string> sampleWords_;
-    std::vector<uint64_t> sampleKeys_;         // their first eight bytes
-    std::vector<std::size_t> tailStarts_;      // the lines after the sorted part, read one by one
-    std::vector<std::string_view> tailWords_;  // one per stretch between samples, made when first searched
+    // A look-up bisects the blocks by the first whole line that starts in or after each (0 while not yet
+    // known: no entry starts at 0), and the first eight bytes of its word; each is learnt when a search
+    // first reaches it, so that opening reads nothing it does not need.
+    std::unique_ptr<std::atomic<std::size_t>[]> firstStarts_;
+    std::unique_ptr<std::atomic<uint64_t>[]> firstKeys_;
+    mutable std::mutex learnMutex_;        // taken before loadMutex_, never after it
+    std::vector<std::size_t> tailStarts_;  // the lines after the sorted part, read one by one
+    std::vector<std::string_view> tailWords_;
     std::string path_;
     std::string problem_;
-    uint64_t fingerprint_ = 0;
+    mutable std::mutex fingerprintMutex_;
+    mutable std::atomic<bool> fingerprinted_{false};
+    mutable uint64_t fingerprint_ = 0;
 };
 
 // The word of an entry line: the bytes between ("  and the next ", empty for a line of another shape.

@@ -11,6 +11,15 @@
 
 namespace nlp_it {
 
+// Whether two terminated texts are equal. The stages compare a type or tag with a short constant for
+// every item; done here rather than through the host's kvt_wcscmp, the pipeline runs 0.5% fewer
+// instructions (callgrind over fortunes-it).
+inline bool sameText(const char16_t* a, const char16_t* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == 0) return true;
+    return false;
+}
+
 // One call of a stage: its processor, the names, and whether work was lost because the host ran out of
 // memory, which the stage's result reports.
 class StageCall {
@@ -35,7 +44,7 @@ class StageCall {
         if (item == nullptr) return false;
         const char16_t* own = item_feat_wstring(item, names.tag);
         if (own == tag) return own != nullptr;
-        return own != nullptr && kvt_wcscmp(own, tag) == 0;
+        return own != nullptr && sameText(own, tag);
     }
 
     // A new daughter carrying "tag"; nullptr when the host could not make one.

@@ -84,9 +84,7 @@ void tokenPass(StageCall& call, Item* root) {
         const char16_t* type = item_feat_wstring(token, call.names.type);
         enum { kNone, kText, kDigit, kOther } kind = kNone;
         if (type != nullptr) {
-            kind = kvt_wcscmp(type, kTypeText) == 0    ? kText
-                   : kvt_wcscmp(type, kTypeDigit) == 0 ? kDigit
-                                                       : kOther;
+            kind = sameText(type, kTypeText) ? kText : sameText(type, kTypeDigit) ? kDigit : kOther;
         }
         if (kind == kOther) continue;
         if (hasWordBelow(token, wordTag)) continue;

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pronounce/pronouncer.h"
@@ -108,21 +109,84 @@ TEST(FestivalLexicon, UnusableFilesLeaveItClosedWithAReason) {
     unlink(fifo.c_str());
 }
 
-TEST(FestivalLexicon, EveryWordIsFoundAcrossTheBlocksReadOnDemand) {
-    // 1.2 MB: dozens of sample stretches and blocks, read only as look-ups reach them, lines across their
-    // edges; a word before the first entry, between two and after the last is not found.
+// 40000 words of 1.2 MB or more: dozens of blocks, read only as look-ups reach them, lines across their
+// edges. `prefix` before each number: a long one makes every block's first eight bytes the same.
+std::string numberedWords(const std::string& prefix, int step) {
     std::string big = "MNCL\n";
     for (int i = 0; i < 40000; ++i)
-        big += "(\"p" + std::to_string(100000 + 2 * i) + "\" S-FS (((p a1) 1)))\n";
-    FestivalLexicon lex;
-    ASSERT_TRUE(lex.open(writeLexicon("blocks.lex", big)));
-    for (int i = 0; i < 40000; ++i) {
-        const std::string word = "p" + std::to_string(100000 + 2 * i);
-        ASSERT_EQ(partsOfSpeech(lex, word), (std::vector<std::string>{"S-FS"})) << word;
-        ASSERT_TRUE(partsOfSpeech(lex, "p" + std::to_string(100001 + 2 * i)).empty()) << word;
+        big += "(\"" + prefix + std::to_string(100000 + step * i) + "\" S-FS (((p a1) 1)))\n";
+    return big;
+}
+
+TEST(FestivalLexicon, EveryWordIsFoundAcrossTheBlocksReadOnDemand) {
+    // A word before the first entry, between two and after the last is not found.
+    for (const std::string prefix : {"p", "precipitevolissimevol"}) {
+        FestivalLexicon lex;
+        ASSERT_TRUE(lex.open(writeLexicon("blocks.lex", numberedWords(prefix, 2))));
+        for (int i = 0; i < 40000; ++i) {
+            const std::string word = prefix + std::to_string(100000 + 2 * i);
+            ASSERT_EQ(partsOfSpeech(lex, word), (std::vector<std::string>{"S-FS"})) << word;
+            ASSERT_TRUE(partsOfSpeech(lex, prefix + std::to_string(100001 + 2 * i)).empty()) << word;
+        }
+        for (const std::string& absent :
+             {std::string("a"), std::string("z"), prefix, prefix + "1", prefix + "2"})
+            EXPECT_TRUE(partsOfSpeech(lex, absent).empty()) << absent;
     }
-    EXPECT_TRUE(partsOfSpeech(lex, "a").empty());
-    EXPECT_TRUE(partsOfSpeech(lex, "z").empty());
+}
+
+TEST(FestivalLexicon, AWordsEntriesAcrossManyBlocksAreAllFound) {
+    // 3000 entries of one word, about six blocks, between two others.
+    std::string text = "MNCL\n(\"a\" S-FS (((a1) 1)))\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "(\"casa\" S-" + std::to_string(1000 + i) + " (((k a1) 1) ((s a) 0)))\n";
+    text += "(\"casale\" S-MS (((k a) 0) ((s a1) 1) ((l e) 0)))\n(\"casb\" S-MS (((k a1 s b) 1)))\n";
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("many.lex", text)));
+    const std::vector<std::string> found = partsOfSpeech(lex, "casa");
+    ASSERT_EQ(found.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(found[i], "S-" + std::to_string(1000 + i));
+    EXPECT_EQ(partsOfSpeech(lex, "casale"), (std::vector<std::string>{"S-MS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "casb"), (std::vector<std::string>{"S-MS"}));
+    EXPECT_EQ(partsOfSpeech(lex, "a"), (std::vector<std::string>{"S-FS"}));
+    EXPECT_TRUE(partsOfSpeech(lex, "cas").empty());
+}
+
+TEST(FestivalLexicon, ThreadsShareOneLexiconFromItsFirstLookUp) {
+    // Every block is read and learnt by whichever thread comes first; none sees a half-learnt one.
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("shared.lex", numberedWords("p", 1))));
+    std::vector<int> wrong(8, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&lex, &wrong, t] {
+            std::vector<FestivalLexicon::Entry> entries;
+            for (int k = 0; k < 40000; ++k) {
+                const int i = (k * 7919 + t * 5003) % 40000;  // each thread in another order
+                entries.clear();
+                if (!lex.find("p" + std::to_string(100000 + i), entries) || entries.size() != 1) ++wrong[t];
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
+}
+
+TEST(FestivalLexicon, TheFingerprintNamesTheFilesSampledLines) {
+    // Asked before any look-up or after many, it is the same; a copy has the same one; a changed line at a
+    // 32 KB point or a changed header gives another.
+    const std::string text = numberedWords("p", 1);
+    FestivalLexicon fresh, used, copy, changed;
+    ASSERT_TRUE(fresh.open(writeLexicon("fp-fresh.lex", text)));
+    ASSERT_TRUE(used.open(writeLexicon("fp-used.lex", text)));
+    ASSERT_TRUE(copy.open(writeLexicon("fp-copy.lex", text)));
+    std::string edited = text;
+    const std::size_t line = edited.find("\n(", 32 * 1024) + 1;  // the first whole line after 32 KB
+    edited[edited.find("S-FS", line)] = 'V';
+    ASSERT_TRUE(changed.open(writeLexicon("fp-changed.lex", edited)));
+    for (int i = 0; i < 40000; i += 97) partsOfSpeech(used, "p" + std::to_string(100000 + i));
+    EXPECT_EQ(fresh.fingerprint(), used.fingerprint());
+    EXPECT_EQ(fresh.fingerprint(), copy.fingerprint());
+    EXPECT_EQ(fresh.fingerprint(), fresh.fingerprint());
+    EXPECT_NE(fresh.fingerprint(), changed.fingerprint());
 }
 
 TEST(FestivalLexicon, AFileCutShortWhileInUseIsAnErrorNamingIt) {
@@ -136,7 +200,8 @@ TEST(FestivalLexicon, AFileCutShortWhileInUseIsAnErrorNamingIt) {
     EXPECT_EQ(partsOfSpeech(lex, "p120000"), (std::vector<std::string>{"S-FS"}));
     ASSERT_EQ(truncate(path.c_str(), 6), 0);
     EXPECT_EQ(partsOfSpeech(lex, "p120000"), (std::vector<std::string>{"S-FS"}));
-    EXPECT_EQ(partsOfSpeech(lex, "p139999"), (std::vector<std::string>{"S-FS"}));  // the end, read at open
+    // Its neighbour: the same blocks, read before the cut.
+    EXPECT_EQ(partsOfSpeech(lex, "p120001"), (std::vector<std::string>{"S-FS"}));
     try {
         partsOfSpeech(lex, "p110000");
         ADD_FAILURE() << "no error";
