@@ -1,5 +1,6 @@
 #include "convention.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pronounce {
@@ -136,6 +137,9 @@ void applyConvention(std::string& t) {
     const std::string copy = t;
     std::vector<Phone> ph;
     const std::string_view text = copy;
+    // One allocation rather than one per doubling: 1.5 M of 435 M instructions over 200 KB of fortunes-it.
+    ph.reserve(1 + static_cast<std::size_t>(
+                       std::count_if(text.begin(), text.end(), [](char c) { return c == '|' || c == '-'; })));
     bool anyVowel = false, opens = true;
     std::size_t start = 0;
     while (start <= text.size()) {
