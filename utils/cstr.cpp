@@ -1,6 +1,8 @@
 // CStr: the host's growable narrow string. The header and the first buffer share one block, so a short-lived
 // work string costs a single allocation; growth doubles the capacity, so appending is amortised O(1) a byte.
-// Every block comes from kvt_safe_calloc, so the live-block count and the allocation fault cover it.
+// Every block is counted and can fail as kvt_safe_calloc's can, but is not zero-filled: the text is written
+// before it is read. glibc's calloc bypasses its per-thread cache of small blocks, so a calloc and free
+// went through the shared bins each time (about 500 instructions, half of a 12-digit "xn" call).
 //
 // Results of CStrAppend / CStrAppendC: 0 on success, UTILS_BAD_ARGUMENT for a NULL string or text,
 // UTILS_NO_MEMORY when the buffer cannot grow (also when the text would pass INT_MAX bytes),
@@ -32,7 +34,7 @@ int grow(CStr* s, size_t needed, const char* pending, size_t pendingLength) {
     size_t capacity = static_cast<size_t>(s->capacity) * 2;
     if (capacity < needed) capacity = needed;
     if (capacity > static_cast<size_t>(INT_MAX) - 1) capacity = static_cast<size_t>(INT_MAX) - 1;
-    char* data = static_cast<char*>(kvt_safe_calloc(capacity + 1));
+    char* data = static_cast<char*>(utils::allocUnfilled(capacity + 1));
     if (data == nullptr) return UTILS_NO_MEMORY;
     std::memcpy(data, s->data, static_cast<size_t>(s->length));
     std::memcpy(data + s->length, pending, pendingLength);
@@ -81,10 +83,11 @@ CStr* CStrCreate(int capacity) {
     if (utils::shouldFail(UTILS_FAULT_CSTR_CREATE)) return nullptr;
     if (capacity < kMinCapacity) capacity = kMinCapacity;
     if (capacity > INT_MAX - 1) capacity = INT_MAX - 1;
-    void* block = kvt_safe_calloc(sizeof(CStr) + static_cast<size_t>(capacity) + 1);
+    void* block = utils::allocUnfilled(sizeof(CStr) + static_cast<size_t>(capacity) + 1);
     if (block == nullptr) return nullptr;
     CStr* s = new (block) CStr{nullptr, 0, capacity};
     s->data = s->inlineBuffer();
+    s->data[0] = '\0';
     return s;
 }
 

@@ -51,12 +51,15 @@ class Normalizer {
 
   private:
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);
+    // What t[i] offers the classes (Offers in normalizer.cpp); 0: no class may start there.
+    unsigned offersAt(const RawTokens& t, std::size_t i) const;
 
     Speaker speak_;
     const Reporter& reporter_;
     std::vector<std::string> months_;
     std::string refused_;
     KnownWord known_;
+    std::u16string currencyStarts_, symbolStarts_;  // the first units of the tables' keys
 };
 
 // The normalizer `config` asks for, or null when it turns the stage off.

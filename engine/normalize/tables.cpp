@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data_files.h"
+#include "utf8.h"
 
 namespace engine::normalize {
 
@@ -107,6 +108,14 @@ Tables build() {
         const std::size_t dot = row[0].find('.');
         t.longestAbbreviationWord =
             std::max(t.longestAbbreviationWord, dot == row[0].npos ? row[0].size() : dot);
+    }
+    for (const Row& row : t.electronic.rows()) {
+        std::u16string key;
+        if (decodeUtf8(row[0], key)) continue;
+        // As a look-up sees them: the first row of a key.
+        if (t.electronic.first(row[0]) != &row) continue;
+        if (Table::field(row, 2) == "start") t.webStarts.push_back(key);
+        if (key.size() == 1) t.electronicMarks += key;
     }
     return t;
 }

@@ -41,6 +41,11 @@ struct Tables {
         calendar, partitives, suffixLetters, versions, ordinalNouns, romanNames, labels, spelled, marks;
     std::size_t longestAbbreviation = 0;      // in tokens (words and full stops)
     std::size_t longestAbbreviationWord = 0;  // the letters before the first full stop (ASCII)
+    // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
+    // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
+    // pipeline on the first 200 KB of fortunes-it, callgrind).
+    std::vector<std::u16string> webStarts;
+    std::u16string electronicMarks;
     // A fixed word by role (words.tsv); "" when missing.
     const std::string& word(std::string_view role) const;
 };

@@ -30,9 +30,11 @@ int32_t wordLength(const char16_t* text) {
     return static_cast<int32_t>(end - text);
 }
 
-// The classes in their order; the first that matches decides.
+// The classes in their order; the first that matches decides. Kept out of line, like the other paths
+// but the word's, so that IT_GetToken itself saves no registers: a word, the commonest token, then
+// costs 0.2% fewer of the pipeline's instructions (callgrind over fortunes-it).
 template <class Sets>
-int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
+[[gnu::noinline]] int32_t nextToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     // A unit with no set bits skips the set tests: each of them would find nothing.
     if (Sets::bits(text[0]) & (kDigitsBit | kPunctuationBit | kCurrencyBit | kSpacesBit)) {
         int32_t n = spanLength<Sets>(text, Sets::digits(processor), kDigitsBit);
@@ -95,7 +97,7 @@ int32_t moreSpaces(const char16_t* text) {
 // The commonest tokens after words, spaces and marks, taken by the same tests in the same order as
 // nextToken with the built-in sets, those that kTokenStart says fail without asking left out. Should the
 // host answer otherwise than the table, nextToken starts over and decides.
-int32_t spaceToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
+[[gnu::noinline]] int32_t spaceToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
     *type = TOKEN_SPACE;
     // Mostly a single space before a word.
@@ -104,7 +106,7 @@ int32_t spaceToken(const LangProcessor* processor, const char16_t* text, TokenTy
     return 1 + moreSpaces(text + 1);
 }
 
-int32_t markToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
+[[gnu::noinline]] int32_t markToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
     const char16_t first = text[0];
     if (kvt_wcschr(kPunctuation, first) == nullptr &&
         !inSet(kCurrency, classBits(first), kCurrencyBit, first))

@@ -11,6 +11,15 @@
 
 namespace nlp_it {
 
+// Whether two terminated texts are equal. The stages compare a type or tag with a short constant for
+// every item; done here rather than through the host's kvt_wcscmp, the pipeline runs 0.5% fewer
+// instructions (callgrind over fortunes-it).
+inline bool sameText(const char16_t* a, const char16_t* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == 0) return true;
+    return false;
+}
+
 // One call of a stage: its processor, the names, and whether work was lost because the host ran out of
 // memory, which the stage's result reports.
 class StageCall {
@@ -35,7 +44,7 @@ class StageCall {
         if (item == nullptr) return false;
         const char16_t* own = item_feat_wstring(item, names.tag);
         if (own == tag) return own != nullptr;
-        return own != nullptr && kvt_wcscmp(own, tag) == 0;
+        return own != nullptr && sameText(own, tag);
     }
 
     // A new daughter carrying "tag"; nullptr when the host could not make one.
@@ -66,6 +75,30 @@ class StageCall {
   private:
     const ItemExtensions* const extensions_;
     bool lost_ = false;
+};
+
+// The language test for a pass over many items that share their parent. An item without its own
+// "xml:lang" inherits its parent's, so such items of one parent share one answer, which the host is
+// asked for once. Only for a pass that changes no "xml:lang" and calls no host code that could.
+class SharedLanguage {
+  public:
+    explicit SharedLanguage(const StageCall& call) : call_(call) {}
+
+    bool inLanguage(Item* item) {
+        if (item_feat_wstring(item, call_.names.lang) != nullptr) return call_.inLanguage(item);
+        Item* parent = item_parent(item);
+        if (parent == nullptr) return call_.inLanguage(item);
+        if (parent != parent_) {
+            parent_ = parent;
+            answer_ = call_.inLanguage(item);
+        }
+        return answer_;
+    }
+
+  private:
+    const StageCall& call_;
+    Item* parent_ = nullptr;
+    bool answer_ = false;
 };
 
 // A walk bounded by the item itself finds a word below it.

@@ -52,55 +52,116 @@ class MadeSyllables {
     bool recording_ = false;
 };
 
+// The host's answer to IsIPAVowel for each inventory entry, asked once per stage call: asking it for
+// every phone cost 0.2% of the pipeline's instructions (callgrind over fortunes-it).
+class VowelAnswers {
+  public:
+    VowelAnswers() {
+        for (signed char& a : answers_) a = kUnasked;
+    }
+    bool isVowel(const PhoneName& named) {
+        signed char& answer = answers_[named.entry];
+        if (answer == kUnasked) answer = named.ipa[0] != 0 && IsIPAVowel(named.ipa[0]) != 0 ? 1 : 0;
+        return answer != 0;
+    }
+
+  private:
+    static constexpr signed char kUnasked = -1;
+    signed char answers_[phone_table::kPhones + 1];
+};
+
 // Syllables and phones are spans of the transcription buffer, so neither has a length limit and nothing
 // is copied per syllable or phone. A phone's stress digit (its last character) stresses the syllable,
 // whose tone is set once its phones are made; the coda consonants after the syllable's first vowel get
 // their mark as they are named.
-void makeSyllable(StageCall& call, Item* word, const Tags& tags, const char* text, size_t length,
-                  MadeSyllables& made) {
-    Item* syllable = call.addTagged(word, tags.syllable);
-    if (syllable == nullptr) return;
-    bool stressed = false;
-    bool vowelSeen = false;
-    size_t start = 0;
-    for (size_t at = 0; at <= length; ++at) {
-        if (at < length && text[at] != '-') continue;
-        size_t phoneLength = at - start;
-        if (phoneLength > 0) {
-            const char* phone = text + start;
-            if (isDigit(phone[phoneLength - 1])) {
-                --phoneLength;
-                stressed = true;
-            }
-            Item* item = call.addTagged(syllable, tags.phone);
-            const PhoneName named = namePhone(phone, phoneLength);
-            if (item != nullptr) {
-                if (vowelSeen && named.coda) {
-                    const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
-                    call.set(item, call.names.name, marked);
-                } else {
-                    call.set(item, call.names.name, named.ipa);
-                    if (!vowelSeen && named.ipa[0] != 0 && IsIPAVowel(named.ipa[0]) != 0) vowelSeen = true;
-                }
-            }
-        }
-        start = at + 1;
-    }
-    call.set(syllable, call.names.tone, stressed ? kToneStressed : kToneUnstressed);
-    made.add(syllable);
-}
+class SyllableMaker {
+  public:
+    SyllableMaker(StageCall& call, Item* word, const Tags& tags, MadeSyllables& made, VowelAnswers& vowels)
+        : call_(call), word_(word), tags_(tags), made_(made), vowels_(vowels) {}
 
-// The transcription ends at its terminator or, should the host have written none, at the length it
-// reported.
-void cutTranscription(StageCall& call, Item* word, const Tags& tags, const char* text, size_t reported,
-                      MadeSyllables& made) {
-    size_t start = 0;
+    // A syllable is made for every non-empty piece between bars, even one of dashes alone.
+    void open() {
+        if (open_) return;
+        open_ = true;
+        stressed_ = false;
+        vowelSeen_ = false;
+        syllable_ = call_.addTagged(word_, tags_.syllable);
+    }
+
+    void phone(const char* text, size_t length) {
+        if (syllable_ == nullptr) return;
+        if (isDigit(text[length - 1])) {
+            --length;
+            stressed_ = true;
+        }
+        Item* item = call_.addTagged(syllable_, tags_.phone);
+        const PhoneName named = namePhone(text, length);
+        if (item == nullptr) return;
+        if (vowelSeen_ && named.coda) {
+            const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
+            call_.set(item, call_.names.name, marked);
+        } else {
+            call_.set(item, call_.names.name, named.ipa);
+            if (!vowelSeen_ && vowels_.isVowel(named)) vowelSeen_ = true;
+        }
+    }
+
+    void close() {
+        if (!open_) return;
+        open_ = false;
+        if (syllable_ == nullptr) return;
+        call_.set(syllable_, call_.names.tone, stressed_ ? kToneStressed : kToneUnstressed);
+        made_.add(syllable_);
+    }
+
+  private:
+    StageCall& call_;
+    Item* word_;
+    const Tags& tags_;
+    MadeSyllables& made_;
+    VowelAnswers& vowels_;
+    Item* syllable_ = nullptr;
+    bool open_ = false;
+    bool stressed_ = false;
+    bool vowelSeen_ = false;
+};
+
+// The characters that end a phone: the terminator, "-" and "|".
+struct PhoneEnds {
+    bool at[256];
+};
+constexpr PhoneEnds makePhoneEnds() {
+    PhoneEnds ends{};
+    ends.at[0] = ends.at[static_cast<unsigned char>('-')] = ends.at[static_cast<unsigned char>('|')] = true;
+    return ends;
+}
+constexpr PhoneEnds kPhoneEnds = makePhoneEnds();
+
+// One pass over the transcription cuts syllables at "|" and phones at "-", its phone characters taken
+// by a table; with two passes, one per mark, and a test of each character against the length, the
+// pipeline ran 0.6% more instructions (callgrind over fortunes-it). The transcription ends at its
+// terminator or, should the host have written none, at the length it reported, where the buffer has
+// room for one.
+void cutTranscription(StageCall& call, Item* word, const Tags& tags, char* text, size_t reported,
+                      MadeSyllables& made, VowelAnswers& vowels) {
+    text[reported] = 0;
+    SyllableMaker syllable(call, word, tags, made, vowels);
+    size_t phoneStart = 0;
     for (size_t at = 0;; ++at) {
-        bool end = at == reported || text[at] == 0;
-        if (!end && text[at] != '|') continue;
-        if (at > start) makeSyllable(call, word, tags, text + start, at - start, made);
-        if (end) break;
-        start = at + 1;
+        while (!kPhoneEnds.at[static_cast<unsigned char>(text[at])]) ++at;
+        const char c = text[at];
+        if (at > phoneStart) {
+            syllable.open();
+            syllable.phone(text + phoneStart, at - phoneStart);
+        }
+        phoneStart = at + 1;
+        if (c == '-') {
+            // A piece of dashes alone still makes a syllable.
+            syllable.open();
+            continue;
+        }
+        syllable.close();
+        if (c == 0) break;
     }
 }
 
@@ -135,6 +196,7 @@ class Transcription {
 };
 
 void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buffer, MadeSyllables& made) {
+    VowelAnswers vowels;
     const LangProcessor* processor = call.processor;
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
@@ -162,7 +224,7 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
         }
         lookup(host->context, lexicon, name, buffer.data(), NLP_IT_LOOKUP_ARG5, NLP_IT_LOOKUP_ARG6,
                NLP_IT_LOOKUP_ARG7);
-        cutTranscription(call, word, tags, buffer.data(), length, made);
+        cutTranscription(call, word, tags, buffer.data(), length, made, vowels);
     }
 }
 

@@ -35,7 +35,7 @@ void punctuationPass(StageCall& call, Item* root, const char16_t* tokenTag, cons
         // Every token moves the cursor, punctuation or not.
         Item* word = preceding.before(token);
         const char16_t* type = item_feat_wstring(token, call.names.type);
-        if (type == nullptr || kvt_wcscmp(type, kTypePunc) != 0) continue;
+        if (type == nullptr || !sameText(type, kTypePunc)) continue;
         Item* leaf = item_daughter(token);
         const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, call.names.text) : nullptr;
         if (word == nullptr || item_feat_present(word, call.names.delay) != 0) continue;

@@ -153,6 +153,8 @@ class FakeHost {
     std::vector<LookupCall> calls;
     // Runs at every call, before the answer.
     std::function<void(const LookupCall&)> onCall;
+    // A host may fill the buffer without a terminator: the reported length ends the text.
+    bool writesTerminator = true;
 
   private:
     size_t countCalls(bool withBuffer) const {
@@ -171,7 +173,9 @@ class FakeHost {
         if (reported != self->lengths.end()) return reported->second;
         auto entry = self->entries.find(key);
         if (entry == self->entries.end()) return 0;
-        if (buffer != nullptr) std::memcpy(buffer, entry->second.c_str(), entry->second.size() + 1);
+        if (buffer != nullptr)
+            std::memcpy(buffer, entry->second.c_str(),
+                        entry->second.size() + (self->writesTerminator ? 1 : 0));
         return static_cast<int32_t>(entry->second.size());
     }
 };

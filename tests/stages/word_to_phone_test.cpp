@@ -195,6 +195,21 @@ TEST_F(Lookup, OneBufferGrownOnlyWhenTheTranscriptionDoesNotFit) {
         EXPECT_EQ(daughters(words[i]).size(), (lengths[i] + 1) / 2) << i;
 }
 
+// The buffer serves every word: what an earlier, longer transcription left behind it is no part of a
+// later one that the host wrote without a terminator.
+TEST_F(Lookup, ReportedLengthEndsAnUnterminatedTranscription) {
+    host_.writesTerminator = false;
+    Item* longer = addWord(root(), u"lungo");
+    Item* shorter = addWord(root(), u"re");
+    host_.say(u"lungo", "l-u1-n|g-o|s-t-o");
+    host_.say(u"re", "r-e1");
+
+    EXPECT_EQ(IT_Word2Phone(&processor_, root()), 0);
+
+    EXPECT_EQ(syllablesOf(longer).size(), 3u);
+    EXPECT_EQ(syllablesOf(shorter), (std::vector<Syllable>{{"1", {"r", "e"}}}));
+}
+
 TEST_F(Lookup, FailedGrowthPassesOverOneWordOnly) {
     Item* big = addWord(root(), u"grande");
     Item* small = addWord(root(), u"poco");
