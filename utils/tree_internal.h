@@ -118,6 +118,17 @@ struct Pool {
     }
     void put(void* block, size_t granted);
     Item* getItem() { return freeItems == nullptr ? static_cast<Item*>(take(kItemBytes)) : reuseItem(); }
+    // An item from the current chunk, or null when getItem has more to do: an item to reuse, a new chunk,
+    // an armed failure point.
+    Item* bumpItem() {
+        if (freeItems != nullptr || static_cast<size_t>(end - bump) < kItemBytes ||
+            utils::g_faultsArmed.load(std::memory_order_relaxed) != 0)
+            return nullptr;
+        void* p = bump;
+        bump += kItemBytes;
+        TREE_UNPOISON(p, kItemBytes);
+        return static_cast<Item*>(p);
+    }
     void putItem(Item* item);
     void releaseAll();
 
