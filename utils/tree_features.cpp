@@ -235,21 +235,41 @@ bool place(Item* item, const Name& name, const char* nameText, const char16_t* f
     return place(item, name, nameText, fixed, units, length);
 }
 
-// item_set_wstring: false when out of memory.
-inline bool setTerminated(Item* item, const char* name, const char16_t* value) {
+// A new feature in the item's next inline slot, holding a copy of the units: 0, or UTILS_NO_MEMORY.
+// The name is interned and not "tag", and the item has no feature under it.
+[[gnu::noinline]] int addCopy(Item* item, const char* name, uint8_t bit, const char16_t* units,
+                              size_t length) {
+    Feat made{name, nullptr, 0, 0};
+    made.value = copyUnits(item->tree->pool, units, length, &made.valueCap);
+    if (made.value == nullptr) return UTILS_NO_MEMORY;
+    addFeat(item, &item->feats[item->inlineCount], made, bit);
+    return 0;
+}
+
+[[gnu::noinline]] int assignCode(Item* item, const char* name, const char16_t* units, size_t length) {
+    return assign(item, name, units, length) ? 0 : UTILS_NO_MEMORY;
+}
+
+// item_set_wstring and item_set_wstring_n: 0, or UTILS_NO_MEMORY. `length` may be kUnknownLength. Both
+// slower cases are tail calls, so the common one needs no stack frame (0.3% fewer instructions over the
+// pipeline).
+inline int setUnits(Item* item, const char* name, const char16_t* units, size_t length) {
 #if !NLP_IT_PLAIN_PATHS
     // The most common setting, done here without a call: a new feature under an interned name in a free
     // inline slot, with a value that is referred to (a tag name, a one-unit phone or tone). The pipeline
-    // benchmark over fortunes-it runs 12% fewer instructions with it (callgrind).
+    // benchmark over fortunes-it runs 12% fewer instructions with it (callgrind). The same setting with a
+    // value to copy (a word, a two-unit phone) skips the general placement: 1.4% fewer.
     const uint8_t bit = internedBit(name);
     if (bit != 0 && item->inlineCount < kInlineFeats && (item->names & (bit | kCustomNameBit)) == 0) {
-        if (const char16_t* fixed = referableText(value, kUnknownLength)) {
+        if (const char16_t* fixed = referableText(units, length)) {
             addFeat(item, &item->feats[item->inlineCount], Feat{name, fixed, 0, 0}, bit);
-            return true;
+            return 0;
         }
+        if (name != kTagName)
+            return addCopy(item, name, bit, units, length == kUnknownLength ? wideLength(units) : length);
     }
 #endif
-    return assign(item, name, value, kUnknownLength);
+    return assignCode(item, name, units, length);
 }
 }  // namespace utils::tree
 
@@ -307,20 +327,20 @@ UTILS_OWN_DEFINITION(item_feat_present);
 // A null value leaves the item as it is: nothing here removes a feature.
 void item_set_wstring(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return;
-    utils::tree::setTerminated(item, name, value);
+    utils::tree::setUnits(item, name, value, utils::tree::kUnknownLength);
 }
 
 UTILS_OWN_DEFINITION(item_set_wstring);
 
 int item_set_wstring_checked(Item* item, const char* name, const char16_t* value) {
     if (item == nullptr || name == nullptr || value == nullptr) return UTILS_BAD_ARGUMENT;
-    return utils::tree::setTerminated(item, name, value) ? 0 : UTILS_NO_MEMORY;
+    return utils::tree::setUnits(item, name, value, utils::tree::kUnknownLength);
 }
 UTILS_OWN_DEFINITION(item_set_wstring_checked);
 
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
     if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;
-    utils::tree::assign(item, name, length == 0 ? utils::tree::kTexts.empty : units, length);
+    utils::tree::setUnits(item, name, length == 0 ? utils::tree::kTexts.empty : units, length);
 }
 
 void item_set_string(Item* item, const char* name, const char* utf8Value) {
