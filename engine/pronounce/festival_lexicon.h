@@ -76,6 +76,7 @@ class FestivalLexicon {
     std::size_t blockFirst(std::size_t block) const;
     void learnBlockFirst(std::size_t block) const;
     bool lineBelow(std::size_t start, std::string_view word) const;
+    bool lineHolds(std::size_t start, std::string_view word) const;
     std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
     int fd_ = -1;
@@ -94,6 +95,7 @@ class FestivalLexicon {
     mutable std::mutex learnMutex_;        // taken before loadMutex_, never after it
     std::vector<std::size_t> tailStarts_;  // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;
+    uint64_t tailFirstBytes_[4] = {};  // the first bytes of tailWords_, a bit each: most words skip the tail
     std::string path_;
     std::string problem_;
     mutable std::mutex fingerprintMutex_;
