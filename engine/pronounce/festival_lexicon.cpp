@@ -68,10 +68,13 @@ bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLe
 }
 
 bool toLatin1(std::u16string_view word, std::string& out) {
-    out.clear();
-    for (char16_t u : word) {
-        if (u > 0xFF) return false;
-        out.push_back(static_cast<char>(u));
+    out.resize(word.size());
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (word[k] > 0xFF) {
+            out.clear();
+            return false;
+        }
+        out[k] = static_cast<char>(word[k]);
     }
     return true;
 }

@@ -109,7 +109,7 @@ std::string_view festivalLineWord(std::string_view line);
 // Parses an entry line; false when it has another shape.
 bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLexicon::Entry& entry);
 
-// The word in the lexicon's encoding: false when it holds a character outside Latin-1.
+// The word in the lexicon's encoding: false (out empty) when it holds a character outside Latin-1.
 bool toLatin1(std::u16string_view word, std::string& out);
 
 }  // namespace pronounce
