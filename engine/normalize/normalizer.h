@@ -53,6 +53,8 @@ class Normalizer {
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);
     // What t[i] offers the classes (Offers in normalizer.cpp); 0: no class may start there.
     unsigned offersAt(const RawTokens& t, std::size_t i) const;
+    // The reading at t[i], which offers `offers`.
+    std::optional<Reading> readOffered(const RawTokens& t, std::size_t i, unsigned offers);
 
     Speaker speak_;
     const Reporter& reporter_;

@@ -108,6 +108,16 @@ Tables build() {
         const std::size_t dot = row[0].find('.');
         t.longestAbbreviationWord =
             std::max(t.longestAbbreviationWord, dot == row[0].npos ? row[0].size() : dot);
+        std::u16string head;
+        if (decodeUtf8(row[0].substr(0, dot), head)) continue;
+        t.abbreviationHeads.insert(head);
+        if (head.empty()) continue;
+        char16_t& first = head[0];
+        if (first >= u'A' && first <= u'Z')
+            first = static_cast<char16_t>(first - u'A' + u'a');
+        else if (first >= u'a' && first <= u'z')
+            first = static_cast<char16_t>(first - u'a' + u'A');
+        t.abbreviationHeads.insert(head);
     }
     for (const Row& row : t.electronic.rows()) {
         std::u16string key;
