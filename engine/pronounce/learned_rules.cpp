@@ -270,8 +270,7 @@ std::string defaultLearnedRulesPath() {
     return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
 }
 
-LearnedTables::LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
-                             bool builtCopy)
+LearnedTables::LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy)
     : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
 
 const LearnedTables::Tables& LearnedTables::built() const {
@@ -280,7 +279,7 @@ const LearnedTables::Tables& LearnedTables::built() const {
     if (!ready_.load(std::memory_order_relaxed)) {
         // Built aside, so that a failed allocation leaves nothing half made for the next try.
         Tables tables;
-        detail::parseLearnedTables(text_, tables.any, tables.unknown, &counts_);
+        detail::parseLearnedTables(text(), tables.any, tables.unknown, &counts_);
         tables_ = std::move(tables);
         ready_.store(true, std::memory_order_release);
     }
@@ -289,22 +288,29 @@ const LearnedTables::Tables& LearnedTables::built() const {
 
 namespace {
 
-// The whole file in one read where it is a regular file. False when it cannot be opened, is a directory
-// or a read fails (`readError` then).
-bool readWhole(const std::string& path, std::string& text, bool& readError) {
+// The whole file in one read where it is a regular file, into a buffer not zeroed first (zeroing the
+// 576 KB cost nlp-it "ciao" 0.6 M of its 6.1 M instructions, callgrind). False when it cannot be opened,
+// is a directory or a read fails (`readError` then).
+bool readWhole(const std::string& path, LearnedTables::Bytes& bytes, bool& readError) {
     readError = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
     if (ok) {
-        // A pipe or a file that grew since has no size to trust: the string grows as the read goes on.
-        text.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                          : 1 << 16);
-        std::size_t have = 0;
+        // A pipe or a file that grew since has no size to trust: the buffer grows as the read goes on.
+        std::size_t room =
+            S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
+        bytes.data = std::make_unique_for_overwrite<char[]>(room);
+        bytes.size = 0;
         for (;;) {
-            if (have == text.size()) text.resize(text.size() * 2);
-            const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (bytes.size == room) {
+                auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+                std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+                bytes.data = std::move(larger);
+                room *= 2;
+            }
+            const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, room - bytes.size);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -315,9 +321,8 @@ bool readWhole(const std::string& path, std::string& text, bool& readError) {
                     readError = true;
                 break;
             }
-            have += static_cast<std::size_t>(n);
+            bytes.size += static_cast<std::size_t>(n);
         }
-        text.resize(have);
     }
     ::close(fd);
     return ok;
@@ -360,9 +365,9 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     }
     // One read of the file's size: through a stream in 64 KB pieces the 576 KB cost nlp-it "ciao" 4 M
     // instructions of its 27 M (callgrind).
-    std::string text;
+    LearnedTables::Bytes bytes;
     bool readError = false;
-    if (path.empty() || !readWhole(path, text, readError)) {
+    if (path.empty() || !readWhole(path, bytes, readError)) {
         const std::string where = path.empty() ? std::string("no place to look") : path;
         const std::string why = "no learned rules: " + where + ": cannot be read";
         if (!asked.empty())
@@ -380,6 +385,7 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). The
     // build's own copy, known by its fingerprint (0.3 M), was checked when built: 11.0 M to 7.0 M.
     detail::LearnedLineCounts counts;
+    const std::string_view text(bytes.data.get(), bytes.size);
     const bool builtCopy = isBuiltCopy(text);
     if (builtCopy) {
         counts.stress = built::kStressLines;
@@ -394,7 +400,7 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
             "learned rules " + path + " line " + std::to_string(counts.rejectedLines.front()) + ": malformed";
         return file;
     }
-    auto tables = std::make_shared<const LearnedTables>(path, std::move(text), std::move(counts), builtCopy);
+    auto tables = std::make_shared<const LearnedTables>(path, std::move(bytes), std::move(counts), builtCopy);
     open[path] = tables;
     file.tables = std::move(tables);
     file.note = "learned rules " + path;

@@ -139,8 +139,11 @@ class LearnedTables {
     LearnedTables() = default;  // no file: tables that say nothing
     // `text` as checkLearnedRules found it, without a malformed line; `builtCopy`: the text is the build's
     // copy, checked when the library was built.
-    LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
-                  bool builtCopy = false);
+    struct Bytes {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+    LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy = false);
     LearnedTables(const LearnedTables&) = delete;
     LearnedTables& operator=(const LearnedTables&) = delete;
 
@@ -148,7 +151,7 @@ class LearnedTables {
     const detail::LearnedRules& any() const { return built().any; }
     const detail::LearnedRules& unknown() const { return built().unknown; }
     const std::string& path() const { return path_; }
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return {text_.data.get(), text_.size}; }
     // The file is the copy the build checked (known by its size and fingerprint), not checked again.
     bool builtCopy() const { return builtCopy_; }
 
@@ -159,7 +162,7 @@ class LearnedTables {
     const Tables& built() const;
 
     std::string path_;
-    std::string text_;
+    Bytes text_;
     detail::LearnedLineCounts counts_;
     bool builtCopy_ = false;
     mutable std::mutex mutex_;

@@ -199,7 +199,7 @@ TEST(LearnedRules, TheTablesAreBuiltOnceForAllThreads) {
         expected.push_back(out);
     }
     // A file of its own, so that no earlier test has built its tables.
-    const std::string copy = writeLexicon("copied_rules.txt", learned().text());
+    const std::string copy = writeLexicon("copied_rules.txt", std::string(learned().text()));
     const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(copy);
     ASSERT_TRUE(file.tables) << file.error;
     const pronounce::LearnedTables* tables = file.tables.get();
@@ -240,7 +240,7 @@ TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
 // The build's copy, known by its size and fingerprint, is not checked again; any other file is, whatever
 // its size.
 TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
-    const std::string& text = learned().text();
+    const std::string text(learned().text());
     ASSERT_TRUE(learned().builtCopy()) << pronounce::defaultLearnedRulesPath();
     const pronounce::LearnedRulesFile copy =
         pronounce::openLearnedRules(writeLexicon("same_rules.txt", text));
