@@ -86,16 +86,18 @@ Line readLine(const char* p, const char* end) {
     return r;
 }
 
-// Calls `f(number, line)` for each line read, numbered from 1.
+// Calls `f(number, line)` for each line read, numbered from 1, but for the lines that start with `skip`
+// (when not empty), passed over unread.
 template <class F>
-void forEachLine(std::string_view text, F f) {
+void forEachLine(std::string_view text, F f, std::string_view skip = {}) {
     uint32_t number = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end) {
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (eol == nullptr) eol = end;
-        f(++number, readLine(p, eol));
+        ++number;
+        if (skip.empty() || !startsWith(p, eol, skip)) f(number, readLine(p, eol));
         p = eol == end ? end : eol + 1;
     }
 }
@@ -208,6 +210,27 @@ uint64_t learnedRulesFingerprint(std::string_view text) {
     return h ^ (h >> 32);
 }
 
+void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& out,
+                       const LearnedLineCounts& counts) {
+    out.stress.reserve(unknownWords ? counts.unknown : counts.stress);
+    out.s.reserve(counts.s);
+    out.z.reserve(counts.z);
+    const LineKind own = unknownWords ? LineKind::kUnknown : LineKind::kStress;
+    forEachLine(
+        text,
+        [&](uint32_t, const Line& line) {
+            if (line.kind == own) {
+                out.stress.set(line.key, line.stress);
+                if (line.key.size() > out.longestSuffix) out.longestSuffix = line.key.size();
+            } else if (line.kind == LineKind::kS) {
+                out.s.set(line.key, line.label);
+            } else if (line.kind == LineKind::kZ) {
+                out.z.set(line.key, line.label);
+            }
+        },
+        unknownWords ? "stress\t" : "unknown\t");
+}
+
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     LearnedRules any, unknown;
     parseLearnedTables(text, any, unknown);
@@ -273,17 +296,18 @@ std::string defaultLearnedRulesPath() {
 LearnedTables::LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy)
     : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
 
-const LearnedTables::Tables& LearnedTables::built() const {
-    if (ready_.load(std::memory_order_acquire)) return tables_;
+const detail::LearnedRules& LearnedTables::built(bool unknownWords) const {
+    Table& t = unknownWords ? unknown_ : any_;
+    if (t.ready.load(std::memory_order_acquire)) return t.rules;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ready_.load(std::memory_order_relaxed)) {
+    if (!t.ready.load(std::memory_order_relaxed)) {
         // Built aside, so that a failed allocation leaves nothing half made for the next try.
-        Tables tables;
-        detail::parseLearnedTables(text(), tables.any, tables.unknown, &counts_);
-        tables_ = std::move(tables);
-        ready_.store(true, std::memory_order_release);
+        detail::LearnedRules rules;
+        detail::parseLearnedTable(text(), unknownWords, rules, counts_);
+        t.rules = std::move(rules);
+        t.ready.store(true, std::memory_order_release);
     }
-    return tables_;
+    return t.rules;
 }
 
 namespace {
