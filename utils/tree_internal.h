@@ -39,16 +39,18 @@ namespace utils::tree {
 struct Tree;
 
 // One feature. Name and value point either at the library's static texts (never freed) or at blocks
-// of the tree's pool that the feature owns.
+// of the tree's pool that the feature owns; a short value of an inline feature may lie in its item.
 struct Feat {
     const char* name;
     const char16_t* value;
-    uint32_t valueCap;   // units the value's block holds, terminator included; 0 for a static text
+    uint32_t valueCap;   // units the value's block holds, terminator included; 0 when it owns no block
     uint32_t nameBytes;  // bytes of the name's block; 0 for a static name
 };
 
 // Items of the common kinds (phone, syllable, token, text leaf) hold at most three features.
 constexpr int kInlineFeats = 3;
+// Units an inline feature's value may have to be held in the item itself, terminator included.
+constexpr size_t kShortUnits = 4;
 
 }  // namespace utils::tree
 
@@ -71,6 +73,8 @@ struct Item {
     uint32_t moreBytes;
     utils::tree::Feat* more;  // features after the inline ones, in the order they were first set
     utils::tree::Feat feats[utils::tree::kInlineFeats];
+    // Room for a short copied value of each inline feature (most are two-unit phones).
+    char16_t shortValues[utils::tree::kInlineFeats][utils::tree::kShortUnits];
 };
 
 namespace utils::tree {
