@@ -99,7 +99,7 @@ unsigned wordOffers(const RawTokens& t, std::size_t i) {
 
 }  // namespace
 
-unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) const {
+unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) {
     const RawToken& tok = t[i];
     switch (tok.kind) {
         case RawKind::Digits:
@@ -111,8 +111,9 @@ unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) const {
             if (tok.text.size() != 1 || closingMark(c)) return 0;
             unsigned offers =
                 kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1) ? unsigned{kMarkDigits} : 0;
-            if (currencyStarts_.find(c) != std::u16string::npos) offers |= kCurrencySign;
-            if (c == u'<' || symbolStarts_.find(c) != std::u16string::npos) offers |= kSymbolSign;
+            const Tables& data = this->data();
+            if (data.currencyStarts.find(c) != std::u16string::npos) offers |= kCurrencySign;
+            if (c == u'<' || data.symbolStarts.find(c) != std::u16string::npos) offers |= kSymbolSign;
             if (c == u'#') offers |= kHashSign;
             return offers;
         }
@@ -122,17 +123,6 @@ unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) const {
 }
 
 namespace {
-
-// The first units of a table's keys.
-std::u16string firstUnits(const Table& table) {
-    std::u16string units;
-    for (const Row& row : table.rows()) {
-        std::u16string key;
-        if (decodeUtf8(row[0], key) || key.empty()) continue;
-        if (units.find(key[0]) == std::u16string::npos) units += key[0];
-    }
-    return units;
-}
 
 std::string shown(const RawTokens& t, std::size_t i, std::size_t count) {
     std::string s = utf8(textOf(t, i, std::min(t.size(), i + std::max<std::size_t>(count, 1)) - 1));
@@ -150,11 +140,7 @@ std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConv
 }
 
 Normalizer::Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known)
-    : speak_(converter),
-      reporter_(reporter),
-      known_(std::move(known)),
-      currencyStarts_(firstUnits(tables().currencies)),
-      symbolStarts_(firstUnits(tables().symbols)) {
+    : speak_(converter), reporter_(reporter), known_(std::move(known)) {
     for (int m = 1; m <= 12 && speak_.available(); ++m) {
         std::string name;
         if (!speak_.run("xmonth", std::to_string(m), name)) break;
@@ -177,7 +163,7 @@ std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
 }
 
 std::optional<Reading> Normalizer::readOffered(const RawTokens& t, std::size_t i, unsigned offers) {
-    const Context c{t, i, tables(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
+    const Context c{t, i, data(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
     for (const NamedReader& r : kReaders) {
         if (!(r.needs & offers)) continue;
         std::optional<Span> span = r.read(c);
@@ -222,7 +208,7 @@ std::optional<Reading> Normalizer::readAs(const std::string& kind, const RawToke
     if (first >= last || !speak_.available()) return std::nullopt;
     for (const auto& k : kSayAs) {
         if (kind != k.kind) continue;
-        const Context c{t, first, tables(), speak_, months_, refused_, true, format};
+        const Context c{t, first, data(), speak_, months_, refused_, true, format};
         std::optional<Span> span = k.read(c);
         speak_.clear();
         refused_.clear();

@@ -75,6 +75,16 @@ std::size_t tokenCount(const std::string& written) {
     return count;
 }
 
+std::u16string firstUnits(const Table& table) {
+    std::u16string units;
+    for (const Row& row : table.rows()) {
+        std::u16string key;
+        if (decodeUtf8(row[0], key) || key.empty()) continue;
+        if (units.find(key[0]) == std::u16string::npos) units += key[0];
+    }
+    return units;
+}
+
 Tables build() {
     Tables t;
     t.words = load("words");
@@ -119,6 +129,8 @@ Tables build() {
             first = static_cast<char16_t>(first - u'a' + u'A');
         t.abbreviationHeads.insert(head);
     }
+    t.currencyStarts = firstUnits(t.currencies);
+    t.symbolStarts = firstUnits(t.symbols);
     for (const Row& row : t.electronic.rows()) {
         std::u16string key;
         if (decodeUtf8(row[0], key)) continue;

@@ -52,6 +52,9 @@ struct Tables {
     // as a look-up tries it: a word that is none of them starts none, told without a copy (0.9 M of 378 M
     // instructions of the pipeline on the first 200 KB of fortunes-it, callgrind).
     std::unordered_set<std::u16string, TextHash, std::equal_to<>> abbreviationHeads;
+    // The first units of the keys of currencies.tsv and symbols.tsv: a mark that is none of them starts no
+    // amount or symbol.
+    std::u16string currencyStarts, symbolStarts;
     // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
     // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
     // pipeline on the first 200 KB of fortunes-it, callgrind).

@@ -11,6 +11,10 @@
 #include <map>
 #include <mutex>
 
+#ifndef NLP_IT_LEARNED_RULES_TOOL
+#include "learned_rules_built.h"
+#endif
+
 namespace pronounce::detail {
 
 namespace {
@@ -181,6 +185,29 @@ void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& 
     });
 }
 
+uint64_t learnedRulesFingerprint(std::string_view text) {
+    // Four lanes of 8-byte words, so that the multiplications overlap: 575 KB in about 30 microseconds.
+    // Each step is one-to-one in its lane, hence the one-word guarantee.
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15u;
+    uint64_t lane[4] = {1, 2, 3, 4};
+    const char* p = text.data();
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32)
+        for (int j = 0; j < 4; ++j) {
+            uint64_t word;
+            std::memcpy(&word, p + i + 8 * j, sizeof word);
+            lane[j] = (lane[j] ^ word) * kOdd;
+            lane[j] ^= lane[j] >> 31;
+        }
+    uint64_t h = text.size();
+    for (uint64_t l : lane) {
+        h = (h ^ l) * kOdd;
+        h ^= h >> 29;
+    }
+    for (; i < text.size(); ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3u;
+    return h ^ (h >> 32);
+}
+
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     LearnedRules any, unknown;
     parseLearnedTables(text, any, unknown);
@@ -243,8 +270,9 @@ std::string defaultLearnedRulesPath() {
     return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
 }
 
-LearnedTables::LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts)
-    : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)) {}
+LearnedTables::LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
+                             bool builtCopy)
+    : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
 
 const LearnedTables::Tables& LearnedTables::built() const {
     if (ready_.load(std::memory_order_acquire)) return tables_;
@@ -297,6 +325,28 @@ bool readWhole(const std::string& path, std::string& text, bool& readError) {
 
 }  // namespace
 
+namespace {
+
+// The learned_rules.txt this library was built with: its size, fingerprint and lines of each kind, taken
+// by learned_rules_fingerprint (which fails the build on a malformed line). The tool itself, built from this
+// file, knows none.
+#ifdef NLP_IT_LEARNED_RULES_TOOL
+namespace built {
+constexpr std::size_t kSize = 0;
+constexpr uint64_t kFingerprint = 0;
+constexpr std::size_t kStressLines = 0, kUnknownLines = 0, kSLines = 0, kZLines = 0;
+}  // namespace built
+bool isBuiltCopy(std::string_view) {
+    return false;
+}
+#else
+bool isBuiltCopy(std::string_view text) {
+    return text.size() == built::kSize && detail::learnedRulesFingerprint(text) == built::kFingerprint;
+}
+#endif
+
+}  // namespace
+
 LearnedRulesFile openLearnedRules(const std::string& asked) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<const LearnedTables>> open;
@@ -327,14 +377,24 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     }
     // Checked whole now, so that a malformed line is an error of the open; the tables wait for a word that
     // needs them. nlp-it "ciao", which the lexicon answers, went from 27.2 M instructions to 12.7 M: the
-    // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind).
-    detail::LearnedLineCounts counts = detail::checkLearnedRules(text);
+    // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). The
+    // build's own copy, known by its fingerprint (0.3 M), was checked when built: 11.0 M to 7.0 M.
+    detail::LearnedLineCounts counts;
+    const bool builtCopy = isBuiltCopy(text);
+    if (builtCopy) {
+        counts.stress = built::kStressLines;
+        counts.unknown = built::kUnknownLines;
+        counts.s = built::kSLines;
+        counts.z = built::kZLines;
+    } else {
+        counts = detail::checkLearnedRules(text);
+    }
     if (!counts.rejectedLines.empty()) {
         file.error =
             "learned rules " + path + " line " + std::to_string(counts.rejectedLines.front()) + ": malformed";
         return file;
     }
-    auto tables = std::make_shared<const LearnedTables>(path, std::move(text), std::move(counts));
+    auto tables = std::make_shared<const LearnedTables>(path, std::move(text), std::move(counts), builtCopy);
     open[path] = tables;
     file.tables = std::move(tables);
     file.note = "learned rules " + path;

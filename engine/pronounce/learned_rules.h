@@ -107,6 +107,11 @@ struct LearnedLineCounts {
 };
 LearnedLineCounts checkLearnedRules(std::string_view text);
 
+// A fingerprint of the bytes (64 bits, not cryptographic): any one 8-byte word or byte changed changes it.
+// The build takes it of the learned_rules.txt it checked and installs; a file read later with the same
+// size and fingerprint is that copy, and is not checked again.
+uint64_t learnedRulesFingerprint(std::string_view text);
+
 // `unknownWords`: the stress from the table for words no lexicon holds ("unknown" lines) in place of the
 // one for any word ("stress" lines).
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords = false);
@@ -132,8 +137,10 @@ namespace pronounce {
 class LearnedTables {
   public:
     LearnedTables() = default;  // no file: tables that say nothing
-    // `text` as checkLearnedRules found it, without a malformed line.
-    LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts);
+    // `text` as checkLearnedRules found it, without a malformed line; `builtCopy`: the text is the build's
+    // copy, checked when the library was built.
+    LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
+                  bool builtCopy = false);
     LearnedTables(const LearnedTables&) = delete;
     LearnedTables& operator=(const LearnedTables&) = delete;
 
@@ -142,6 +149,8 @@ class LearnedTables {
     const detail::LearnedRules& unknown() const { return built().unknown; }
     const std::string& path() const { return path_; }
     const std::string& text() const { return text_; }
+    // The file is the copy the build checked (known by its size and fingerprint), not checked again.
+    bool builtCopy() const { return builtCopy_; }
 
   private:
     struct Tables {
@@ -152,6 +161,7 @@ class LearnedTables {
     std::string path_;
     std::string text_;
     detail::LearnedLineCounts counts_;
+    bool builtCopy_ = false;
     mutable std::mutex mutex_;
     mutable std::atomic<bool> ready_{false};
     mutable Tables tables_;

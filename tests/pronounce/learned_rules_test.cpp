@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -220,6 +221,53 @@ TEST(LearnedRules, TheTablesAreBuiltOnceForAllThreads) {
         EXPECT_EQ(seen[t], seen[0]);
     }
     EXPECT_EQ(tables->any().stress.size(), learned().any().stress.size());
+}
+
+TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
+    // Past four lanes of 32 bytes and into the tail, and a text cut short by one.
+    std::string text;
+    for (int i = 0; i < 77; ++i) text += static_cast<char>('a' + i % 26);
+    const uint64_t original = pronounce::detail::learnedRulesFingerprint(text);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        std::string changed = text;
+        changed[k] ^= 0x20;
+        EXPECT_NE(pronounce::detail::learnedRulesFingerprint(changed), original) << k;
+    }
+    EXPECT_NE(pronounce::detail::learnedRulesFingerprint(text.substr(1)), original);
+    EXPECT_NE(pronounce::detail::learnedRulesFingerprint(text.substr(0, 76)), original);
+}
+
+// The build's copy, known by its size and fingerprint, is not checked again; any other file is, whatever
+// its size.
+TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
+    const std::string& text = learned().text();
+    ASSERT_TRUE(learned().builtCopy()) << pronounce::defaultLearnedRulesPath();
+    const pronounce::LearnedRulesFile copy =
+        pronounce::openLearnedRules(writeLexicon("same_rules.txt", text));
+    ASSERT_TRUE(copy.tables) << copy.error;
+    EXPECT_TRUE(copy.tables->builtCopy());
+    EXPECT_EQ(copy.tables->any().stress.size(), learned().any().stress.size());
+
+    // One byte of the first entry changed: the same size, another fingerprint, the line read and refused.
+    const std::size_t line = text.find("\nstress\t") + 1;
+    const std::size_t number =
+        static_cast<std::size_t>(std::count(text.begin(), text.begin() + line, '\n')) + 1;
+    const std::size_t quality = text.find('\t', text.find('\t', line) + 1) + 2;
+    ASSERT_EQ(text[quality], '-');
+    std::string bad = text;
+    bad[quality] = 'q';
+    const std::string badPath = writeLexicon("bad_copy_rules.txt", bad);
+    const pronounce::LearnedRulesFile refused = pronounce::openLearnedRules(badPath);
+    EXPECT_FALSE(refused.tables);
+    EXPECT_NE(refused.error.find("line " + std::to_string(number) + ": malformed"), std::string::npos)
+        << refused.error;
+
+    std::string edited = text;
+    edited[quality] = 'e';
+    const pronounce::LearnedRulesFile other =
+        pronounce::openLearnedRules(writeLexicon("edited_rules.txt", edited));
+    ASSERT_TRUE(other.tables) << other.error;
+    EXPECT_FALSE(other.tables->builtCopy());
 }
 
 // The tables are a file read at run time: found at the default place, or at a path given, which must then be
