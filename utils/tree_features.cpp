@@ -63,6 +63,13 @@ char16_t* copyUnits(Pool& pool, const char16_t* units, size_t length, uint32_t* 
     return block;
 }
 
+// Copies a value shorter than kShortUnits into an inline feature's room in its item.
+inline const char16_t* holdShort(char16_t* room, const char16_t* units, size_t length) {
+    for (size_t i = 0; i < length; ++i) room[i] = units[i];
+    room[length] = 0;
+    return room;
+}
+
 // A value's length when the value is terminated and its length is not needed yet.
 constexpr size_t kUnknownLength = SIZE_MAX;
 
@@ -219,7 +226,9 @@ bool place(Item* item, const Name& name, const char* nameText, const char16_t* f
         made.nameBytes = static_cast<uint32_t>(granted);
     }
     made.value = fixed;
-    if (made.value == nullptr) {
+    if (made.value == nullptr && item->inlineCount < kInlineFeats && length < kShortUnits) {
+        made.value = holdShort(item->shortValues[item->inlineCount], units, length);
+    } else if (made.value == nullptr) {
         made.value = copyUnits(pool, units, length, &made.valueCap);
         if (made.value == nullptr) {
             if (made.nameBytes != 0) pool.put(const_cast<char*>(made.name), made.nameBytes);
@@ -261,10 +270,7 @@ bool place(Item* item, const Name& name, const char* nameText, const char16_t* f
 // 0.2% fewer instructions over the pipeline (wall-clock no worse for the larger item).
 inline void addShort(Item* item, const char* name, uint8_t bit, const char16_t* units, size_t length) {
     const uint8_t slot = item->inlineCount;
-    char16_t* held = item->shortValues[slot];
-    for (size_t i = 0; i < length; ++i) held[i] = units[i];
-    held[length] = 0;
-    item->feats[slot] = Feat{name, held, 0, 0};
+    item->feats[slot] = Feat{name, holdShort(item->shortValues[slot], units, length), 0, 0};
     item->inlineCount = static_cast<uint8_t>(slot + 1);
     item->names |= bit;
 }

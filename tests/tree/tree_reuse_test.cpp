@@ -334,7 +334,7 @@ TEST(TreeValues, ShortValuesLiveInTheItem) {
     utils_fault_disarm_all();
     buffer[0] = u'd';
     EXPECT_EQ(value(item, "name"), u"t\u031A");
-    EXPECT_EQ(value(item, "text"), u"ts\u02D0");
+    ASSERT_EQ(value(item, "text"), u"ts\u02D0");
 
     item_set_wstring(item, type, item_feat_wstring(item, text) + 1);  // from another's short value
     item_set_wstring(item, name, u"a value far too long for the item");
