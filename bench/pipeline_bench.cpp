@@ -18,6 +18,7 @@
 #include "output/output.h"
 #include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
+#include "ratio_reporter.h"
 #include "report.h"
 #include "tree/host_services.h"
 #include "tree/module_loader.h"
@@ -208,7 +209,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios({
+        {"espeak-ng / nlp-it (everything on)", "pipeline/espeak_ng", "pipeline/nlp_it"},
+        {"espeak-ng / nlp-it --no-system-lexicon", "pipeline/espeak_ng", "pipeline/nlp_it_rules_only"},
+        {"espeak-ng / nlp-it --no-normalize", "pipeline/espeak_ng", "pipeline/nlp_it_no_normalize"},
+        {"nlp-it: the corpus twice / once (2.00x is linear)", "pipeline/nlp_it_corpus_twice",
+         "pipeline/nlp_it"},
+    });
     benchmark::Shutdown();
 
     struct rusage usage {};
