@@ -21,6 +21,8 @@ struct Ratio {
 
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only on a terminal, as the library's own console output does.
+    RatioReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
     // A Markdown table of the ratios whose two sides ran, with the machine's load average.
     void printRatios(const std::vector<Ratio>& ratios) const;
