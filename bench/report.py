@@ -26,6 +26,11 @@ def load(paths):
     for path in paths:
         data = json.loads(Path(path).read_text())
         context.update(data.get("context", {}))
+        # Each binary's start: the figures are only worth as much as the machine was quiet.
+        load_avg = data.get("context", {}).get("load_avg")
+        if load_avg:
+            context.setdefault("load_avgs", []).append(load_avg[0])
+            context.setdefault("dates", []).append(data["context"].get("date", "?"))
         plain = {}
         for b in data.get("benchmarks", []):
             if b.get("error_occurred"):
@@ -270,8 +275,12 @@ def main():
     model, cores = machine()
     cpu = context.get("pinned_cpu", "none")
     pinned = f"pinned to CPU {cpu}" if cpu != "none" else "not pinned"
-    t.lines.append(f"Machine: {model}, {cores} CPUs. One benchmark thread, {pinned}; commit "
-                   f"{context.get('commit', 'unknown')}. Figures are medians over "
+    loads = context.get("load_avgs", [])
+    load_text = (f"; load average {min(loads):.1f} to {max(loads):.1f} as the binaries started" if loads else "")
+    dates = context.get("dates", [])
+    date_text = f" on {min(dates)[:16].replace('T', ' ')} UTC" if dates else ""
+    t.lines.append(f"Machine: {model}, {cores} CPUs{load_text}. One benchmark thread, {pinned}; measured"
+                   f"{date_text} at commit {context.get('commit', 'unknown')}. Figures are medians over "
                    f"{context.get('repetitions', 'the')} repetitions of one run.")
     converters(runs, t)
     scanning(runs, t, context)
