@@ -14,9 +14,8 @@
 
 namespace utils::tree {
 
-constexpr char kTagName[] = "tag";
-alignas(kNameCell) char g_internedNames[kNameBytes];
-std::atomic<uint8_t> g_nameMarks[kNameBytes / kNameCell];
+alignas(kNameCell) char g_internedNames[kNameBytes] = "tag";
+std::atomic<uint8_t> g_nameMarks[kNameBytes] = {kTagBit};
 char16_t g_internedTexts[kTextUnits];
 
 namespace {
@@ -26,7 +25,7 @@ constexpr size_t kNameSlots = 2048;
 constexpr size_t kTextSlots = 4096;
 
 std::atomic<const char*> g_nameSlots[kNameSlots];
-size_t g_nameUsed = 0;  // bytes, under g_lock
+size_t g_nameUsed = kNameCell;  // bytes, under g_lock; the first cell holds "tag"
 size_t g_nameCount = 0;
 
 std::atomic<const char16_t*> g_textSlots[kTextSlots];
@@ -72,7 +71,7 @@ Name resolveByText(const char* name) {
     const char* held = slotFor(g_nameSlots, name, narrowEqual).load(std::memory_order_acquire);
     if (held == nullptr) return Name{name, kCustomNameBit};
     const auto at = reinterpret_cast<uintptr_t>(held) - reinterpret_cast<uintptr_t>(g_internedNames);
-    return Name{held, g_nameMarks[at / kNameCell].load(std::memory_order_relaxed)};
+    return Name{held, g_nameMarks[at].load(std::memory_order_relaxed)};
 }
 
 // The body of item_intern_name, which the library's own callers use too.
@@ -90,7 +89,7 @@ const char* internName(const char* name) {
     std::memcpy(copy, name, bytes);
     // "tag" has bit 0; the names after it take the other filter bits in turn.
     const auto bit = static_cast<uint8_t>(1u << (1 + g_nameCount % 6));
-    g_nameMarks[g_nameUsed / kNameCell].store(bit, std::memory_order_relaxed);
+    g_nameMarks[g_nameUsed].store(bit, std::memory_order_relaxed);
     g_nameUsed += cells * kNameCell;
     ++g_nameCount;
     slot.store(copy, std::memory_order_release);

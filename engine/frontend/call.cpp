@@ -146,6 +146,12 @@ void SentenceRunner::sentence(Item* root) {
 }
 
 bool SentenceRunner::foreignText(Item* root) {
+    // Without -v the words matter only to a sentence left out: naming them in a note nobody sees cost the
+    // pipeline 3.5 M of its 438 M instructions over 200 KB of fortunes-it.
+    if (!reporter_.verbose() && foreign_ != engine::ForeignPolicy::kRemove) {
+        host_.takeForeignWords();
+        return false;
+    }
     std::vector<std::u16string> looked = host_.takeForeignWords(), words;
     const char16_t* lang = item_feat_wstring(root, "foreign");
     if (lang) {

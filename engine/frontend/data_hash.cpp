@@ -54,7 +54,7 @@ std::string dataHash(const nlp_it_frontend& fe) {
     }
     h.piece("learned_rules");
     if (const pronounce::LearnedTables* learned = fe.learnedRules.tables.get())
-        h.piece(learned->text);  // read at open, not built in
+        h.piece(learned->text());  // read at open, not built in
     else
         h.piece("none");
     const pronounce::FestivalLexicon* lexicon = fe.systemLexicon.lexicon.get();

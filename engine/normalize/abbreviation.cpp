@@ -19,6 +19,9 @@ std::optional<Span> readAbbreviation(const Context& c) {
     // are passed over before any look-up (about a tenth of the stage's work on fortunes-it, callgrind
     // instruction counts of the pipeline benchmark).
     if (t[i].text.size() - from > c.data.longestAbbreviationWord) return std::nullopt;
+    const std::u16string_view head = t[i].text.substr(from);
+    if (!head.empty() && c.data.abbreviationHeads.find(head) == c.data.abbreviationHeads.end())
+        return std::nullopt;
     const std::string elided = utf8(t[i].text.substr(0, from));
     const std::size_t longest = std::min(c.data.longestAbbreviation, t.size() - i);
     for (std::size_t len = longest; len >= 2; --len) {

@@ -10,112 +10,119 @@ namespace engine::normalize {
 
 namespace {
 
-// The kinds of token a class's span can start at. kPunct: a mark other than the ones that close or open
-// phrases (closingMark below).
-enum Starts : unsigned { kWord = 1, kDigits = 2, kPunct = 4 };
-
-// How a word looks. Most words start no span, so the normalizer passes over a word unless a class that
-// starts at words takes its look; passing them over saves about two thirds of the stage's work on
-// fortunes-it (callgrind instruction counts of the pipeline benchmark).
-enum WordLook : unsigned {
-    kCapitalised = 1,   // a capital first letter, or an elision in it ("Dott.", "l'SMS")
-    kBeforeDigits = 2,  // three letters, a space and digits: a weekday written short ("lun 3 marzo")
-    kBeforeMark = 4,    // a mark stuck to it that addresses and abbreviations have ("www.", "dott.", "http:")
-    kPlainWord = 8,     // any other word: a class that reads ordinary lower-case words says so
+// What a token offers the classes that may start at it, found once per token. A class is asked only at a
+// token that offers one of the things it needs; these are what its reader checks first, so a token that
+// offers none of them is one it would pass. Most tokens are plain words or marks that no class reads, so
+// the stage costs little more than this look at each: the pipeline (nlp-it --format ipa on the first 200 KB
+// of fortunes-it) ran 459 M instructions with a look at words alone, 449 M with these (callgrind).
+enum Offers : unsigned {
+    kDigitRun = 1,       // digits: any class that starts at digits may read them
+    kMarkAfter = 2,      // a word with . @ - _ or : right after it ("www.", "dott.", "COVID-19", "Sig.")
+    kNumberAfter = 4,    // a word, one space and digits ("lun 3 marzo", "ISO 9001")
+    kLettersDigits = 8,  // a word with digits right after it ("A3", "M5S")
+    kCapitals = 16,      // a word whose first letter after any elision is a capital, and the next one too
+                         // if there is one ("BBC", "l'SMS", "XIV", "I", "EUR")
+    kMarkDigits = 32,    // a mark with digits right after it ("-5", "+39", "'68")
+    kCurrencySign = 64,  // a mark a currency of currencies.tsv starts with ("€", "$")
+    kSymbolSign = 128,   // a mark a symbol of symbols.tsv starts with, or "<" before an address
+    kHashSign = 256,     // "#"
 };
-constexpr unsigned kUsualLooks = kCapitalised | kBeforeDigits | kBeforeMark;
 
 struct NamedReader {
     const char* cls;
     Reader read;
-    unsigned starts;
-    unsigned wordLooks = kUsualLooks;  // with kWord: the looks of the words it may start at
+    unsigned needs;  // Offers: the reader is asked at a token that offers one of them
 };
 
 // The more particular first: an address holds dots and digits, a date marks between digits, a postcode
 // five digits, a phone number digits, a time a colon.
 constexpr NamedReader kReaders[] = {
-    {"electronic", readElectronic, kWord},
-    {"date", readDate, kWord | kDigits},
-    {"postcode", readPostcode, kDigits},
-    {"telephone", readTelephone, kDigits | kPunct},
-    {"time", readTime, kDigits},
-    {"version", readVersion, kWord | kDigits},
-    {"list", readNumberList, kDigits},
-    {"money", readMoney, kWord | kDigits | kPunct},
-    {"percent", readPercent, kDigits | kPunct},
-    {"fraction", readFraction, kDigits},
-    {"range", readRange, kDigits},
-    {"measure", readMeasure, kDigits | kPunct},
-    {"ordinal", readOrdinal, kDigits},
-    {"decimal", readDecimal, kDigits | kPunct},
-    {"cardinal", readCardinal, kDigits | kPunct},
-    {"year", readYear, kPunct},
-    {"abbreviation", readAbbreviation, kWord},
-    {"initial", readInitial, kWord},
-    {"roman", readRoman, kWord},
-    {"alphanumeric", readAlphanumeric, kWord | kDigits},
-    {"acronym", readAcronym, kWord},
-    {"hashtag", readHashtag, kPunct},
-    {"symbol", readSymbol, kDigits | kPunct},
+    {"electronic", readElectronic, kMarkAfter},
+    {"date", readDate, kDigitRun | kMarkAfter | kNumberAfter},
+    {"postcode", readPostcode, kDigitRun},
+    {"telephone", readTelephone, kDigitRun | kMarkDigits},
+    {"time", readTime, kDigitRun},
+    {"version", readVersion, kDigitRun | kMarkAfter | kNumberAfter},
+    {"list", readNumberList, kDigitRun},
+    {"money", readMoney, kDigitRun | kCapitals | kCurrencySign},
+    {"percent", readPercent, kDigitRun | kMarkDigits},
+    {"fraction", readFraction, kDigitRun},
+    {"range", readRange, kDigitRun},
+    {"measure", readMeasure, kDigitRun | kMarkDigits},
+    {"ordinal", readOrdinal, kDigitRun},
+    {"decimal", readDecimal, kDigitRun | kMarkDigits},
+    {"cardinal", readCardinal, kDigitRun | kMarkDigits},
+    {"year", readYear, kMarkDigits},
+    {"abbreviation", readAbbreviation, kMarkAfter},
+    {"initial", readInitial, kMarkAfter},
+    {"roman", readRoman, kCapitals},
+    {"alphanumeric", readAlphanumeric, kDigitRun | kMarkAfter | kLettersDigits},
+    {"acronym", readAcronym, kMarkAfter | kCapitals},
+    {"hashtag", readHashtag, kHashSign},
+    {"symbol", readSymbol, kDigitRun | kSymbolSign},
 };
 
-// The readers for each kind of token, in the order above, and the word looks any of them takes.
-struct ReadersByKind {
-    std::vector<const NamedReader*> word, digits, punct;
-    unsigned wordLooks = 0;
-    ReadersByKind() {
-        for (const NamedReader& r : kReaders) {
-            if (r.starts & kWord) word.push_back(&r), wordLooks |= r.wordLooks;
-            if (r.starts & kDigits) digits.push_back(&r);
-            if (r.starts & kPunct) punct.push_back(&r);
-        }
-    }
-    const std::vector<const NamedReader*>& of(RawKind kind) const {
-        return kind == RawKind::Word ? word : kind == RawKind::Digits ? digits : punct;
-    }
-};
-
-const ReadersByKind& readersByKind() {
-    static const ReadersByKind byKind;
-    return byKind;
-}
-
+// The marks that close or open phrases start no span.
 bool closingMark(char16_t c) {
     return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
            c == u']' || c == u'(' || c == u'[' || c == u'"';
 }
 
-unsigned wordLook(const RawTokens& t, std::size_t i) {
-    const RawToken& tok = t[i];
-    unsigned look = 0;
-    if (isUpper(tok.text[0]) || tok.text.find(u'\'') != std::u16string_view::npos) look |= kCapitalised;
-    if (tok.text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
-        t[i + 2].kind == RawKind::Digits)
-        look |= kBeforeDigits;
-    if (i + 1 < t.size() && t[i + 1].kind == RawKind::Punct && t[i + 1].text.size() == 1 &&
-        joined(t, i + 1)) {
-        const char16_t c = t[i + 1].text[0];
-        if (c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':') look |= kBeforeMark;
-    }
-    return look ? look : kPlainWord;
+bool isAsciiCapital(char16_t u) {
+    return u >= u'A' && u <= u'Z';
 }
 
-// Whether any class may start at t[i]; `look` is set for a word.
-bool mayStart(const RawTokens& t, std::size_t i, unsigned& look) {
+// A word is looked at closer only when it is capitalised (or holds an elision), is three letters before a
+// space and digits (a weekday written short), or has a mark stuck to it: a class that took other words
+// would read ordinary lower-case text.
+unsigned wordOffers(const RawTokens& t, std::size_t i) {
+    const std::u16string_view text = t[i].text;
+    const std::size_t apostrophe = text.rfind(u'\'');
+    const bool joinedMark =
+        i + 1 < t.size() && t[i + 1].kind == RawKind::Punct && t[i + 1].text.size() == 1 && joined(t, i + 1);
+    if (!isUpper(text[0]) && apostrophe == text.npos && !joinedMark &&
+        !(text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
+          t[i + 2].kind == RawKind::Digits))
+        return 0;
+    unsigned offers = 0;
+    const std::u16string_view w = apostrophe == text.npos ? text : text.substr(apostrophe + 1);
+    if (!w.empty() && isAsciiCapital(w[0]) && (w.size() == 1 || isAsciiCapital(w[1]))) offers |= kCapitals;
+    if (joinedMark) {
+        const char16_t c = t[i + 1].text[0];
+        if (c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':') offers |= kMarkAfter;
+    } else if (kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1)) {
+        offers |= kLettersDigits;
+    }
+    if (blankAt(t, i + 1) && kindAt(t, i + 2, RawKind::Digits)) offers |= kNumberAfter;
+    return offers;
+}
+
+}  // namespace
+
+unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) {
     const RawToken& tok = t[i];
     switch (tok.kind) {
         case RawKind::Digits:
-            return true;
-        case RawKind::Punct:
-            return tok.text.size() != 1 || !closingMark(tok.text[0]);
+            return kDigitRun;
         case RawKind::Word:
-            look = wordLook(t, i);
-            return (look & readersByKind().wordLooks) != 0;
+            return wordOffers(t, i);
+        case RawKind::Punct: {
+            const char16_t c = tok.text[0];
+            if (tok.text.size() != 1 || closingMark(c)) return 0;
+            unsigned offers =
+                kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1) ? unsigned{kMarkDigits} : 0;
+            const Tables& data = this->data();
+            if (data.currencyStarts.find(c) != std::u16string::npos) offers |= kCurrencySign;
+            if (c == u'<' || data.symbolStarts.find(c) != std::u16string::npos) offers |= kSymbolSign;
+            if (c == u'#') offers |= kHashSign;
+            return offers;
+        }
         default:
-            return false;
+            return 0;
     }
 }
+
+namespace {
 
 std::string shown(const RawTokens& t, std::size_t i, std::size_t count) {
     std::string s = utf8(textOf(t, i, std::min(t.size(), i + std::max<std::size_t>(count, 1)) - 1));
@@ -134,7 +141,6 @@ std::unique_ptr<Normalizer> makeNormalizer(const NormalizerConfig& config, HConv
 
 Normalizer::Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known)
     : speak_(converter), reporter_(reporter), known_(std::move(known)) {
-    (void)tables();
     for (int m = 1; m <= 12 && speak_.available(); ++m) {
         std::string name;
         if (!speak_.run("xmonth", std::to_string(m), name)) break;
@@ -148,14 +154,18 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
                    "); read as before");
 }
 
+// The test every token gets stays apart from the readers' set-up (0.3 M of 378 M instructions of the
+// pipeline on the first 200 KB of fortunes-it, callgrind).
 std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
-    if (i >= t.size() || t[i].kind == RawKind::Space || !speak_.available()) return std::nullopt;
-    unsigned look = 0;
-    if (!mayStart(t, i, look)) return std::nullopt;
-    const Context c{t, i, tables(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
-    for (const NamedReader* reader : readersByKind().of(t[i].kind)) {
-        const NamedReader& r = *reader;
-        if (look && !(r.wordLooks & look)) continue;
+    const unsigned offers = i < t.size() && speak_.available() ? offersAt(t, i) : 0;
+    if (offers == 0) return std::nullopt;
+    return readOffered(t, i, offers);
+}
+
+std::optional<Reading> Normalizer::readOffered(const RawTokens& t, std::size_t i, unsigned offers) {
+    const Context c{t, i, data(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
+    for (const NamedReader& r : kReaders) {
+        if (!(r.needs & offers)) continue;
         std::optional<Span> span = r.read(c);
         if (span && span->count > 0 && !span->words.empty()) {
             const char* cls = span->cls ? span->cls : r.cls;
@@ -198,7 +208,7 @@ std::optional<Reading> Normalizer::readAs(const std::string& kind, const RawToke
     if (first >= last || !speak_.available()) return std::nullopt;
     for (const auto& k : kSayAs) {
         if (kind != k.kind) continue;
-        const Context c{t, first, tables(), speak_, months_, refused_, true, format};
+        const Context c{t, first, data(), speak_, months_, refused_, true, format};
         std::optional<Span> span = k.read(c);
         speak_.clear();
         refused_.clear();

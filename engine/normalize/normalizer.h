@@ -13,6 +13,7 @@
 #include "known_word.h"
 #include "report.h"
 #include "speaker.h"
+#include "tables.h"
 #include "tokens.h"
 #include "utils_host.h"
 
@@ -51,12 +52,24 @@ class Normalizer {
 
   private:
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);
+    // What t[i] offers the classes (Offers in normalizer.cpp); 0: no class may start there.
+    unsigned offersAt(const RawTokens& t, std::size_t i);
+    // The tables, parsed when a token first needs them: a text of plain words never does, and the start-up
+    // is spared their parse (nlp-it ciao 11.1 M instructions to 9.7 M, callgrind; the pipeline on the
+    // first 200 KB of fortunes-it 0.4 M more of 358 M, the cost of the test at each mark).
+    const Tables& data() {
+        if (!tables_) tables_ = &tables();
+        return *tables_;
+    }
+    // The reading at t[i], which offers `offers`.
+    std::optional<Reading> readOffered(const RawTokens& t, std::size_t i, unsigned offers);
 
     Speaker speak_;
     const Reporter& reporter_;
     std::vector<std::string> months_;
     std::string refused_;
     KnownWord known_;
+    const Tables* tables_ = nullptr;
 };
 
 // The normalizer `config` asks for, or null when it turns the stage off.

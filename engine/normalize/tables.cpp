@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data_files.h"
+#include "utf8.h"
 
 namespace engine::normalize {
 
@@ -74,6 +75,16 @@ std::size_t tokenCount(const std::string& written) {
     return count;
 }
 
+std::u16string firstUnits(const Table& table) {
+    std::u16string units;
+    for (const Row& row : table.rows()) {
+        std::u16string key;
+        if (decodeUtf8(row[0], key) || key.empty()) continue;
+        if (units.find(key[0]) == std::u16string::npos) units += key[0];
+    }
+    return units;
+}
+
 Tables build() {
     Tables t;
     t.words = load("words");
@@ -107,6 +118,26 @@ Tables build() {
         const std::size_t dot = row[0].find('.');
         t.longestAbbreviationWord =
             std::max(t.longestAbbreviationWord, dot == row[0].npos ? row[0].size() : dot);
+        std::u16string head;
+        if (decodeUtf8(row[0].substr(0, dot), head)) continue;
+        t.abbreviationHeads.insert(head);
+        if (head.empty()) continue;
+        char16_t& first = head[0];
+        if (first >= u'A' && first <= u'Z')
+            first = static_cast<char16_t>(first - u'A' + u'a');
+        else if (first >= u'a' && first <= u'z')
+            first = static_cast<char16_t>(first - u'a' + u'A');
+        t.abbreviationHeads.insert(head);
+    }
+    t.currencyStarts = firstUnits(t.currencies);
+    t.symbolStarts = firstUnits(t.symbols);
+    for (const Row& row : t.electronic.rows()) {
+        std::u16string key;
+        if (decodeUtf8(row[0], key)) continue;
+        // As a look-up sees them: the first row of a key.
+        if (t.electronic.first(row[0]) != &row) continue;
+        if (Table::field(row, 2) == "start") t.webStarts.push_back(key);
+        if (key.size() == 1) t.electronicMarks += key;
     }
     return t;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine::normalize {
@@ -35,12 +36,30 @@ class Table {
     std::unordered_map<std::string, std::vector<const Row*>, Hash, std::equal_to<>> index_;
 };
 
+// Hashes UTF-16 keys and views of them alike, for look-ups without a copy.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+};
+
 struct Tables {
     Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
         romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets, phonePrefixes,
         calendar, partitives, suffixLetters, versions, ordinalNouns, romanNames, labels, spelled, marks;
     std::size_t longestAbbreviation = 0;      // in tokens (words and full stops)
     std::size_t longestAbbreviationWord = 0;  // the letters before the first full stop (ASCII)
+    // The letters before the first full stop of each abbreviation, also with the first one's case turned
+    // as a look-up tries it: a word that is none of them starts none, told without a copy (0.9 M of 378 M
+    // instructions of the pipeline on the first 200 KB of fortunes-it, callgrind).
+    std::unordered_set<std::u16string, TextHash, std::equal_to<>> abbreviationHeads;
+    // The first units of the keys of currencies.tsv and symbols.tsv: a mark that is none of them starts no
+    // amount or symbol.
+    std::u16string currencyStarts, symbolStarts;
+    // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
+    // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
+    // pipeline on the first 200 KB of fortunes-it, callgrind).
+    std::vector<std::u16string> webStarts;
+    std::u16string electronicMarks;
     // A fixed word by role (words.tsv); "" when missing.
     const std::string& word(std::string_view role) const;
 };

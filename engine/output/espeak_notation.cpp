@@ -21,8 +21,29 @@ struct Spelling {
     std::u16string letters;  // the word's spelling must hold them (lower case); empty: any word
 };
 
+bool spelledWith(std::u16string_view word, std::u16string_view letters);
+
+// The rows of one kind, and a bit for each first unit (modulo 64) that a row's first phone opens with: most
+// phones match no row, as their first unit tells, and going through the rows for each cost the pipeline
+// with --notation espeak 28 M of its 480 M instructions over 200 KB of fortunes-it.
+struct Rows {
+    std::vector<Spelling> rows;
+    uint64_t firstUnits = 0;
+    void push_back(Spelling s) {
+        firstUnits |= uint64_t{1} << (s.first[0] % 64);  // never empty
+        rows.push_back(std::move(s));
+    }
+    const Spelling* find(std::u16string_view first, std::u16string_view second = {},
+                         std::u16string_view word = {}) const {
+        if (first.empty() || (firstUnits >> (first[0] % 64) & 1) == 0) return nullptr;
+        for (const Spelling& s : rows)
+            if (s.first == first && s.second == second && spelledWith(word, s.letters)) return &s;
+        return nullptr;
+    }
+};
+
 struct Table {
-    std::vector<Spelling> symbol, longs, before, medial, glide, unstressed, final;
+    Rows symbol, longs, before, medial, glide, unstressed, final;
 };
 
 std::vector<std::u16string> splitPhones(std::u16string_view text) {
@@ -78,14 +99,14 @@ Table parseTable(std::string_view text) {
         if (phones.size() != (pair ? 2u : 1u)) throw bad();
         s.first = phones[0];
         if (pair) s.second = phones[1];
-        std::vector<Spelling>* into = kind == "symbol"       ? &t.symbol
-                                      : kind == "long"       ? &t.longs
-                                      : kind == "before"     ? &t.before
-                                      : kind == "medial"     ? &t.medial
-                                      : kind == "glide"      ? &t.glide
-                                      : kind == "unstressed" ? &t.unstressed
-                                      : kind == "final"      ? &t.final
-                                                             : nullptr;
+        Rows* into = kind == "symbol"       ? &t.symbol
+                     : kind == "long"       ? &t.longs
+                     : kind == "before"     ? &t.before
+                     : kind == "medial"     ? &t.medial
+                     : kind == "glide"      ? &t.glide
+                     : kind == "unstressed" ? &t.unstressed
+                     : kind == "final"      ? &t.final
+                                            : nullptr;
         if (!into) throw bad();
         into->push_back(std::move(s));
     }
@@ -113,13 +134,6 @@ bool spelledWith(std::u16string_view word, std::u16string_view letters) {
         if (k == letters.size()) return true;
     }
     return false;
-}
-
-const Spelling* find(const std::vector<Spelling>& rows, std::u16string_view first,
-                     std::u16string_view second = {}, std::u16string_view word = {}) {
-    for (const Spelling& s : rows)
-        if (s.first == first && s.second == second && spelledWith(word, s.letters)) return &s;
-    return nullptr;
 }
 
 }  // namespace
@@ -209,7 +223,7 @@ void EspeakWriter::render(int stressed, std::u16string_view spelling, std::strin
         if (i == stressAt) out += "\u02C8";
         // A long consonant across a syllable boundary is one phone, unless the boundary is written.
         if (!style_.syllables && next && next->syllable != p.syllable && !p.vowel) {
-            if (const Spelling* s = find(t.longs, p.name, next->name, spelling)) {
+            if (const Spelling* s = t.longs.find(p.name, next->name, spelling)) {
                 out += spelled(*s);
                 ++i;
                 // The stress of the next syllable, had it been on the long consonant's second half.
@@ -220,15 +234,15 @@ void EspeakWriter::render(int stressed, std::u16string_view spelling, std::strin
         const Spelling* s = nullptr;
         if (p.vowel) {
             const bool unstressed = p.syllable != stressed;
-            if (unstressed && !next && i > 0 && !phones_[i - 1].vowel) s = find(t.final, p.name);
-            if (!s && unstressed) s = find(t.unstressed, p.name);
+            if (unstressed && !next && i > 0 && !phones_[i - 1].vowel) s = t.final.find(p.name);
+            if (!s && unstressed) s = t.unstressed.find(p.name);
         } else {
             if (i > 0 && phones_[i - 1].vowel && phones_[i - 1].syllable == p.syllable)
-                s = find(t.glide, phones_[i - 1].name, p.name);
-            if (!s && next) s = find(t.before, p.name, next->name);
-            if (!s && next && i > 0) s = find(t.medial, p.name, next->name);
+                s = t.glide.find(phones_[i - 1].name, p.name);
+            if (!s && next) s = t.before.find(p.name, next->name);
+            if (!s && next && i > 0) s = t.medial.find(p.name, next->name);
         }
-        if (!s) s = find(t.symbol, p.name);
+        if (!s) s = t.symbol.find(p.name);
         if (s)
             out += spelled(*s);
         else

@@ -57,15 +57,13 @@ void appendFeatures(std::string& out, Item* item, std::initializer_list<std::str
     }
 }
 
-// The text leaf of a token or phoneme item: its first daughter without a tag.
-std::u16string_view leafText(Item* item) {
-    Item* first = item_daughter(item);
-    if (!first || item_feat_present(first, "tag")) return {};
-    return feature(first, "text");
-}
-
 class TreeWriter : public Writer {
   public:
+    // The library's interned names, found by address: by their text, each look-up cost the pipeline with
+    // --format tree 46 M of its 572 M instructions over 200 KB of fortunes-it.
+    TreeWriter()
+        : tag_(item_intern_name("tag")), name_(item_intern_name("name")), text_(item_intern_name("text")) {}
+
     void sentence(Item* root, std::string& out) override {
         ++index_;
         out += "sentence ";
@@ -82,7 +80,7 @@ class TreeWriter : public Writer {
         walkTree(
             root,
             [&](Item* item, int depth) {
-                if (!item_feat_present(item, "tag")) return false;  // a text leaf, shown with its owner
+                if (!item_feat_present(item, tag_)) return false;  // a text leaf, shown with its owner
                 out.append(static_cast<std::size_t>(depth) * 2, ' ');
                 if (hasTag(item, token)) {
                     out += "token ";
@@ -90,7 +88,7 @@ class TreeWriter : public Writer {
                     appendFeatures(out, item, {"tag"});
                 } else if (hasTag(item, word)) {
                     out += "word ";
-                    appendQuoted(out, feature(item, "name"));
+                    appendQuoted(out, feature(item, name_));
                     appendFeatures(out, item, {"tag", "name"});
                 } else if (hasTag(item, syllable)) {
                     out += "syllable";
@@ -98,8 +96,8 @@ class TreeWriter : public Writer {
                     out += ':';
                     for (Item* p = item_daughter(item); p; p = item_next(p)) {
                         out += ' ';
-                        if (hasTag(p, phone) && item_feat_present(p, "name")) {
-                            std::u16string_view name = feature(p, "name");
+                        if (hasTag(p, phone) && item_feat_present(p, name_)) {
+                            std::u16string_view name = feature(p, name_);
                             if (name.empty())
                                 out += '?';
                             else
@@ -121,7 +119,7 @@ class TreeWriter : public Writer {
                     out += "sub";
                     appendFeatures(out, item, {"tag"});
                 } else {
-                    appendEscaped(out, feature(item, "tag"));
+                    appendEscaped(out, feature(item, tag_));
                     appendFeatures(out, item, {"tag"});
                 }
                 out += '\n';
@@ -131,7 +129,17 @@ class TreeWriter : public Writer {
     }
 
   private:
+    // The text leaf of a token or phoneme item: its first daughter without a tag.
+    std::u16string_view leafText(Item* item) const {
+        Item* first = item_daughter(item);
+        if (!first || item_feat_present(first, tag_)) return {};
+        return feature(first, text_);
+    }
+
     int index_ = 0;
+    const char* tag_;
+    const char* name_;
+    const char* text_;
 };
 
 }  // namespace

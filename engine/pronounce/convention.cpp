@@ -1,5 +1,7 @@
 #include "convention.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 namespace pronounce {
@@ -7,11 +9,54 @@ namespace pronounce {
 namespace {
 
 // One phone of the word and whether a syllable starts with it. A flat list rather than a list of syllables:
-// every word the host hands over passes through here, and this way it allocates nothing once warmed up.
+// every word the host hands over passes through here.
 struct Phone {
     std::string_view key;  // without the stress digit
     bool stressed = false;
     bool opens = false;  // the first phone of a syllable
+};
+
+// A word's phones, on the stack for every word the lexicon has: a vector that grew for each word took a
+// third of festivalToLookup's time (four allocations a word, callgrind over the first 200 KB of
+// fortunes-it). A longer list moves to the heap. No thread_local: registering one with a destructor aborts
+// when memory is short.
+class PhoneList {
+  public:
+    PhoneList() = default;
+    PhoneList(const PhoneList&) = delete;
+    PhoneList& operator=(const PhoneList&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Phone& operator[](std::size_t k) { return data_[k]; }
+    const Phone& operator[](std::size_t k) const { return data_[k]; }
+    Phone& back() { return data_[size_ - 1]; }
+    void push_back(const Phone& p) {
+        if (size_ == capacity_) grow();
+        new (data_ + size_++) Phone(p);
+    }
+    void erase(std::size_t k) {
+        std::copy(data_ + k + 1, data_ + size_, data_ + k);
+        --size_;
+    }
+
+  private:
+    void grow() {
+        std::vector<Phone> more(data_, data_ + size_);
+        more.resize(capacity_ * 2);
+        heap_.swap(more);
+        data_ = heap_.data();
+        capacity_ = heap_.size();
+    }
+
+    // Left unset until pushed: setting all of them took as long as the rest of a short word's conversion.
+    union Inline {
+        Inline() {}
+        Phone phones[32];
+    } inline_;
+    std::vector<Phone> heap_;
+    Phone* data_ = inline_.phones;
+    std::size_t size_ = 0, capacity_ = 32;
 };
 
 bool isVowel(std::string_view p) {
@@ -31,19 +76,19 @@ Phone readPhone(std::string_view text, bool opens) {
 }
 
 // The syllable that starts at `s`: its end.
-std::size_t syllableEnd(const std::vector<Phone>& ph, std::size_t s) {
+std::size_t syllableEnd(const PhoneList& ph, std::size_t s) {
     std::size_t e = s + 1;
     while (e < ph.size() && !ph[e].opens) ++e;
     return e;
 }
 
-bool syllableHasVowel(const std::vector<Phone>& ph, std::size_t s, std::size_t e) {
+bool syllableHasVowel(const PhoneList& ph, std::size_t s, std::size_t e) {
     for (std::size_t k = s; k < e; ++k)
         if (isVowel(ph[k].key)) return true;
     return false;
 }
 
-void normalize(std::vector<Phone>& ph) {
+void normalize(PhoneList& ph) {
     // Long affricates: the first half, closing a syllable, is the stop.
     for (std::size_t k = 0; k + 1 < ph.size(); ++k) {
         if (!ph[k + 1].opens || ph[k].key != ph[k + 1].key) continue;
@@ -53,7 +98,7 @@ void normalize(std::vector<Phone>& ph) {
     // Syllables without a vowel join the one before (the first: the one after); a final doubled consonant
     // becomes one.
     std::size_t syllables = 0;
-    for (const Phone& p : ph) syllables += p.opens ? 1 : 0;
+    for (std::size_t k = 0; k < ph.size(); ++k) syllables += ph[k].opens ? 1 : 0;
     for (std::size_t s = 0; s < ph.size() && syllables > 1;) {
         const std::size_t e = syllableEnd(ph, s);
         if (syllableHasVowel(ph, s, e)) {
@@ -68,8 +113,7 @@ void normalize(std::vector<Phone>& ph) {
             continue;
         }
         ph[s].opens = false;
-        if (e == ph.size() && ph[s - 1].key == ph[s].key)
-            ph.erase(ph.begin() + static_cast<std::ptrdiff_t>(s));
+        if (e == ph.size() && ph[s - 1].key == ph[s].key) ph.erase(s);
         // Go back to the syllable just grown.
         while (s > 0 && !ph[s].opens) --s;
     }
@@ -85,12 +129,16 @@ void normalize(std::vector<Phone>& ph) {
     }
 }
 
-void write(const std::vector<Phone>& ph, std::string& out) {
-    out.clear();
+void write(const PhoneList& ph, std::string& out) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < ph.size(); ++k)
+        n += (k ? 1 : 0) + ph[k].key.size() + (ph[k].stressed ? 1 : 0);
+    out.resize(n);
+    char* to = out.data();
     for (std::size_t k = 0; k < ph.size(); ++k) {
-        if (k) out += ph[k].opens ? '|' : '-';
-        out += ph[k].key;
-        if (ph[k].stressed) out += '1';
+        if (k) *to++ = ph[k].opens ? '|' : '-';
+        to = std::copy(ph[k].key.begin(), ph[k].key.end(), to);
+        if (ph[k].stressed) *to++ = '1';
     }
 }
 
@@ -99,8 +147,7 @@ void write(const std::vector<Phone>& ph, std::string& out) {
 bool festivalToLookup(std::string_view text, std::string& out) {
     out.clear();
     // (((k a1) 1) ((s a) 0)): each syllable is "((" phones ")" and a digit ")".
-    // A call's own (no thread_local with a destructor: registering it aborts when memory is short).
-    std::vector<Phone> ph;
+    PhoneList ph;
     std::size_t p = 0;
     bool anyVowel = false;
     while ((p = text.find("((", p)) != std::string_view::npos) {
@@ -113,8 +160,8 @@ bool festivalToLookup(std::string_view text, std::string& out) {
         std::size_t q = 0;
         while (q < phones.size()) {
             while (q < phones.size() && phones[q] == ' ') ++q;
-            std::size_t e = phones.find(' ', q);
-            if (e == std::string_view::npos) e = phones.size();
+            std::size_t e = q;
+            while (e < phones.size() && phones[e] != ' ') ++e;
             if (e > q) {
                 ph.push_back(readPhone(phones.substr(q, e - q), opens));
                 anyVowel = anyVowel || isVowel(ph.back().key);
@@ -134,7 +181,7 @@ bool festivalToLookup(std::string_view text, std::string& out) {
 void applyConvention(std::string& t) {
     if (t.empty()) return;
     const std::string copy = t;
-    std::vector<Phone> ph;
+    PhoneList ph;
     const std::string_view text = copy;
     bool anyVowel = false, opens = true;
     std::size_t start = 0;

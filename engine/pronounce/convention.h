@@ -22,7 +22,19 @@ void applyConvention(std::string& transcription);
 
 // A vowel among the phone keys (a e i o u E O), without its stress digit.
 inline bool isVowelPhone(std::string_view phone) {
-    return phone.size() == 1 && std::string_view("aeiouEO").find(phone[0]) != std::string_view::npos;
+    if (phone.size() != 1) return false;
+    switch (phone[0]) {
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'E':
+        case 'O':
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace pronounce

@@ -249,7 +249,8 @@ void FestivalLexicon::close() {
     fingerprinted_.store(false, std::memory_order_relaxed);
 }
 
-// The line must be in memory to its '\n'. A word never spans lines: the quote is looked for in this line
+// The line must be in memory up to its first '"' after the opening one or its '\n', whichever comes first:
+// this reads no further. A word never spans lines: the quote is looked for in this line
 // only, a byte at a time (words are short: this is what a look-up does most).
 std::string_view FestivalLexicon::wordAt(std::size_t start) const {
     const char* from = data_ + start;
@@ -337,13 +338,23 @@ void FestivalLexicon::learnBlockFirst(std::size_t block) const {
     }
 }
 
-// Whether the block's first line sorts below `word`; none past the sorted part does.
-bool FestivalLexicon::blockBelow(std::size_t block, std::string_view word, uint64_t key) const {
-    const std::size_t start = blockFirst(block);
-    if (start >= sortedEnd_) return false;
-    const uint64_t first = firstKeys_[block].load(std::memory_order_relaxed);
-    if (first != key) return first < key;
-    return compareWords(wordAt(start), word) < 0;
+// compareWords(wordAt(start), word) < 0 without taking the word out first: the bytes are compared in
+// place, and the rest of the line's word is scanned only when it is not below (a line without a closing
+// quote has no word, which is below every word). Reads as far as wordAt does. `word` holds no '"' and no
+// '\n': every byte that matches is inside the line's word.
+bool FestivalLexicon::lineBelow(std::size_t start, std::string_view word) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(data_ + start);
+    if (p[0] != '(' || p[1] != '"') return true;
+    p += 2;
+    const auto* w = reinterpret_cast<const unsigned char*>(word.data());
+    std::size_t i = 0;
+    while (i < word.size() && p[i] == w[i]) ++i;
+    // A proper prefix of `word`, no word at all, or a smaller byte.
+    if (i < word.size() && (p[i] == '"' || p[i] == '\n' || p[i] < w[i])) return true;
+    for (p += i;; ++p) {
+        if (*p == '"') return false;
+        if (*p == '\n') return true;
+    }
 }
 
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
@@ -359,7 +370,7 @@ std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo
         const std::size_t mid = lo + (hi - lo) / 2;
         const void* nl = memrchr(data_ + lo, '\n', mid - lo);
         const std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
-        if (compareWords(wordAt(p), word) < 0)
+        if (lineBelow(p, word))
             lo = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + p, '\n', hi - p)) -
                                           data_) +
                  1;
@@ -371,6 +382,9 @@ std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo
 
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
     if (data_ == nullptr || word.empty()) return false;
+    // No line's word holds a quote or a line end.
+    for (char c : word)
+        if (c == '"' || c == '\n') return false;
     const std::size_t before = out.size();
     Entry entry;
     std::string_view w;
@@ -382,16 +396,23 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
         const std::size_t blocks = hi;
         while (hi - lo > 1) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (blockBelow(mid, word, key))
-                lo = mid;
-            else
-                hi = mid;
+            std::size_t start = firstStarts_[mid].load(std::memory_order_acquire);
+            if (start == 0) start = blockFirst(mid);
+            bool below = false;
+            if (start < sortedEnd_) {
+                const uint64_t first = firstKeys_[mid].load(std::memory_order_relaxed);
+                below = first != key ? first < key : lineBelow(start, word);
+            }
+            (below ? lo : hi) = mid;
         }
         const std::size_t to = hi < blocks ? std::min(blockFirst(hi), sortedEnd_) : sortedEnd_;
-        for (std::size_t p = firstNotBelow(word, blockFirst(lo), to); p < sortedEnd_; p = nextLine(p)) {
-            const std::string_view l = line(p);
+        for (std::size_t p = firstNotBelow(word, blockFirst(lo), to); p < sortedEnd_;) {
+            const std::size_t end = lineEnd(p);
+            std::string_view l(data_ + p, end - p);
+            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
             if (festivalLineWord(l) != word) break;
             if (parseFestivalLine(l, w, entry)) out.push_back(entry);
+            p = end + 1;
         }
     }
     for (std::size_t k = 0; k < tailWords_.size(); ++k)

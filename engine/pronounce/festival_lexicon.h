@@ -75,7 +75,7 @@ class FestivalLexicon {
     void close();
     std::size_t blockFirst(std::size_t block) const;
     void learnBlockFirst(std::size_t block) const;
-    bool blockBelow(std::size_t block, std::string_view word, uint64_t key) const;
+    bool lineBelow(std::size_t start, std::string_view word) const;
     std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
     int fd_ = -1;

@@ -812,8 +812,8 @@ bool transcribeItalianLearned(std::u16string_view word, std::string& out, const 
                               bool inNoLexicon) {
     return detail::transcribeWith(word, out, &detail::builtinStressTable(),
                                   !learned      ? nullptr
-                                  : inNoLexicon ? &learned->unknown
-                                                : &learned->any);
+                                  : inNoLexicon ? &learned->unknown()
+                                                : &learned->any());
 }
 
 }  // namespace pronounce

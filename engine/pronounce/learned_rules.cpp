@@ -1,16 +1,19 @@
 #include "learned_rules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <charconv>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
-#include <sstream>
 
-#include "embedded_data.h"
+#ifndef NLP_IT_LEARNED_RULES_TOOL
+#include "learned_rules_built.h"
+#endif
 
 namespace pronounce::detail {
 
@@ -18,11 +21,83 @@ namespace {
 
 constexpr std::size_t kContext = 3;  // letters on each side, as learn_rules.py takes them
 
-std::string_view field(std::string_view& line) {
-    const std::size_t tab = line.find('\t');
-    std::string_view f = line.substr(0, tab);
-    line.remove_prefix(tab == std::string_view::npos ? line.size() : tab + 1);
-    return f;
+enum class LineKind : uint8_t { kNone, kStress, kUnknown, kS, kZ, kMalformed };
+
+// One line of the file, read.
+struct Line {
+    LineKind kind = LineKind::kNone;
+    std::string_view key;
+    LearnedRules::Stress stress{};  // stress and unknown lines
+    char label = 0;                 // s and z lines: 's' or 'z', 't' or 'd'
+};
+
+// The first tab at or after `p`, or `end`.
+const char* toTab(const char* p, const char* end) {
+    while (p != end && *p != '\t') ++p;
+    return p;
+}
+
+bool startsWith(const char* p, const char* end, std::string_view prefix) {
+    return static_cast<std::size_t>(end - p) >= prefix.size() &&
+           std::memcmp(p, prefix.data(), prefix.size()) == 0;
+}
+
+// "kind <TAB> key <TAB> label [<TAB> counts]"; comments and empty lines are kNone. By pointer rather than
+// with string_view's find and from_chars, which cost 180 instructions a line where this takes 120
+// (callgrind).
+Line readLine(const char* p, const char* end) {
+    Line r;
+    if (p == end || *p == '#') return r;
+    r.kind = LineKind::kMalformed;
+    LineKind kind;
+    if (startsWith(p, end, "stress\t")) {
+        kind = LineKind::kStress, p += 7;
+    } else if (startsWith(p, end, "unknown\t")) {
+        kind = LineKind::kUnknown, p += 8;
+    } else if (end - p >= 2 && (*p == 's' || *p == 'z') && p[1] == '\t') {
+        kind = *p == 's' ? LineKind::kS : LineKind::kZ, p += 2;
+    } else {
+        return r;
+    }
+    const char* const keyEnd = toTab(p, end);
+    if (keyEnd == end) return r;
+    r.key = std::string_view(p, static_cast<std::size_t>(keyEnd - p));
+    const char* const label = keyEnd + 1;
+    const char* const labelEnd = toTab(label, end);
+    const std::size_t length = static_cast<std::size_t>(labelEnd - label);
+    if (kind == LineKind::kStress || kind == LineKind::kUnknown) {
+        // Letters from the end, below 64, then the quality.
+        unsigned fromEnd = 0;
+        const char* q = label;
+        for (; q != labelEnd && *q >= '0' && *q <= '9' && fromEnd < 64; ++q)
+            fromEnd = fromEnd * 10 + (*q - '0');
+        if (q == label || q + 1 != labelEnd || fromEnd >= 64) return r;
+        if (*q != 'e' && *q != 'E' && *q != 'o' && *q != 'O' && *q != '-') return r;
+        r.stress = {static_cast<uint8_t>(fromEnd), *q};
+    } else if (kind == LineKind::kS) {
+        if (length != 1 || (*label != 's' && *label != 'z')) return r;
+        r.label = *label;
+    } else {
+        if (length != 2 || !(startsWith(label, labelEnd, "ts") || startsWith(label, labelEnd, "dz")))
+            return r;
+        r.label = *label;
+    }
+    r.kind = kind;
+    return r;
+}
+
+// Calls `f(number, line)` for each line read, numbered from 1.
+template <class F>
+void forEachLine(std::string_view text, F f) {
+    uint32_t number = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (eol == nullptr) eol = end;
+        f(++number, readLine(p, eol));
+        p = eol == end ? end : eol + 1;
+    }
 }
 
 bool isVowel(char c) {
@@ -47,39 +122,90 @@ char contextLookup(const TextTable<char>& table, std::string_view word, std::siz
 
 }  // namespace
 
-void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown) {
-    DataLines lines(text);
-    for (std::string_view line; lines.next(line);) {
-        const uint32_t lineNo = lines.number();
-        if (line.empty() || line.front() == '#') continue;
-        const std::string_view kind = field(line);
-        const std::string_view key = field(line);
-        const std::string_view label = field(line);
-        bool ok = !label.empty();
-        if ((kind == "stress" || kind == "unknown") && ok) {
-            unsigned fromEnd = 0;
-            auto [p, ec] = std::from_chars(label.data(), label.data() + label.size(), fromEnd);
-            const bool one = ec == std::errc() && p + 1 == label.data() + label.size() && fromEnd < 64;
-            ok = one && std::string_view("eEoO-").find(*p) != std::string_view::npos;
-            if (ok) {
-                LearnedRules& r = kind == "unknown" ? unknown : any;
-                r.stress.set(key, {static_cast<uint8_t>(fromEnd), *p});
-                if (key.size() > r.longestSuffix) r.longestSuffix = key.size();
-            }
-        } else if (kind == "s" && (label == "s" || label == "z")) {
-            any.s.set(key, label[0]);
-            unknown.s.set(key, label[0]);
-        } else if (kind == "z" && (label == "ts" || label == "dz")) {
-            any.z.set(key, label[0]);
-            unknown.z.set(key, label[0]);
-        } else {
-            ok = false;
+LearnedLineCounts checkLearnedRules(std::string_view text) {
+    LearnedLineCounts counts;
+    forEachLine(text, [&](uint32_t number, const Line& line) {
+        switch (line.kind) {
+            case LineKind::kNone:
+                break;
+            case LineKind::kStress:
+                ++counts.stress;
+                break;
+            case LineKind::kUnknown:
+                ++counts.unknown;
+                break;
+            case LineKind::kS:
+                ++counts.s;
+                break;
+            case LineKind::kZ:
+                ++counts.z;
+                break;
+            case LineKind::kMalformed:
+                counts.rejectedLines.push_back(number);
+                break;
         }
-        if (!ok) {
-            any.rejectedLines.push_back(lineNo);
-            unknown.rejectedLines.push_back(lineNo);
+    });
+    return counts;
+}
+
+void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown,
+                        const LearnedLineCounts* counts) {
+    if (counts) {
+        any.stress.reserve(counts->stress);
+        unknown.stress.reserve(counts->unknown);
+        for (LearnedRules* r : {&any, &unknown}) {
+            r->s.reserve(counts->s);
+            r->z.reserve(counts->z);
         }
     }
+    forEachLine(text, [&](uint32_t number, const Line& line) {
+        switch (line.kind) {
+            case LineKind::kNone:
+                break;
+            case LineKind::kStress:
+            case LineKind::kUnknown: {
+                LearnedRules& r = line.kind == LineKind::kUnknown ? unknown : any;
+                r.stress.set(line.key, line.stress);
+                if (line.key.size() > r.longestSuffix) r.longestSuffix = line.key.size();
+                break;
+            }
+            case LineKind::kS:
+                any.s.set(line.key, line.label);
+                unknown.s.set(line.key, line.label);
+                break;
+            case LineKind::kZ:
+                any.z.set(line.key, line.label);
+                unknown.z.set(line.key, line.label);
+                break;
+            case LineKind::kMalformed:
+                any.rejectedLines.push_back(number);
+                unknown.rejectedLines.push_back(number);
+                break;
+        }
+    });
+}
+
+uint64_t learnedRulesFingerprint(std::string_view text) {
+    // Four lanes of 8-byte words, so that the multiplications overlap: 575 KB in about 30 microseconds.
+    // Each step is one-to-one in its lane, hence the one-word guarantee.
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15u;
+    uint64_t lane[4] = {1, 2, 3, 4};
+    const char* p = text.data();
+    std::size_t i = 0;
+    for (; i + 32 <= text.size(); i += 32)
+        for (int j = 0; j < 4; ++j) {
+            uint64_t word;
+            std::memcpy(&word, p + i + 8 * j, sizeof word);
+            lane[j] = (lane[j] ^ word) * kOdd;
+            lane[j] ^= lane[j] >> 31;
+        }
+    uint64_t h = text.size();
+    for (uint64_t l : lane) {
+        h = (h ^ l) * kOdd;
+        h ^= h >> 29;
+    }
+    for (; i < text.size(); ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3u;
+    return h ^ (h >> 32);
 }
 
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
@@ -144,6 +270,83 @@ std::string defaultLearnedRulesPath() {
     return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
 }
 
+LearnedTables::LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
+                             bool builtCopy)
+    : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
+
+const LearnedTables::Tables& LearnedTables::built() const {
+    if (ready_.load(std::memory_order_acquire)) return tables_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ready_.load(std::memory_order_relaxed)) {
+        // Built aside, so that a failed allocation leaves nothing half made for the next try.
+        Tables tables;
+        detail::parseLearnedTables(text_, tables.any, tables.unknown, &counts_);
+        tables_ = std::move(tables);
+        ready_.store(true, std::memory_order_release);
+    }
+    return tables_;
+}
+
+namespace {
+
+// The whole file in one read where it is a regular file. False when it cannot be opened, is a directory
+// or a read fails (`readError` then).
+bool readWhole(const std::string& path, std::string& text, bool& readError) {
+    readError = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (ok) {
+        // A pipe or a file that grew since has no size to trust: the string grows as the read goes on.
+        text.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                          : 1 << 16);
+        std::size_t have = 0;
+        for (;;) {
+            if (have == text.size()) text.resize(text.size() * 2);
+            const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                // A directory some systems let open reads as EISDIR: unreadable, as one that fstat shows.
+                if (errno == EISDIR)
+                    ok = false;
+                else
+                    readError = true;
+                break;
+            }
+            have += static_cast<std::size_t>(n);
+        }
+        text.resize(have);
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+namespace {
+
+// The learned_rules.txt this library was built with: its size, fingerprint and lines of each kind, taken
+// by learned_rules_fingerprint (which fails the build on a malformed line). The tool itself, built from this
+// file, knows none.
+#ifdef NLP_IT_LEARNED_RULES_TOOL
+namespace built {
+constexpr std::size_t kSize = 0;
+constexpr uint64_t kFingerprint = 0;
+constexpr std::size_t kStressLines = 0, kUnknownLines = 0, kSLines = 0, kZLines = 0;
+}  // namespace built
+bool isBuiltCopy(std::string_view) {
+    return false;
+}
+#else
+bool isBuiltCopy(std::string_view text) {
+    return text.size() == built::kSize && detail::learnedRulesFingerprint(text) == built::kFingerprint;
+}
+#endif
+
+}  // namespace
+
 LearnedRulesFile openLearnedRules(const std::string& asked) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<const LearnedTables>> open;
@@ -155,9 +358,11 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
         file.note = "learned rules " + path;
         return file;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    // One read of the file's size: through a stream in 64 KB pieces the 576 KB cost nlp-it "ciao" 4 M
+    // instructions of its 27 M (callgrind).
+    std::string text;
+    bool readError = false;
+    if (path.empty() || !readWhole(path, text, readError)) {
         const std::string where = path.empty() ? std::string("no place to look") : path;
         const std::string why = "no learned rules: " + where + ": cannot be read";
         if (!asked.empty())
@@ -166,29 +371,30 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
             file.note = why + "; the letter-to-sound rules go without them";
         return file;
     }
-    // Read into the string directly: a stream's << swallows a failed allocation, and the rules would be
-    // read cut short without a word.
-    // Read in large pieces: a character at a time the 576 KB cost 8.6 M instructions of the 54 M of
-    // nlp-it "ciao" (callgrind). A failed allocation still throws here, outside any stream call.
-    std::string text;
-    for (char piece[1 << 16]; in.read(piece, sizeof piece) || in.gcount() > 0;)
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
-    auto tables = std::make_shared<LearnedTables>();
-    tables->path = path;
-    tables->text = std::move(text);
-    // Both tables in one pass over the lines: a pass for each cost nlp-it "ciao" 8.4 M more of its 35.5 M
-    // instructions (callgrind).
-    detail::parseLearnedTables(tables->text, tables->any, tables->unknown);
-    if (in.bad()) {
+    if (readError) {
         file.error = "learned rules " + path + ": read error";
         return file;
     }
-    if (!tables->any.rejectedLines.empty() || !tables->unknown.rejectedLines.empty()) {
-        const uint32_t line = !tables->any.rejectedLines.empty() ? tables->any.rejectedLines.front()
-                                                                 : tables->unknown.rejectedLines.front();
-        file.error = "learned rules " + path + " line " + std::to_string(line) + ": malformed";
+    // Checked whole now, so that a malformed line is an error of the open; the tables wait for a word that
+    // needs them. nlp-it "ciao", which the lexicon answers, went from 27.2 M instructions to 12.7 M: the
+    // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). The
+    // build's own copy, known by its fingerprint (0.3 M), was checked when built: 11.0 M to 7.0 M.
+    detail::LearnedLineCounts counts;
+    const bool builtCopy = isBuiltCopy(text);
+    if (builtCopy) {
+        counts.stress = built::kStressLines;
+        counts.unknown = built::kUnknownLines;
+        counts.s = built::kSLines;
+        counts.z = built::kZLines;
+    } else {
+        counts = detail::checkLearnedRules(text);
+    }
+    if (!counts.rejectedLines.empty()) {
+        file.error =
+            "learned rules " + path + " line " + std::to_string(counts.rejectedLines.front()) + ": malformed";
         return file;
     }
+    auto tables = std::make_shared<const LearnedTables>(path, std::move(text), std::move(counts), builtCopy);
     open[path] = tables;
     file.tables = std::move(tables);
     file.note = "learned rules " + path;

@@ -6,9 +6,11 @@
 // under share/nlp_it/ with their licence beside it, and read at run time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +18,26 @@
 namespace pronounce::detail {
 
 // Short keys to small values, in one block of key bytes and one array of slots (open addressing). Read from
-// the 27,600 lines of learned_rules.txt at every start, node-based maps made nlp-it "ciao" run 40 M
-// instructions opening them and 6 M freeing them, of its 54 M; with this 27 M and next to none, and the
-// whole pipeline over the first 200 KB of fortunes-it 19 M fewer of its 516 M (callgrind).
+// the 27,600 lines of learned_rules.txt, node-based maps made nlp-it "ciao" run 40 M instructions opening
+// them and 6 M freeing them, of its 54 M; with this 27 M and next to none, and the whole pipeline over the
+// first 200 KB of fortunes-it 19 M fewer of its 516 M (callgrind).
 template <class Value>
 class TextTable {
   public:
+    // Room for `keys` keys without growing; growing rehashes every key, and a table sized from the file's
+    // count of lines never does.
+    void reserve(std::size_t keys) {
+        std::size_t slots = 64;
+        while (slots < keys * 2) slots *= 2;
+        if (slots <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(slots, Slot{});
+        for (const Slot& s : old)
+            if (s.used) slotFor(std::string_view(bytes_).substr(s.at, s.length)) = s;
+    }
     // A key given again takes the later value.
     void set(std::string_view key, Value value) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
+        if ((size_ + 1) * 2 > slots_.size()) reserve(slots_.empty() ? 32 : slots_.size());
         Slot& slot = slotFor(key);
         if (!slot.used) {
             slot = {static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(key.size()), true, value};
@@ -69,12 +82,6 @@ class TextTable {
             if (!slot.used || std::string_view(bytes_).substr(slot.at, slot.length) == key) return slot;
         }
     }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        for (const Slot& s : old)
-            if (s.used) slotFor(std::string_view(bytes_).substr(s.at, s.length)) = s;
-    }
     std::string bytes_;
     std::vector<Slot> slots_;  // a power of two, at most half full
     std::size_t size_ = 0;
@@ -92,12 +99,26 @@ struct LearnedRules {
     std::vector<uint32_t> rejectedLines;
 };
 
+// What a check of the text found without building a table: the well-formed lines of each kind and the
+// numbers of the malformed ones.
+struct LearnedLineCounts {
+    std::size_t stress = 0, unknown = 0, s = 0, z = 0;
+    std::vector<uint32_t> rejectedLines;
+};
+LearnedLineCounts checkLearnedRules(std::string_view text);
+
+// A fingerprint of the bytes (64 bits, not cryptographic): any one 8-byte word or byte changed changes it.
+// The build takes it of the learned_rules.txt it checked and installs; a file read later with the same
+// size and fingerprint is that copy, and is not checked again.
+uint64_t learnedRulesFingerprint(std::string_view text);
+
 // `unknownWords`: the stress from the table for words no lexicon holds ("unknown" lines) in place of the
 // one for any word ("stress" lines).
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords = false);
 // Both at once: `any` from the "stress" lines, `unknown` from the "unknown" lines, each with the s and z
-// tables and every rejected line.
-void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown);
+// tables and every rejected line. `counts` (from checkLearnedRules) sizes the tables up front.
+void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown,
+                        const LearnedLineCounts* counts = nullptr);
 
 // `word` lower-case a-z. False when no entry applies (or the stressed letter would be no vowel).
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality);
@@ -109,13 +130,41 @@ char learnedZ(const LearnedRules& rules, std::string_view word, std::size_t k);
 
 namespace pronounce {
 
-// One learned_rules.txt as read: the tables for any word and for words no lexicon holds, and its text (for
-// the data hash).
-struct LearnedTables {
-    detail::LearnedRules any;
-    detail::LearnedRules unknown;
-    std::string path;
-    std::string text;
+// One learned_rules.txt as read: its text (for the data hash), checked whole when read, and the tables for
+// any word and for words no lexicon holds, built from the text when a word first needs them. Building them
+// at open was most of the start-up of nlp-it "ciao", which the lexicon answers without them. Safe to use
+// from any number of threads.
+class LearnedTables {
+  public:
+    LearnedTables() = default;  // no file: tables that say nothing
+    // `text` as checkLearnedRules found it, without a malformed line; `builtCopy`: the text is the build's
+    // copy, checked when the library was built.
+    LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
+                  bool builtCopy = false);
+    LearnedTables(const LearnedTables&) = delete;
+    LearnedTables& operator=(const LearnedTables&) = delete;
+
+    // Throw std::bad_alloc when the tables cannot be built for want of memory (tried again next time).
+    const detail::LearnedRules& any() const { return built().any; }
+    const detail::LearnedRules& unknown() const { return built().unknown; }
+    const std::string& path() const { return path_; }
+    const std::string& text() const { return text_; }
+    // The file is the copy the build checked (known by its size and fingerprint), not checked again.
+    bool builtCopy() const { return builtCopy_; }
+
+  private:
+    struct Tables {
+        detail::LearnedRules any, unknown;
+    };
+    const Tables& built() const;
+
+    std::string path_;
+    std::string text_;
+    detail::LearnedLineCounts counts_;
+    bool builtCopy_ = false;
+    mutable std::mutex mutex_;
+    mutable std::atomic<bool> ready_{false};
+    mutable Tables tables_;
 };
 
 // The file read, or why there is none. `error` is set for a file that was asked for by path and cannot be

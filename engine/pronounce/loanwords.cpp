@@ -52,7 +52,20 @@ Loanwords parseLoanwords(std::string_view text) {
     }
     std::stable_sort(t.respellings.begin(), t.respellings.end(),
                      [](const auto& x, const auto& y) { return x.from.size() > y.from.size(); });
+    t.index();
     return t;
+}
+
+void Loanwords::index() {
+    for (auto& letter : byFirstLetter) letter.clear();
+    for (auto& letter : endingsByLastLetter) letter.clear();
+    for (std::size_t k = 0; k < respellings.size(); ++k) {
+        const std::string& from = respellings[k].from;  // a-z, never empty
+        byFirstLetter[static_cast<std::size_t>(from.front() - 'a')].push_back(static_cast<uint32_t>(k));
+        if (respellings[k].atEnd)
+            endingsByLastLetter[static_cast<std::size_t>(from.back() - 'a')].push_back(
+                static_cast<uint32_t>(k));
+    }
 }
 
 const Loanwords& builtinLoanwords() {
@@ -81,17 +94,22 @@ bool transcribeLoanword(std::u16string_view word16, const Loanwords& table, std:
     }
     // A listed ending (rousseau, moquette, gaultier) marks a word foreign and may carry its stress.
     const Loanwords::Respelling* ending = nullptr;
-    for (const auto& r : table.respellings)
-        if (!ending && r.atEnd && word.size() > r.from.size() && word.ends_with(r.from)) ending = &r;
+    if (!word.empty())
+        for (const uint32_t k : table.endingsByLastLetter[static_cast<std::size_t>(word.back() - 'a')]) {
+            const auto& r = table.respellings[k];
+            if (word.size() > r.from.size() && word.ends_with(r.from)) {
+                ending = &r;
+                break;
+            }
+        }
     if (!ending && !looksForeign(word)) return false;
     std::string spelled;
     std::size_t stressedAt = std::string::npos;
     for (std::size_t k = 0; k < word.size();) {
         bool replaced = false;
-        for (const auto& r : table.respellings) {
-            // The first letter before the whole piece: comparing every piece at every letter made nlp-it
-            // --format ipa over the first 200 KB of fortunes-it run 12 M more of its 512 M instructions.
-            if (r.from[0] != word[k] || word.compare(k, r.from.size(), r.from) != 0) continue;
+        for (const uint32_t i : table.byFirstLetter[static_cast<std::size_t>(word[k] - 'a')]) {
+            const auto& r = table.respellings[i];
+            if (word.compare(k, r.from.size(), r.from) != 0) continue;
             const std::size_t after = k + r.from.size();
             if (r.beforeVowel && (after >= word.size() || !isVowel(word[after]))) continue;
             if ((r.atEnd && after != word.size()) || (r.atStart && k != 0)) continue;

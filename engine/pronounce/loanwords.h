@@ -2,6 +2,7 @@
 // (loanwords.txt).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct Loanwords {
     };
     std::vector<Respelling> respellings;  // longest first
     std::vector<uint32_t> rejectedLines;
+    // The places in `respellings` of the pieces by their first letter, and of the final pieces by their last,
+    // in their order there: trying every piece at every letter cost the pipeline 4.4 M of its 443 M
+    // instructions over 200 KB of fortunes-it. index() makes them again after a change to `respellings`.
+    std::array<std::vector<uint32_t>, 26> byFirstLetter, endingsByLastLetter;
+    void index();
 };
 Loanwords parseLoanwords(std::string_view text);
 const Loanwords& builtinLoanwords();

@@ -129,6 +129,7 @@ const char* sourceName(Source source) {
 }
 
 std::size_t chooseEntryByOrder(const std::vector<FestivalLexicon::Entry>& entries) {
+    if (entries.size() < 2) return 0;  // most words: ranking one entry cost 0.4 M of 435 M instructions
     std::size_t best = 0;
     int bestRank = 1000;
     for (std::size_t k = 0; k < entries.size(); ++k) {
@@ -265,10 +266,7 @@ bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
 
 const std::string* Pronouncer::correction(std::u16string_view word) {
     if (!settings_.corrections) return nullptr;
-    const Corrections& corrections = builtinCorrections();
-    wordKey_.assign(word);
-    const auto it = corrections.words.find(wordKey_);
-    return it == corrections.words.end() ? nullptr : &it->second;
+    return builtinCorrections().find(word);
 }
 
 bool Pronouncer::fromLexicons(std::u16string_view word, std::string& out, Source& source) {

@@ -83,7 +83,7 @@ class Pronouncer {
     std::string foundKeys_;  // the keys of found_, one after the other
     std::vector<Found> found_;
     std::vector<FestivalLexicon::Entry> foundEntries_;
-    std::u16string accented_, wordKey_, collapsed_;
+    std::u16string accented_, collapsed_;
 };
 
 // Picks the reading of a word with several entries: the homograph table's part of speech for the word, else

@@ -90,7 +90,33 @@ Corrections parseCorrections(std::string_view text) {
         }
         if (!c.words.emplace(word, std::string(t)).second) c.rejectedLines.push_back(line);
     });
+    c.index();
     return c;
+}
+
+namespace {
+
+std::size_t filterBit(std::u16string_view word) {
+    uint32_t h = 2166136261u;
+    for (char16_t u : word) h = (h ^ u) * 16777619u;
+    return (h ^ (h >> 16)) & 4095;
+}
+
+}  // namespace
+
+void Corrections::index() {
+    filter.fill(0);
+    for (const auto& [word, transcription] : words) {
+        const std::size_t bit = filterBit(word);
+        filter[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+}
+
+const std::string* Corrections::find(std::u16string_view word) const {
+    const std::size_t bit = filterBit(word);
+    if ((filter[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+    const auto it = words.find(std::u16string(word));
+    return it == words.end() ? nullptr : &it->second;
 }
 
 Homographs parseHomographs(std::string_view text) {

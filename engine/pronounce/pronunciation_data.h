@@ -2,6 +2,7 @@
 // function words.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ namespace pronounce {
 struct Corrections {
     std::unordered_map<std::u16string, std::string> words;
     std::vector<uint32_t> rejectedLines;  // malformed, duplicate, or a transcription the module cannot take
+    // The transcription of `word`, or null.
+    const std::string* find(std::u16string_view word) const;
+    // One bit set for each word, by a hash cheaper than the map's: a word whose bit is clear is in no
+    // correction. Asking the map for every word cost the pipeline 0.9 M of its 435 M instructions over
+    // 200 KB of fortunes-it. index() sets the bits again after a change to `words`.
+    std::array<uint64_t, 64> filter{};
+    void index();
 };
 Corrections parseCorrections(std::string_view text);
 const Corrections& builtinCorrections();

@@ -68,12 +68,15 @@ const TypographicMapping* typographicMappings(std::size_t& count) {
 std::u16string mapTypography(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (char16_t u : text) {
-        // Everything mapped lies at U+00A0 or above; plain ASCII goes straight through.
-        if (u < 0xA0) {
-            out.push_back(u);
-            continue;
-        }
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        // Everything mapped lies at U+00A0 or above: a run below it is copied whole (3.8 M instructions of
+        // 410 M in nlp-it --format ipa on the first 200 KB of fortunes-it one unit at a time, 1.4 M so;
+        // callgrind).
+        const std::size_t run = k;
+        while (k < text.size() && text[k] < 0xA0) ++k;
+        out.append(text.substr(run, k - run));
+        if (k == text.size()) break;
+        const char16_t u = text[k];
         // The mapped characters lie in two small ranges.
         const TypographicMapping* hit = nullptr;
         if (inMappedRanges(u)) {

@@ -3,6 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <new>
 
 namespace engine {
@@ -20,10 +21,32 @@ const icu::Normalizer2* nfc() {
 
 }  // namespace
 
+namespace {
+
+// Below U+0300 every character is its own NFC and composes with nothing before it; so is every one from
+// U+2010 to U+20C0 (dashes, quotation marks, the ellipsis, currency signs such as the euro's), which
+// Italian text has beyond Latin-1: text of these alone needs no look from ICU.
+bool composesWithNothing(char16_t u) {
+    return u < 0x300 || (u >= 0x2010 && u <= 0x20C0);
+}
+
+}  // namespace
+
 bool mayChangeUnderNfc(std::u16string_view text) {
-    // Below U+0300 every character is its own NFC and composes with nothing before it.
-    for (char16_t u : text)
-        if (u >= 0x300) return true;
+    // A block at a time by its largest unit, which the compiler does without a branch per unit: 1.0 M
+    // instructions to 0.2 M of 407 M (callgrind, as at mapTypography). The ranges above keep ICU out of
+    // bench/data/numbers_it.txt, whose euro signs sent each piece to it (1.0 M of 356 M).
+    constexpr std::size_t kBlock = 32;
+    std::size_t k = 0;
+    for (; k + kBlock <= text.size(); k += kBlock) {
+        char16_t largest = 0;
+        for (std::size_t b = 0; b < kBlock; ++b) largest = std::max(largest, text[k + b]);
+        if (largest < 0x300) continue;
+        for (std::size_t b = 0; b < kBlock; ++b)
+            if (!composesWithNothing(text[k + b])) return true;
+    }
+    for (; k < text.size(); ++k)
+        if (!composesWithNothing(text[k])) return true;
     return false;
 }
 

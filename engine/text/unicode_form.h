@@ -10,7 +10,8 @@ namespace engine {
 
 // `text` in NFC (ICU). Text that is NFC already, as nearly all is, comes back unchanged after a quick check.
 std::u16string toNfc(std::u16string_view text);
-// Whether `text` may change under NFC: false is certain, true means "look closer".
+// Whether `text` may change under NFC: false is certain, true means "look closer". Decided without ICU, so
+// that text NFC by its characters alone never loads or calls it.
 bool mayChangeUnderNfc(std::u16string_view text);
 // The composition of a base and a combining mark that follows it, or 0 when they do not compose.
 char16_t composePair(char16_t base, char16_t mark);

@@ -148,7 +148,11 @@ Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t*
         : type == kTypePunc  ? typePunc_
                              : type);
     Item* leaf = add(t);
-    set(leaf, textName_, text);
+    // The new leaf holds its text as its one feature, or nothing when the library had no memory: counted,
+    // not looked up (1.3 M instructions of 380 M in nlp-it --format ipa on the first 200 KB of fortunes-it,
+    // callgrind).
+    item_set_wstring_n(leaf, textName_, text.data(), text.size());
+    if (item_feat_count(leaf) != 1) treeOutOfMemory();
     return t;
 }
 

@@ -77,6 +77,30 @@ class StageCall {
     bool lost_ = false;
 };
 
+// The language test for a pass over many items that share their parent. An item without its own
+// "xml:lang" inherits its parent's, so such items of one parent share one answer, which the host is
+// asked for once. Only for a pass that changes no "xml:lang" and calls no host code that could.
+class SharedLanguage {
+  public:
+    explicit SharedLanguage(const StageCall& call) : call_(call) {}
+
+    bool inLanguage(Item* item) {
+        if (item_feat_wstring(item, call_.names.lang) != nullptr) return call_.inLanguage(item);
+        Item* parent = item_parent(item);
+        if (parent == nullptr) return call_.inLanguage(item);
+        if (parent != parent_) {
+            parent_ = parent;
+            answer_ = call_.inLanguage(item);
+        }
+        return answer_;
+    }
+
+  private:
+    const StageCall& call_;
+    Item* parent_ = nullptr;
+    bool answer_ = false;
+};
+
 // A walk bounded by the item itself finds a word below it.
 inline bool hasWordBelow(Item* item, const char16_t* wordTag) {
     return utt_walk_next_tag(item, item, 1, wordTag) != nullptr;

@@ -77,6 +77,9 @@ void makeDigitWords(StageCall& call, Item* token, const char16_t* wordTag) {
 void tokenPass(StageCall& call, Item* root) {
     const char16_t* tokenTag = TokenTagName();
     const char16_t* wordTag = WordTagName();
+    // Tokens mostly share their parent: asking the host for each cost 0.3% of the pipeline's
+    // instructions (callgrind over fortunes-it). Words, whose parents differ, gain nothing by it.
+    SharedLanguage language(call);
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
         // The type first: a token of any other type (punctuation, most often) gets no word whatever
@@ -88,7 +91,7 @@ void tokenPass(StageCall& call, Item* root) {
         }
         if (kind == kOther) continue;
         if (hasWordBelow(token, wordTag)) continue;
-        if (!call.inLanguage(token)) continue;
+        if (!language.inLanguage(token)) continue;
         if (kind == kNone) {
             if (hasTextLeaf(call, token)) makeWordFromLeaf(call, token, wordTag);
         } else if (kind == kText) {

@@ -38,3 +38,23 @@ TEST(PlainText, RandomMixesOfMarksAndDigits) {
         EXPECT_EQ(heard.words.find("[]"), std::string::npos);
     }
 }
+
+// The classes are asked only at tokens that offer what each needs first: a span is still read at every
+// kind of token one starts at, a mark, a capital word, a word before digits or before a mark.
+TEST(PlainText, SpansStartAtEveryKindOfToken) {
+    const ReadingCase cases[] = {
+        {"nel '68", "nel [sessantotto]"},
+        {"costa $5", "costa [cinque dollari]"},
+        {"EUR 7,20", "[sette euro e venti]"},
+        {"scrivi a < mario@rai.it > oggi", "scrivi a [mario chiocciola rai punto it] oggi"},
+        {"il #mare", "il [hashtag mare]"},
+        {"circa ~5 km", "circa [circa] [cinque chilometri]"},
+        {"ISO 9001", "[iso nove mila uno]"},
+        {"la A3 e l'A3", "la [a tre] e [l'a tre]"},
+        {"Luigi XIV", "Luigi [quattordicesimo]"},
+        {"www.rai.it", "[vu vu vu punto rai punto it]"},
+        {"il dott. Neri", "il [dottor] Neri"},
+        {"-5 km", "[meno cinque chilometri]"},
+    };
+    expectHeard(cases);
+}

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "pronounce/italian_rules.h"
 #include "temp_lexicon.h"
 #include "transcription_check.h"
@@ -21,7 +25,7 @@ const pronounce::LearnedTables& learned() {
 }
 
 TEST(LearnedRules, TheCommittedTablesParseWhole) {
-    const auto& r = learned().any;
+    const auto& r = learned().any();
     EXPECT_TRUE(r.rejectedLines.empty()) << "first rejected line " << r.rejectedLines.front();
     EXPECT_GT(r.stress.size(), 1000u);
     EXPECT_GT(r.s.size(), 100u);
@@ -48,6 +52,14 @@ TEST(LearnedRules, TextTableKeepsEveryKeyThroughItsGrowth) {
     EXPECT_FALSE(t.contains("k"));
     EXPECT_FALSE(t.contains("k50000"));
     EXPECT_FALSE(t.contains("k4999 "));
+
+    // Sized for fewer keys than it gets, a table still grows.
+    pronounce::detail::TextTable<int> small;
+    small.reserve(3);
+    for (int i = 0; i < 200; ++i) small.set(std::to_string(i), i);
+    EXPECT_EQ(small.size(), 200u);
+    EXPECT_EQ(*small.find("199"), 199);
+    EXPECT_EQ(*small.find("0"), 0);
 }
 
 TEST(LearnedRules, WordsPerRuleClass) {
@@ -107,10 +119,10 @@ TEST(LearnedRules, WordsInNoLexiconAreSeldomVerbForms) {
         EXPECT_EQ(any, c.anyWord);
         EXPECT_EQ(unknown, c.inNoLexicon);
     }
-    const auto& r = learned().unknown;
+    const auto& r = learned().unknown();
     EXPECT_TRUE(r.rejectedLines.empty());
     EXPECT_GT(r.stress.size(), 1000u);
-    EXPECT_EQ(r.s, learned().any.s);
+    EXPECT_EQ(r.s, learned().any().s);
 }
 
 TEST(LearnedRules, AWrittenAccentStillDecides) {
@@ -125,6 +137,137 @@ TEST(LearnedRules, ParsingRejectsMalformedLines) {
     EXPECT_EQ(r.stress.size(), 1u);
     EXPECT_EQ(r.s.size(), 1u);
     EXPECT_EQ(r.rejectedLines, (std::vector<uint32_t>{3, 5, 6}));
+}
+
+// The check made when the file is read and the tables built later read each line alike: a line the check
+// passes is an entry, and one it rejects is never built.
+TEST(LearnedRules, TheCheckAndTheTablesAgreeLineByLine) {
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"stress\t\t2-\t1/1", true},   // the empty ending
+        {"stress\tano\t0009e", true},  // leading zeros, no counts
+        {"stress\tano\t63O\t1/1\textra", true},
+        {"unknown\tino\t1o\t1/1", true},
+        {"s\ta_a\tz\t3/3", true},
+        {"z\t#_a\tts", true},
+        {"z\tz_a\tdz\t1/1", true},
+        {"stress\tano\t64-\t1/1", false},  // no word is stressed that far back
+        {"stress\tano\t99999999999999999999-", false},
+        {"stress\tano\t-\t1/1", false},  // no count
+        {"stress\tano\t2\t1/1", false},  // no quality
+        {"stress\tano\t2-x", false},
+        {"stress\tano\t+2-", false},
+        {"stress\tano\t\t1/1", false},
+        {"stress\tano", false},  // no label
+        {"stress", false},
+        {"stresses\tano\t2-", false},
+        {"s\ta_a\tss", false},
+        {"s\ta_a\tts", false},
+        {"z\ta_a\ts", false},
+        {"z\ta_a\tt", false},
+        {"unknown ino 1o", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // Between a comment and an empty line, and last without its newline.
+        for (const std::string& text :
+             {"# c\n" + std::string(c.line) + "\n\n", "# c\n" + std::string(c.line)}) {
+            const auto counts = pronounce::detail::checkLearnedRules(text);
+            pronounce::detail::LearnedRules any, unknown;
+            pronounce::detail::parseLearnedTables(text, any, unknown, &counts);
+            const std::vector<uint32_t> rejected = c.ok ? std::vector<uint32_t>{} : std::vector<uint32_t>{2};
+            EXPECT_EQ(counts.rejectedLines, rejected);
+            EXPECT_EQ(any.rejectedLines, rejected);
+            EXPECT_EQ(counts.stress + counts.unknown + counts.s + counts.z, c.ok ? 1u : 0u);
+            EXPECT_EQ(any.stress.size() + unknown.stress.size() + any.s.size() + any.z.size(),
+                      c.ok ? 1u : 0u);
+        }
+    }
+}
+
+// The tables are built when a word first needs them, once, whichever of the threads asking at once comes
+// first (run under the tsan preset for the races).
+TEST(LearnedRules, TheTablesAreBuiltOnceForAllThreads) {
+    const std::u16string_view words[] = {u"metodo", u"ombrellino", u"zucchero", u"casa", u"potrebbero"};
+    std::vector<std::string> expected;
+    for (std::u16string_view w : words) {
+        std::string out;
+        pronounce::transcribeItalianLearned(w, out, &learned());
+        expected.push_back(out);
+    }
+    // A file of its own, so that no earlier test has built its tables.
+    const std::string copy = writeLexicon("copied_rules.txt", learned().text());
+    const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(copy);
+    ASSERT_TRUE(file.tables) << file.error;
+    const pronounce::LearnedTables* tables = file.tables.get();
+    std::vector<const pronounce::detail::LearnedRules*> seen(8);
+    std::vector<std::vector<std::string>> got(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (std::u16string_view w : words) {
+                std::string out;
+                pronounce::transcribeItalianLearned(w, out, tables);
+                got[t].push_back(out);
+            }
+            seen[t] = &tables->any();
+        });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        EXPECT_EQ(got[t], expected) << "thread " << t;
+        EXPECT_EQ(seen[t], seen[0]);
+    }
+    EXPECT_EQ(tables->any().stress.size(), learned().any().stress.size());
+}
+
+TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
+    // Past four lanes of 32 bytes and into the tail, and a text cut short by one.
+    std::string text;
+    for (int i = 0; i < 77; ++i) text += static_cast<char>('a' + i % 26);
+    const uint64_t original = pronounce::detail::learnedRulesFingerprint(text);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        std::string changed = text;
+        changed[k] ^= 0x20;
+        EXPECT_NE(pronounce::detail::learnedRulesFingerprint(changed), original) << k;
+    }
+    EXPECT_NE(pronounce::detail::learnedRulesFingerprint(text.substr(1)), original);
+    EXPECT_NE(pronounce::detail::learnedRulesFingerprint(text.substr(0, 76)), original);
+}
+
+// The build's copy, known by its size and fingerprint, is not checked again; any other file is, whatever
+// its size.
+TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
+    const std::string& text = learned().text();
+    ASSERT_TRUE(learned().builtCopy()) << pronounce::defaultLearnedRulesPath();
+    const pronounce::LearnedRulesFile copy =
+        pronounce::openLearnedRules(writeLexicon("same_rules.txt", text));
+    ASSERT_TRUE(copy.tables) << copy.error;
+    EXPECT_TRUE(copy.tables->builtCopy());
+    EXPECT_EQ(copy.tables->any().stress.size(), learned().any().stress.size());
+
+    // One byte of the first entry changed: the same size, another fingerprint, the line read and refused.
+    const std::size_t line = text.find("\nstress\t") + 1;
+    const std::size_t number =
+        static_cast<std::size_t>(std::count(text.begin(), text.begin() + line, '\n')) + 1;
+    const std::size_t quality = text.find('\t', text.find('\t', line) + 1) + 2;
+    ASSERT_EQ(text[quality], '-');
+    std::string bad = text;
+    bad[quality] = 'q';
+    const std::string badPath = writeLexicon("bad_copy_rules.txt", bad);
+    const pronounce::LearnedRulesFile refused = pronounce::openLearnedRules(badPath);
+    EXPECT_FALSE(refused.tables);
+    EXPECT_NE(refused.error.find("line " + std::to_string(number) + ": malformed"), std::string::npos)
+        << refused.error;
+
+    std::string edited = text;
+    edited[quality] = 'e';
+    const pronounce::LearnedRulesFile other =
+        pronounce::openLearnedRules(writeLexicon("edited_rules.txt", edited));
+    ASSERT_TRUE(other.tables) << other.error;
+    EXPECT_FALSE(other.tables->builtCopy());
 }
 
 // The tables are a file read at run time: found at the default place, or at a path given, which must then be

@@ -85,6 +85,7 @@ TEST(Loanwords, EachRespellingChangesItsExample) {
         const std::u16string word(r.example.begin(), r.example.end());
         pronounce::Loanwords less = all;
         less.respellings.erase(less.respellings.begin() + static_cast<std::ptrdiff_t>(k));
+        less.index();
         std::string with, without;
         ASSERT_TRUE(pronounce::transcribeLoanword(word, all, with, pronounce::defaultLearnedTables()));
         pronounce::transcribeLoanword(word, less, without, pronounce::defaultLearnedTables());

@@ -73,6 +73,18 @@ TEST(Corrections, ParsingRejectsWhatTheModuleCannotTake) {
     EXPECT_EQ(c.rejectedLines, (std::vector<uint32_t>{3, 4, 5, 6, 7}));
 }
 
+TEST(Corrections, FindAnswersTheWordsAfterEachIndexing) {
+    pronounce::Corrections c = pronounce::parseCorrections("casa\tk-a1|z-a\n");
+    ASSERT_NE(c.find(u"casa"), nullptr);
+    EXPECT_EQ(*c.find(u"casa"), "k-a1|z-a");
+    for (const char16_t* other : {u"cas", u"casaa", u"Casa", u"", u"cosa"}) EXPECT_EQ(c.find(other), nullptr);
+    c.words.emplace(u"cosa", "k-O1|z-a");
+    c.index();
+    ASSERT_NE(c.find(u"cosa"), nullptr);
+    EXPECT_EQ(*c.find(u"cosa"), "k-O1|z-a");
+    EXPECT_NE(c.find(u"casa"), nullptr);
+}
+
 TEST(Homographs, EveryLineIsWellFormed) {
     const pronounce::Homographs& h = pronounce::builtinHomographs();
     EXPECT_TRUE(h.rejectedLines.empty()) << "first rejected line " << h.rejectedLines.front();

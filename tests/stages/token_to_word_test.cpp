@@ -109,6 +109,32 @@ TEST_F(TokenPass, ItemsOfAnotherLanguageGetNoWords) {
     EXPECT_EQ(below(italian, WordTagName()).size(), 1u);
 }
 
+// Siblings share their parent's language unless they carry their own, before or after the others.
+TEST_F(TokenPass, SiblingsTakeTheirOwnLanguageOrTheirParents) {
+    item_set_wstring(root(), "xml:lang", u"it-IT");
+    const struct {
+        Item* parent;
+        const char16_t* text;
+        const char16_t* lang;
+    } tokens[] = {{root(), u"one", u"en-US"},    {root(), u"due", nullptr},   {root(), u"three", u"en-US"},
+                  {root(), u"quattro", nullptr}, {nullptr, u"five", nullptr}, {nullptr, u"sei", u"it-IT"},
+                  {nullptr, u"seven", nullptr},  {root(), u"otto", nullptr}};
+    Item* english = nullptr;
+    for (const auto& t : tokens) {
+        Item* parent = t.parent;
+        if (parent == nullptr) {
+            if (english == nullptr) english = addItem(root(), {{"tag", u"voice"}, {"xml:lang", u"en-US"}});
+            parent = english;
+        }
+        Item* token = addToken(parent, u"text", t.text);
+        if (t.lang != nullptr) item_set_wstring(token, "xml:lang", t.lang);
+    }
+
+    EXPECT_EQ(IT_Token2Word(&processor_, root()), 0);
+
+    EXPECT_EQ(names(below(root(), WordTagName())), (Names{"due", "quattro", "sei", "otto"}));
+}
+
 class AliasPass : public StageTest {
   protected:
     Item* addSub(Item* owner, const char16_t* alias) {

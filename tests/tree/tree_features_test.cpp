@@ -92,6 +92,52 @@ TEST(TreeFeatures, ManyFeaturesKeepTheOrderOfFirstSetting) {
     EXPECT_EQ(item_feat_value_at(item, -1), nullptr);
 }
 
+// With no memory to be had, a setting that needs some reports it (the checked form) and leaves the item as
+// it was, whichever way it takes; one that needs none still succeeds.
+TEST(TreeFeatures, FailedAllocationLeavesTheItemAsItWas) {
+    const char* interned = item_intern_name("name");
+    struct Case {
+        const char* what;
+        int before;  // features f0, f1... the item holds first
+        const char* name;
+        const char16_t* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a copied value under an interned name", 0, interned, u"parola", UTILS_NO_MEMORY},
+        {"a two-unit value", 0, interned, u"t\u031A", UTILS_NO_MEMORY},
+        {"a one-unit value needs no memory", 0, interned, u"a", 0},
+        {"a name of the caller's own", 0, "colore", u"rosso", UTILS_NO_MEMORY},
+        {"a fourth feature grows the item's list", 3, interned, u"a", UTILS_NO_MEMORY},
+        {"a longer value for a feature it holds", 1, "f0", u"a value longer than the first", UTILS_NO_MEMORY},
+    };
+    for (const bool counted : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (counted ? ", counted units" : ""));
+            Tree t;
+            Item* item = add(t.root);
+            for (int i = 0; i < c.before; ++i)
+                item_set_wstring(item, ("f" + std::to_string(i)).c_str(), u"ab");
+            const std::u16string was = value(item, c.name);
+            const auto set = [&] {
+                if (!counted) return item_set_wstring_checked(item, c.name, c.value);
+                item_set_wstring_n(item, c.name, c.value, std::u16string(c.value).size());
+                return value(item, c.name) == c.value ? 0 : UTILS_NO_MEMORY;
+            };
+            utils_fault_arm(UTILS_FAULT_ALLOC, 0, 1);
+            const int rc = set();
+            utils_fault_disarm_all();
+            EXPECT_EQ(rc, c.expected);
+            if (rc != 0) {
+                EXPECT_EQ(item_feat_count(item), c.before);
+                EXPECT_EQ(value(item, c.name), was);
+            }
+            EXPECT_EQ(set(), 0);
+            EXPECT_EQ(value(item, c.name), c.value);
+        }
+    }
+}
+
 TEST(TreeFeatures, NullArgumentsDoNothing) {
     Tree t;
     Item* item = add(t.root);

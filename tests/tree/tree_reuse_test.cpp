@@ -274,6 +274,16 @@ TEST(TreeNames, InheritedAttributeUnderAnyName) {
     EXPECT_NE(IsHasInheritAtt(inner, "xml:lang", u"en-US"), 0);
     item_set_wstring(item_parent(inner), "xml:lang", u"it-IT");
     EXPECT_NE(IsHasInheritAtt(inner, "xml:lang", u"it-IT"), 0);
+
+    // A name set by its text and interned only later: the interned copy still finds what was set before.
+    Item* early = add(t.root);
+    item_set_wstring(early, "marked-before-interning", u"x");
+    Item* below = add(add(early));
+    const char* late = item_intern_name("marked-before-interning");
+    EXPECT_EQ(IsHasInheritAtt(below, late, u"y"), 0);
+    EXPECT_NE(IsHasInheritAtt(below, late, u"x"), 0);
+    item_set_wstring(item_parent(below), late, u"y");  // nearer, under the interned copy
+    EXPECT_NE(IsHasInheritAtt(below, late, u"y"), 0);
 }
 
 // One-unit texts below U+0370 (phones, tones, marks) are kept as static copies: setting one needs no
