@@ -49,8 +49,12 @@ inline std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& 
     while (i < n) {
         const unsigned char b = s[i];
         if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
-            ++i;
+            // A run of ASCII in one append: 2.5 M instructions fewer of the 345 M of nlp-it --format ipa on
+            // the first 200 KB of fortunes-it, whose decoding took 4.3 M a byte at a time (callgrind).
+            std::size_t run = i + 1;
+            while (run < n && s[run] < 0x80) ++run;
+            out.append(s + i, s + run);
+            i = run;
             continue;
         }
         int extra;

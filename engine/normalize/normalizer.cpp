@@ -112,8 +112,8 @@ unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) {
             unsigned offers =
                 kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1) ? unsigned{kMarkDigits} : 0;
             const Tables& data = this->data();
-            if (data.currencyStarts.find(c) != std::u16string::npos) offers |= kCurrencySign;
-            if (c == u'<' || data.symbolStarts.find(c) != std::u16string::npos) offers |= kSymbolSign;
+            if (data.currencyStarts.has(c)) offers |= kCurrencySign;
+            if (c == u'<' || data.symbolStarts.has(c)) offers |= kSymbolSign;
             if (c == u'#') offers |= kHashSign;
             return offers;
         }

@@ -75,12 +75,12 @@ std::size_t tokenCount(const std::string& written) {
     return count;
 }
 
-std::u16string firstUnits(const Table& table) {
-    std::u16string units;
+UnitSet firstUnits(const Table& table) {
+    UnitSet units;
     for (const Row& row : table.rows()) {
         std::u16string key;
         if (decodeUtf8(row[0], key) || key.empty()) continue;
-        if (units.find(key[0]) == std::u16string::npos) units += key[0];
+        units.add(key[0]);
     }
     return units;
 }

@@ -3,6 +3,7 @@
 #define NLP_IT_ENGINE_NORMALIZE_TABLES_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,24 @@ struct TextHash {
     std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
 };
 
+// A small set of UTF-16 units, told apart without a search below U+0080.
+class UnitSet {
+  public:
+    void add(char16_t u) {
+        if (u < 128)
+            ascii_[u >> 6] |= std::uint64_t{1} << (u & 63);
+        else if (other_.find(u) == std::u16string::npos)
+            other_ += u;
+    }
+    bool has(char16_t u) const {
+        return u < 128 ? ((ascii_[u >> 6] >> (u & 63)) & 1) != 0 : other_.find(u) != std::u16string::npos;
+    }
+
+  private:
+    std::uint64_t ascii_[2] = {0, 0};
+    std::u16string other_;
+};
+
 struct Tables {
     Table words, currencies, units, symbols, electronic, domains, letters, acronyms, abbreviations,
         romanContexts, romanExcluded, gender, agreementSkip, scales, triggers, onsets, phonePrefixes,
@@ -53,8 +72,9 @@ struct Tables {
     // instructions of the pipeline on the first 200 KB of fortunes-it, callgrind).
     std::unordered_set<std::u16string, TextHash, std::equal_to<>> abbreviationHeads;
     // The first units of the keys of currencies.tsv and symbols.tsv: a mark that is none of them starts no
-    // amount or symbol.
-    std::u16string currencyStarts, symbolStarts;
+    // amount or symbol. Sets, not strings to search: 0.6 M of 346 M instructions of the pipeline on the first
+    // 200 KB of fortunes-it (callgrind).
+    UnitSet currencyStarts, symbolStarts;
     // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
     // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
     // pipeline on the first 200 KB of fortunes-it, callgrind).

@@ -68,10 +68,13 @@ bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLe
 }
 
 bool toLatin1(std::u16string_view word, std::string& out) {
-    out.clear();
-    for (char16_t u : word) {
-        if (u > 0xFF) return false;
-        out.push_back(static_cast<char>(u));
+    out.resize(word.size());
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        if (word[k] > 0xFF) {
+            out.clear();
+            return false;
+        }
+        out[k] = static_cast<char>(word[k]);
     }
     return true;
 }
@@ -134,9 +137,14 @@ bool FestivalLexicon::open(const std::string& path) {
     findTail();
     tailStarts_.clear();
     tailWords_.clear();
+    std::fill(std::begin(tailFirstBytes_), std::end(tailFirstBytes_), 0);
     for (std::size_t p = sortedEnd_; p < size_; p = nextLine(p)) {
         tailStarts_.push_back(p);
         tailWords_.push_back(festivalLineWord(line(p)));
+        if (!tailWords_.back().empty()) {
+            const auto first = static_cast<unsigned char>(tailWords_.back()[0]);
+            tailFirstBytes_[first / 64] |= uint64_t{1} << (first % 64);
+        }
     }
     // Sampling a line every 32 KB here instead took about a thousand reads, most of what starting
     // nlp-it "ciao" spent in the kernel (strace -c: 995 of its 1,300 system calls).
@@ -357,6 +365,17 @@ bool FestivalLexicon::lineBelow(std::size_t start, std::string_view word) const 
     }
 }
 
+// Whether the line's word is `word` (which holds no '"' and no '\n'), reading no further than its first
+// byte that differs, or the byte after `word`.
+bool FestivalLexicon::lineHolds(std::size_t start, std::string_view word) const {
+    const char* p = data_ + start;
+    if (p[0] != '(' || p[1] != '"') return false;
+    p += 2;
+    for (char c : word)
+        if (*p++ != c) return false;
+    return *p == '"';
+}
+
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
 // bytes: the line around the middle byte is found by looking back for its start. The stretch is about a
 // block, so this costs a dozen short scans and compares and needs no index: building one per stretch on
@@ -406,15 +425,20 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
             (below ? lo : hi) = mid;
         }
         const std::size_t to = hi < blocks ? std::min(blockFirst(hi), sortedEnd_) : sortedEnd_;
+        // The word's lines, the first of them (if any) at the first line not below it. A line's word is
+        // compared in place, as far as the word goes, before the line is read to its end.
         for (std::size_t p = firstNotBelow(word, blockFirst(lo), to); p < sortedEnd_;) {
+            ensure(p, std::min(sortedEnd_, p + word.size() + 3));
+            if (!lineHolds(p, word)) break;
             const std::size_t end = lineEnd(p);
             std::string_view l(data_ + p, end - p);
             if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-            if (festivalLineWord(l) != word) break;
             if (parseFestivalLine(l, w, entry)) out.push_back(entry);
             p = end + 1;
         }
     }
+    const auto first = static_cast<unsigned char>(word[0]);
+    if ((tailFirstBytes_[first / 64] >> (first % 64) & 1) == 0) return out.size() > before;
     for (std::size_t k = 0; k < tailWords_.size(); ++k)
         if (tailWords_[k] == word && parseFestivalLine(line(tailStarts_[k]), w, entry)) out.push_back(entry);
     return out.size() > before;

@@ -76,6 +76,7 @@ class FestivalLexicon {
     std::size_t blockFirst(std::size_t block) const;
     void learnBlockFirst(std::size_t block) const;
     bool lineBelow(std::size_t start, std::string_view word) const;
+    bool lineHolds(std::size_t start, std::string_view word) const;
     std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
 
     int fd_ = -1;
@@ -94,6 +95,7 @@ class FestivalLexicon {
     mutable std::mutex learnMutex_;        // taken before loadMutex_, never after it
     std::vector<std::size_t> tailStarts_;  // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;
+    uint64_t tailFirstBytes_[4] = {};  // the first bytes of tailWords_, a bit each: most words skip the tail
     std::string path_;
     std::string problem_;
     mutable std::mutex fingerprintMutex_;
@@ -107,7 +109,7 @@ std::string_view festivalLineWord(std::string_view line);
 // Parses an entry line; false when it has another shape.
 bool parseFestivalLine(std::string_view line, std::string_view& word, FestivalLexicon::Entry& entry);
 
-// The word in the lexicon's encoding: false when it holds a character outside Latin-1.
+// The word in the lexicon's encoding: false (out empty) when it holds a character outside Latin-1.
 bool toLatin1(std::u16string_view word, std::string& out);
 
 }  // namespace pronounce

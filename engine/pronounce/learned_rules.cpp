@@ -86,16 +86,18 @@ Line readLine(const char* p, const char* end) {
     return r;
 }
 
-// Calls `f(number, line)` for each line read, numbered from 1.
+// Calls `f(number, line)` for each line read, numbered from 1, but for the lines that start with `skip`
+// (when not empty), passed over unread.
 template <class F>
-void forEachLine(std::string_view text, F f) {
+void forEachLine(std::string_view text, F f, std::string_view skip = {}) {
     uint32_t number = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p != end) {
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (eol == nullptr) eol = end;
-        f(++number, readLine(p, eol));
+        ++number;
+        if (skip.empty() || !startsWith(p, eol, skip)) f(number, readLine(p, eol));
         p = eol == end ? end : eol + 1;
     }
 }
@@ -208,6 +210,27 @@ uint64_t learnedRulesFingerprint(std::string_view text) {
     return h ^ (h >> 32);
 }
 
+void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& out,
+                       const LearnedLineCounts& counts) {
+    out.stress.reserve(unknownWords ? counts.unknown : counts.stress);
+    out.s.reserve(counts.s);
+    out.z.reserve(counts.z);
+    const LineKind own = unknownWords ? LineKind::kUnknown : LineKind::kStress;
+    forEachLine(
+        text,
+        [&](uint32_t, const Line& line) {
+            if (line.kind == own) {
+                out.stress.set(line.key, line.stress);
+                if (line.key.size() > out.longestSuffix) out.longestSuffix = line.key.size();
+            } else if (line.kind == LineKind::kS) {
+                out.s.set(line.key, line.label);
+            } else if (line.kind == LineKind::kZ) {
+                out.z.set(line.key, line.label);
+            }
+        },
+        unknownWords ? "stress\t" : "unknown\t");
+}
+
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {
     LearnedRules any, unknown;
     parseLearnedTables(text, any, unknown);
@@ -270,41 +293,48 @@ std::string defaultLearnedRulesPath() {
     return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
 }
 
-LearnedTables::LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
-                             bool builtCopy)
+LearnedTables::LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy)
     : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
 
-const LearnedTables::Tables& LearnedTables::built() const {
-    if (ready_.load(std::memory_order_acquire)) return tables_;
+const detail::LearnedRules& LearnedTables::built(bool unknownWords) const {
+    Table& t = unknownWords ? unknown_ : any_;
+    if (t.ready.load(std::memory_order_acquire)) return t.rules;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!ready_.load(std::memory_order_relaxed)) {
+    if (!t.ready.load(std::memory_order_relaxed)) {
         // Built aside, so that a failed allocation leaves nothing half made for the next try.
-        Tables tables;
-        detail::parseLearnedTables(text_, tables.any, tables.unknown, &counts_);
-        tables_ = std::move(tables);
-        ready_.store(true, std::memory_order_release);
+        detail::LearnedRules rules;
+        detail::parseLearnedTable(text(), unknownWords, rules, counts_);
+        t.rules = std::move(rules);
+        t.ready.store(true, std::memory_order_release);
     }
-    return tables_;
+    return t.rules;
 }
 
 namespace {
 
-// The whole file in one read where it is a regular file. False when it cannot be opened, is a directory
-// or a read fails (`readError` then).
-bool readWhole(const std::string& path, std::string& text, bool& readError) {
+// The whole file in one read where it is a regular file, into a buffer not zeroed first (zeroing the
+// 576 KB cost nlp-it "ciao" 0.6 M of its 6.1 M instructions, callgrind). False when it cannot be opened,
+// is a directory or a read fails (`readError` then).
+bool readWhole(const std::string& path, LearnedTables::Bytes& bytes, bool& readError) {
     readError = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
     if (ok) {
-        // A pipe or a file that grew since has no size to trust: the string grows as the read goes on.
-        text.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                          : 1 << 16);
-        std::size_t have = 0;
+        // A pipe or a file that grew since has no size to trust: the buffer grows as the read goes on.
+        std::size_t room =
+            S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
+        bytes.data = std::make_unique_for_overwrite<char[]>(room);
+        bytes.size = 0;
         for (;;) {
-            if (have == text.size()) text.resize(text.size() * 2);
-            const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (bytes.size == room) {
+                auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+                std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+                bytes.data = std::move(larger);
+                room *= 2;
+            }
+            const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, room - bytes.size);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -315,9 +345,8 @@ bool readWhole(const std::string& path, std::string& text, bool& readError) {
                     readError = true;
                 break;
             }
-            have += static_cast<std::size_t>(n);
+            bytes.size += static_cast<std::size_t>(n);
         }
-        text.resize(have);
     }
     ::close(fd);
     return ok;
@@ -360,9 +389,9 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     }
     // One read of the file's size: through a stream in 64 KB pieces the 576 KB cost nlp-it "ciao" 4 M
     // instructions of its 27 M (callgrind).
-    std::string text;
+    LearnedTables::Bytes bytes;
     bool readError = false;
-    if (path.empty() || !readWhole(path, text, readError)) {
+    if (path.empty() || !readWhole(path, bytes, readError)) {
         const std::string where = path.empty() ? std::string("no place to look") : path;
         const std::string why = "no learned rules: " + where + ": cannot be read";
         if (!asked.empty())
@@ -380,6 +409,7 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). The
     // build's own copy, known by its fingerprint (0.3 M), was checked when built: 11.0 M to 7.0 M.
     detail::LearnedLineCounts counts;
+    const std::string_view text(bytes.data.get(), bytes.size);
     const bool builtCopy = isBuiltCopy(text);
     if (builtCopy) {
         counts.stress = built::kStressLines;
@@ -394,7 +424,7 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
             "learned rules " + path + " line " + std::to_string(counts.rejectedLines.front()) + ": malformed";
         return file;
     }
-    auto tables = std::make_shared<const LearnedTables>(path, std::move(text), std::move(counts), builtCopy);
+    auto tables = std::make_shared<const LearnedTables>(path, std::move(bytes), std::move(counts), builtCopy);
     open[path] = tables;
     file.tables = std::move(tables);
     file.note = "learned rules " + path;

@@ -91,6 +91,7 @@ struct LearnedRules {
     struct Stress {
         uint8_t fromEnd;  // letters from the end of the word to the stressed vowel
         char quality;     // e E o O for a closed or open e or o, '-' for another vowel
+        friend bool operator==(const Stress&, const Stress&) = default;
     };
     TextTable<Stress> stress;  // by the word's last letters
     TextTable<char> s;         // "left_right" -> 's' or 'z'
@@ -119,6 +120,11 @@ LearnedRules parseLearnedRules(std::string_view text, bool unknownWords = false)
 // tables and every rejected line. `counts` (from checkLearnedRules) sizes the tables up front.
 void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& unknown,
                         const LearnedLineCounts* counts = nullptr);
+// One of them from a text checked already (no line is rejected): the other's stress lines are passed over
+// unread. A text with words for the rules mostly needs one: for "Il 3 marzo, ore 10." nlp-it built both in
+// 8.4 M instructions of its 17.0 M, and now the one it uses in 5.0 M of 13.1 M (callgrind).
+void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& out,
+                       const LearnedLineCounts& counts);
 
 // `word` lower-case a-z. False when no entry applies (or the stressed letter would be no vowel).
 bool learnedStress(const LearnedRules& rules, std::string_view word, std::size_t& letter, char& quality);
@@ -131,7 +137,7 @@ char learnedZ(const LearnedRules& rules, std::string_view word, std::size_t k);
 namespace pronounce {
 
 // One learned_rules.txt as read: its text (for the data hash), checked whole when read, and the tables for
-// any word and for words no lexicon holds, built from the text when a word first needs them. Building them
+// any word and for words no lexicon holds, each built from the text when a word first needs it. Building them
 // at open was most of the start-up of nlp-it "ciao", which the lexicon answers without them. Safe to use
 // from any number of threads.
 class LearnedTables {
@@ -139,32 +145,36 @@ class LearnedTables {
     LearnedTables() = default;  // no file: tables that say nothing
     // `text` as checkLearnedRules found it, without a malformed line; `builtCopy`: the text is the build's
     // copy, checked when the library was built.
-    LearnedTables(std::string path, std::string text, detail::LearnedLineCounts counts,
-                  bool builtCopy = false);
+    struct Bytes {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+    LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy = false);
     LearnedTables(const LearnedTables&) = delete;
     LearnedTables& operator=(const LearnedTables&) = delete;
 
     // Throw std::bad_alloc when the tables cannot be built for want of memory (tried again next time).
-    const detail::LearnedRules& any() const { return built().any; }
-    const detail::LearnedRules& unknown() const { return built().unknown; }
+    const detail::LearnedRules& any() const { return built(false); }
+    const detail::LearnedRules& unknown() const { return built(true); }
     const std::string& path() const { return path_; }
-    const std::string& text() const { return text_; }
+    std::string_view text() const { return {text_.data.get(), text_.size}; }
     // The file is the copy the build checked (known by its size and fingerprint), not checked again.
     bool builtCopy() const { return builtCopy_; }
 
   private:
-    struct Tables {
-        detail::LearnedRules any, unknown;
+    // Each built on its own, when first asked for.
+    struct Table {
+        std::atomic<bool> ready{false};
+        detail::LearnedRules rules;
     };
-    const Tables& built() const;
+    const detail::LearnedRules& built(bool unknownWords) const;
 
     std::string path_;
-    std::string text_;
+    Bytes text_;
     detail::LearnedLineCounts counts_;
     bool builtCopy_ = false;
     mutable std::mutex mutex_;
-    mutable std::atomic<bool> ready_{false};
-    mutable Tables tables_;
+    mutable Table any_, unknown_;
 };
 
 // The file read, or why there is none. `error` is set for a file that was asked for by path and cannot be

@@ -255,6 +255,20 @@ bool Pronouncer::knows(std::u16string_view word) {
 
 bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
+    // A word asked for again costs a hash look-up rather than a search and a conversion. What a search
+    // leaves in `out` is kept with its answer, found or not, and given back the same.
+    const uint32_t hash = LookupMemo::hash(key_);
+    LookupMemo::Answer kept;
+    if (systemLexiconAnswers_.find(key_, hash, kept)) {
+        out.assign(kept.text);
+        return kept.found;
+    }
+    const bool found = searchSystemLexicon(out);
+    systemLexiconAnswers_.keep(key_, hash, found, out);
+    return found;
+}
+
+bool Pronouncer::searchSystemLexicon(std::string& out) {
     entries_.clear();
     if (findEntries(key_, entries_)) {
         if (festivalToLookup(entries_[chooseEntry(key_, entries_)].syllables, out)) return true;

@@ -11,6 +11,7 @@
 #include "derived_forms.h"
 #include "festival_lexicon.h"
 #include "learned_rules.h"
+#include "lookup_memo.h"
 
 namespace pronounce {
 
@@ -55,12 +56,15 @@ class Pronouncer {
     bool lastWasForeign() const { return loanword_; }
     // The corrections or the system lexicon have `word` (case-folded) as a word, not only as an acronym.
     bool knows(std::u16string_view word);
+    // Forgets the system lexicon's answers kept from earlier words (for a benchmark's cold pass).
+    void forgetLookups() { systemLexiconAnswers_.clear(); }
 
   private:
     // The corrections' transcription of `word`, or null (also when corrections are off).
     const std::string* correction(std::u16string_view word);
     bool fromLexicons(std::u16string_view word, std::string& out, Source& source);
     bool fromSystemLexicon(std::u16string_view word, std::string& out);
+    bool searchSystemLexicon(std::string& out);  // for key_
     bool withWrittenAccent(std::string_view word, std::string& out);
     bool elided(std::u16string_view word, std::string& out, Source& source);
     bool verbForm(std::u16string_view word, BaseKind kind, std::string& out);
@@ -84,6 +88,7 @@ class Pronouncer {
     std::vector<Found> found_;
     std::vector<FestivalLexicon::Entry> foundEntries_;
     std::u16string accented_, collapsed_;
+    LookupMemo systemLexiconAnswers_;  // fromSystemLexicon's, by key_
 };
 
 // Picks the reading of a word with several entries: the homograph table's part of speech for the word, else

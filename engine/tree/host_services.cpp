@@ -49,6 +49,7 @@ HostServices::HostServices(const Lexicon* lexicon, pronounce::Pronouncer* pronou
 HostServices::~HostServices() = default;
 
 void HostServices::clearCache() {
+    if (pronouncer_) pronouncer_->forgetLookups();
     for (CacheEntry& e : cache_) e.used = 0;
     clock_ = 0;
     last_ = nullptr;

@@ -522,7 +522,7 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
             if (root_) {
                 if (terminalSeen_ && !(openBrackets_ > 0 && goesOnInside(t, i + 1))) pendingEnd_ = true;
                 // A blank line ends a paragraph, and so a sentence.
-                if (lineBreaks(tok.text) >= 2) pendingEnd_ = true;
+                if (afterParagraph_) pendingEnd_ = true;
                 if (sentenceTokens_ >= kMaxSentenceTokens || sentenceUnits_ >= kMaxSentenceUnits)
                     pendingEnd_ = true;
             }

@@ -80,6 +80,11 @@ void tokenPass(StageCall& call, Item* root) {
     // Tokens mostly share their parent: asking the host for each cost 0.3% of the pipeline's
     // instructions (callgrind over fortunes-it). Words, whose parents differ, gain nothing by it.
     SharedLanguage language(call);
+    // Without a word below the root before the pass, a token has one below it only once the pass gave
+    // it one, and it never comes back to a token: a later token in walk order is no ancestor of an
+    // earlier one. Asking about every token cost 0.2% of the pipeline's instructions (callgrind over
+    // fortunes-it).
+    const bool wordsBefore = hasWordBelow(root, wordTag);
     for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
          token = utt_walk_next_tag(token, root, 1, tokenTag)) {
         // The type first: a token of any other type (punctuation, most often) gets no word whatever
@@ -90,7 +95,7 @@ void tokenPass(StageCall& call, Item* root) {
             kind = sameText(type, kTypeText) ? kText : sameText(type, kTypeDigit) ? kDigit : kOther;
         }
         if (kind == kOther) continue;
-        if (hasWordBelow(token, wordTag)) continue;
+        if (wordsBefore && hasWordBelow(token, wordTag)) continue;
         if (!language.inLanguage(token)) continue;
         if (kind == kNone) {
             if (hasTextLeaf(call, token)) makeWordFromLeaf(call, token, wordTag);

@@ -201,11 +201,15 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
     const HostInterface* host = processor->host;
     auto* lookup = host != nullptr ? host->lookupPronunciation : nullptr;
     const auto lexicon = static_cast<uint16_t>(processor->lexiconId & 0xFFFF);
+    // Without a phoneme item in the tree, the root included, no word's parent is one, and none is asked
+    // for (0.5% of the pipeline's instructions, callgrind over fortunes-it).
+    const bool phonemes =
+        call.hasTag(root, tags.phoneme) || utt_walk_next_tag(root, root, 1, tags.phoneme) != nullptr;
     for (Item* word = utt_walk_next_tag(root, root, 1, tags.word); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, tags.word)) {
         if (!call.inLanguage(word)) continue;
-        Item* parent = item_parent(word);
-        if (call.hasTag(parent, tags.phoneme)) {
+        Item* parent = phonemes ? item_parent(word) : nullptr;
+        if (parent != nullptr && call.hasTag(parent, tags.phoneme)) {
             // The host names these phones itself: the mark pass has to look at them.
             made.startRecording();
             if (CreatePhonemeWord(word, item_feat_wstring(parent, call.names.ph)) == UTILS_NO_MEMORY)

@@ -259,6 +259,28 @@ TEST(FestivalLexicon, Latin1KeysFromTheHostsUtf16) {
     EXPECT_EQ(p.transcribe(u"\u0153uvre", out), pronounce::Source::kNone);
 }
 
+TEST(FestivalLexicon, AWordAskedAgainGetsTheSameAnswer) {
+    // The second time a pronouncer is asked, the answer it kept; a fresh one searches. Both agree for
+    // words in the lexicon, found through a written accent, derived, ruled, foreign, and after the kept
+    // answers are forgotten.
+    pronounce::Settings settings;
+    settings.systemLexiconPath = writeLexicon("again.lex", kSorted + kTail);
+    pronounce::Pronouncer warm(settings);
+    const std::u16string words[] = {u"casa",   u"ancora",  u"\u00E0ncora", u"anc\u00F3ra", u"citt\u00E0",
+                                    u"citta",  u"casette", u"perch\u00E9", u"perche'",     u"zz",
+                                    u"\u00E8", u"abaco",   u"bistecca",    u"weekend",     u"\u0153uvre"};
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) warm.forgetLookups();
+        for (const std::u16string& word : words) {
+            pronounce::Pronouncer cold(settings);
+            std::string expected, got;
+            const pronounce::Source source = cold.transcribe(word, expected);
+            EXPECT_EQ(warm.transcribe(word, got), source) << "round " << round;
+            EXPECT_EQ(got, expected) << "round " << round;
+        }
+    }
+}
+
 TEST(FestivalLexicon, TheRulesTakeOverWithoutAUsableFile) {
     for (const std::string& path : {tempPath("no-such.lex"), writeLexicon("bad.lex", "x\n")}) {
         pronounce::Settings settings;

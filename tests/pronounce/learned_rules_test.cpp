@@ -199,7 +199,7 @@ TEST(LearnedRules, TheTablesAreBuiltOnceForAllThreads) {
         expected.push_back(out);
     }
     // A file of its own, so that no earlier test has built its tables.
-    const std::string copy = writeLexicon("copied_rules.txt", learned().text());
+    const std::string copy = writeLexicon("copied_rules.txt", std::string(learned().text()));
     const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(copy);
     ASSERT_TRUE(file.tables) << file.error;
     const pronounce::LearnedTables* tables = file.tables.get();
@@ -223,6 +223,26 @@ TEST(LearnedRules, TheTablesAreBuiltOnceForAllThreads) {
     EXPECT_EQ(tables->any().stress.size(), learned().any().stress.size());
 }
 
+// Each table is built on its own, passing over the other's lines: the same tables as one pass over all.
+TEST(LearnedRules, EachTableBuiltAloneIsTheOneOfAWholePass) {
+    const std::string text(learned().text());
+    pronounce::detail::LearnedRules any, unknown;
+    pronounce::detail::parseLearnedTables(text, any, unknown);
+    const auto counts = pronounce::detail::checkLearnedRules(text);
+    for (const bool unknownWords : {false, true}) {
+        SCOPED_TRACE(unknownWords);
+        pronounce::detail::LearnedRules alone;
+        pronounce::detail::parseLearnedTable(text, unknownWords, alone, counts);
+        const pronounce::detail::LearnedRules& whole = unknownWords ? unknown : any;
+        EXPECT_TRUE(alone.stress == whole.stress);
+        EXPECT_TRUE(alone.s == whole.s);
+        EXPECT_TRUE(alone.z == whole.z);
+        EXPECT_EQ(alone.longestSuffix, whole.longestSuffix);
+        EXPECT_EQ(alone.stress.size(), unknownWords ? counts.unknown : counts.stress);
+    }
+    EXPECT_FALSE(any.stress == unknown.stress);
+}
+
 TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
     // Past four lanes of 32 bytes and into the tail, and a text cut short by one.
     std::string text;
@@ -240,7 +260,7 @@ TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
 // The build's copy, known by its size and fingerprint, is not checked again; any other file is, whatever
 // its size.
 TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
-    const std::string& text = learned().text();
+    const std::string text(learned().text());
     ASSERT_TRUE(learned().builtCopy()) << pronounce::defaultLearnedRulesPath();
     const pronounce::LearnedRulesFile copy =
         pronounce::openLearnedRules(writeLexicon("same_rules.txt", text));

@@ -292,6 +292,18 @@ TEST_F(WordChoice, WordBelowAPhonemeItemIsNotLookedUp) {
     EXPECT_EQ(dump(word), dump(refWord));
 }
 
+// The stage may be run on the phoneme item itself.
+TEST_F(WordChoice, PhonemeItemAsTheRootNamesItsWordItself) {
+    Item* phoneme = addItem(root(), {{"tag", PhonemeTagName()}, {"ph", u"tS-a1|o"}});
+    Item* word = addWord(phoneme, u"ciao");
+    host_.say(u"ciao", "k-a1|z-a");
+
+    EXPECT_EQ(IT_Word2Phone(&processor_, phoneme), 0);
+
+    EXPECT_TRUE(host_.calls.empty());
+    EXPECT_EQ(syllablesOf(word), (std::vector<Syllable>{{"1", {"\u02A7", "a"}}, {"0", {"o"}}}));
+}
+
 TEST_F(WordChoice, SecondRunAddsSyllablesWithoutSecondMarks) {
     Item* word = addWord(root(), u"tanto");
     host_.say(u"tanto", "t-a1-n|t-o");
