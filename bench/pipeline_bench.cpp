@@ -79,9 +79,11 @@ struct PassResult {
     std::string first;  // the first sentence's or clause's phonemes, shown before timing
 };
 
-// Each pass starts without the transcriptions the host kept from the pass before.
+// Each pass is a cold text: it starts without the transcriptions the host kept from the pass before, nor
+// the system lexicon's answers the pronouncer kept.
 PassResult pass(Ours& ours, bool normalize = true, const std::u16string* text = nullptr) {
     ours.host->clearCache();
+    ours.pronouncer->forgetLookups();
     StageSink sink(ours.module->processor(), *ours.writer);
     engine::TreeBuilder builder(ours.module->processor(), ours.module->converter(), ours.reporter, sink,
                                 false);
