@@ -65,14 +65,16 @@ std::optional<Span> readAcronym(const Context& c) {
         if (u != u'\'' && !isLower(u)) return std::nullopt;
     const std::string written = utf8(w);
     if (c.data.acronyms.contains(written)) return std::nullopt;
-    constexpr std::size_t kShortestWord = 3;
-    if (c.known && w.size() >= kShortestWord && !c.data.spelled.contains(written) && (*c.known)(w))
-        return std::nullopt;
     // A Roman numeral out of its contexts is left as it is; the look-alikes of roman_excluded.tsv are
     // spelled.
     if (romanValue(w) != 0 && !c.data.romanExcluded.contains(written)) return std::nullopt;
     // Capitals all around are shouting, not acronyms.
     if (shouted(t, wordBefore(t, i)) || shouted(t, afterSpace(t, i))) return std::nullopt;
+    // The lexicons last, after the tests that cost no look-up (0.3 M of 331 M instructions of the pipeline
+    // on the first 200 KB of fortunes-it, callgrind).
+    constexpr std::size_t kShortestWord = 3;
+    if (c.known && w.size() >= kShortestWord && !c.data.spelled.contains(written) && (*c.known)(w))
+        return std::nullopt;
     Span span;
     span.count = 1;
     span.words = spelled(c.data, w);

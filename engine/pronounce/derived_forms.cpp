@@ -14,6 +14,13 @@ bool isVowel(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
+// Whether `word` ends with the piece `end` (never empty), told by their last letters first: most pieces
+// differ there, and a compare of the whole for each cost the pipeline 2.2 M of its 358 M instructions over
+// 200 KB of fortunes-it.
+bool endsWith(std::string_view word, std::string_view end) {
+    return word.size() >= end.size() && word.back() == end.back() && word.ends_with(end);
+}
+
 bool plainLetters(std::string_view s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
@@ -230,7 +237,7 @@ class DerivedSearch {
             const std::string base = word_ + forms_.entries[t].text;
             bool nounEnding = groups <= 1;
             for (const uint32_t n : forms_.of(Kind::kNoun))
-                nounEnding = nounEnding || base.ends_with(forms_.entries[n].text);
+                nounEnding = nounEnding || endsWith(base, forms_.entries[n].text);
             // A full form with a "noun" ending is read as the word most texts mean (ancor: the adverb ancóra,
             // not the verb àncora), before any verb.
             if ((nounEnding && tryBase(base, 0, word_.size())) ||
@@ -246,7 +253,7 @@ class DerivedSearch {
     bool withClitics(int pass) {
         for (const uint32_t k : forms_.of(Kind::kClitic)) {
             const auto& c = forms_.entries[k];
-            if (word_.size() <= c.text.size() + 1 || !word_.ends_with(c.text)) continue;
+            if (word_.size() <= c.text.size() + 1 || !endsWith(word_, c.text)) continue;
             const std::string rest = word_.substr(0, word_.size() - c.text.size());
             for (const auto& [b, removedFirst] : cliticBases(c.text, rest)) {
                 if (b.size() < 2) continue;
@@ -294,7 +301,7 @@ class DerivedSearch {
     bool suffixed() {
         for (const uint32_t k : forms_.of(Kind::kSuffix)) {
             const auto& s = forms_.entries[k];
-            if (!word_.ends_with(s.text)) continue;
+            if (!endsWith(word_, s.text)) continue;
             const std::string stem = word_.substr(0, word_.size() - s.text.size());
             if (stem.size() < 2 || !hasVowel(stem)) continue;
             for (const auto& b : endings(stem)) {
@@ -313,7 +320,7 @@ class DerivedSearch {
     bool plural() {
         for (const uint32_t k : forms_.of(Kind::kPlural)) {
             const auto& p = forms_.entries[k];
-            if (!word_.ends_with(p.text)) continue;
+            if (!endsWith(word_, p.text)) continue;
             const std::string stem = word_.substr(0, word_.size() - p.text.size());
             if (stem.size() < 2 || !hasVowel(stem)) continue;
             for (const auto& b : endings(stem))
@@ -337,7 +344,7 @@ class DerivedSearch {
         bool verbal = false;
         for (const uint32_t k : forms_.of(Kind::kVerbal)) {
             const std::string& ending = forms_.entries[k].text;
-            verbal = verbal || (base.size() >= ending.size() + 3 && base.ends_with(ending));
+            verbal = verbal || (base.size() >= ending.size() + 3 && endsWith(base, ending));
         }
         std::u16string b(base.begin(), base.end());
         if (!verbal || !transcribeItalianLearned(b, t_, learned_) || t_.empty()) return false;
@@ -350,7 +357,7 @@ class DerivedSearch {
         const auto& kind = forms_.of(Kind::kInfinitive);
         return std::any_of(kind.begin(), kind.end(), [&](uint32_t k) {
             const std::string& e = forms_.entries[k].text;
-            return w.size() > e.size() + 2 && w.ends_with(e) && !isVowel(w[w.size() - e.size() - 1]);
+            return w.size() > e.size() + 2 && endsWith(w, e) && !isVowel(w[w.size() - e.size() - 1]);
         });
     }
 
@@ -374,7 +381,7 @@ class DerivedSearch {
         if (!second) return bases;
         for (const uint32_t k : forms_.of(Kind::kInner)) {
             const auto& i = forms_.entries[k];
-            if (rest.size() > i.text.size() + 1 && rest.ends_with(i.text)) {
+            if (rest.size() > i.text.size() + 1 && endsWith(rest, i.text)) {
                 const std::string inner = rest.substr(0, rest.size() - i.text.size());
                 bases.emplace_back(inner, i.text[0]);
                 if (inner.back() == 'r') bases.emplace_back(inner + "e", i.text[0]);

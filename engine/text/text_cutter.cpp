@@ -184,7 +184,17 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
             TokenType type = TOKEN_OTHER;
             const int32_t n = processor_->getToken(processor_, s_.data() + p_, &type);
             const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd_ - p_);
-            p_ += push(out, kindOf(type), p_, length);
+            const RawKind kind = kindOf(type);
+            // Most tokens are words and marks of a usual length: they go in here, push() sees to the rest
+            // (0.85 M of 331 M instructions, callgrind as at paragraphEnd).
+            if (kind != RawKind::Space && length <= kTokenPieceUnits) {
+                runBreaks_ = 0;
+                content_ = true;
+                out.push_back({kind, s_.substr(p_, length), p_});
+                p_ += length;
+                continue;
+            }
+            p_ += push(out, kind, p_, length);
             continue;
         }
         if (p_ < stretchEnd_) {

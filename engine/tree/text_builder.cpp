@@ -196,7 +196,7 @@ void TreeBuilder::newRoot() {
     root_ = spare_ != nullptr ? spare_ : utt_create();
     spare_ = nullptr;
     if (!root_) treeOutOfMemory();
-    set(root_, "xml:lang", kItalian);
+    set(root_, langName_, kItalian);
     for (std::size_t k = 0; k < open_.size(); ++k) {
         Item* into = root_;
         for (std::size_t m = k; m-- > 0;)
@@ -399,11 +399,11 @@ void TreeBuilder::emitSub(std::u16string_view alias, RawTokens covered, TextCutt
         markProsody(item);
         speakable_ = true;
         const std::size_t b = aliasPieceEnd(alias, a);
-        set(item, "alias", alias.substr(a, b - a));
+        set(item, aliasName_, alias.substr(a, b - a));
         sentenceUnits_ += b - a;
         a = b;
         if (!lang.empty()) set(item, "xml:lang", fromLatin1(lang));
-        if (cls) set(item, "class", fromLatin1(cls));
+        if (cls) set(item, className_, fromLatin1(cls));
         if (!first) continue;
         first = false;
         // The covered text is shown, never spoken: past a piece's worth of tokens, the rest of it is one

@@ -146,6 +146,11 @@ class TreeBuilder {
     const char* tagName_ = item_intern_name("tag");
     const char* typeName_ = item_intern_name("type");
     const char* textName_ = item_intern_name("text");
+    // Set on every root and sub item: an interned name is found by address, another by its text (1.6 M of
+    // 330 M instructions of nlp-it --format ipa on the first 200 KB of fortunes-it, callgrind).
+    const char* langName_ = item_intern_name("xml:lang");
+    const char* aliasName_ = item_intern_name("alias");
+    const char* className_ = item_intern_name("class");
     // The library's static copies of the common types, stored without a copy.
     const char16_t* typeText_ = item_intern_text(u"text");
     const char16_t* typeDigit_ = item_intern_text(u"digit");
