@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "ratio_reporter.h"
 #include "utils_host.h"
 
 namespace {
@@ -196,7 +197,21 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
 
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<bench::Ratio> ratios;
+    for (const auto& r : context.ranges) {
+        const std::string at = std::string("/") + r.name;
+        const std::string icuCardinal = "converters/icu_cardinal" + at;
+        const std::string icuOrdinal = "converters/icu_ordinal" + at;
+        ratios.push_back(
+            {"ICU cardinal / \"xn\" on " + std::string(r.name), icuCardinal, "converters/xn" + at});
+        ratios.push_back(
+            {"ICU ordinal / \"xord\" on " + std::string(r.name), icuOrdinal, "converters/xord" + at});
+        ratios.push_back({"ICU cardinal / say-as cardinal on " + std::string(r.name), icuCardinal,
+                          "converters/sayas_cardinal" + at});
+    }
+    reporter.printRatios(ratios);
     benchmark::Shutdown();
     HConverter_delete(context.registry);
     return 0;

@@ -18,6 +18,7 @@
 #include "output/output.h"
 #include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
+#include "ratio_reporter.h"
 #include "report.h"
 #include "tree/host_services.h"
 #include "tree/module_loader.h"
@@ -78,9 +79,11 @@ struct PassResult {
     std::string first;  // the first sentence's or clause's phonemes, shown before timing
 };
 
-// Each pass starts without the transcriptions the host kept from the pass before.
+// Each pass is a cold text: it starts without the transcriptions the host kept from the pass before, nor
+// the system lexicon's answers the pronouncer kept.
 PassResult pass(Ours& ours, bool normalize = true, const std::u16string* text = nullptr) {
     ours.host->clearCache();
+    ours.pronouncer->forgetLookups();
     StageSink sink(ours.module->processor(), *ours.writer);
     engine::TreeBuilder builder(ours.module->processor(), ours.module->converter(), ours.reporter, sink,
                                 false);
@@ -208,7 +211,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("pipeline/nlp_it_corpus_twice", pipelineDoubled)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("pipeline/espeak_ng", pipelineEspeak)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios({
+        {"espeak-ng / nlp-it (everything on)", "pipeline/espeak_ng", "pipeline/nlp_it"},
+        {"espeak-ng / nlp-it --no-system-lexicon", "pipeline/espeak_ng", "pipeline/nlp_it_rules_only"},
+        {"espeak-ng / nlp-it --no-normalize", "pipeline/espeak_ng", "pipeline/nlp_it_no_normalize"},
+        {"nlp-it: the corpus twice / once (2.00x is linear)", "pipeline/nlp_it_corpus_twice",
+         "pipeline/nlp_it"},
+    });
     benchmark::Shutdown();
 
     struct rusage usage {};

@@ -9,7 +9,7 @@ libicu-dev libxml2-dev libcli11-dev nlohmann-json3-dev fortunes-it festlex-ifd v
 python3-venv python3-setuptools python3-pip parallel espeak-ng festival
 festival-dev festvox-itapc16k festvox-italp16k"
 if [ "${1:-}" = "--bench" ]; then
-    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it sox"
+    packages="$packages libespeak-ng-dev espeak-ng-data manpages-it sox hyperfine"
 fi
 missing=""
 for p in $packages; do

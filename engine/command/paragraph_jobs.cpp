@@ -27,12 +27,52 @@ struct Job {
     std::string text;
     std::size_t firstByte = 0;  // of the input
     std::size_t firstLine = 1;
-    nlp_it_result* result = nullptr;
+    nlp_it_result* result = nullptr;  // an SSML document's
     nlp_it_status status = NLP_IT_OK;
     bool ssml = false;  // an SSML document, read whole
     bool done = false;
+    bool outOfMemory = false;
+    // A paragraph job's, through a stream of its own.
+    std::string output;
+    std::string messages;  // one per line
+    std::string error;
     ~Job() { nlp_it_result_free(result); }
 };
+
+// A paragraph job through a stream of its own, as one job's stream would read the whole input. A one-shot
+// call would also render every sentence's IPA for the result, which the command never reads: that was a
+// seventh of the CPU time of plain text on several jobs.
+void streamJob(nlp_it_frontend* fe, const nlp_it_format& format, Job& j) {
+    struct Sink {
+        static int write(void* context, const char* bytes, size_t length) {
+            try {
+                static_cast<Job*>(context)->output.append(bytes, length);
+                return 0;
+            } catch (...) {
+                static_cast<Job*>(context)->outOfMemory = true;
+                return 1;
+            }
+        }
+        static void message(void* context, const char* text) {
+            try {
+                Job& job = *static_cast<Job*>(context);
+                job.messages += text;
+                job.messages += '\n';
+            } catch (...) {
+                static_cast<Job*>(context)->outOfMemory = true;
+            }
+        }
+    };
+    nlp_it_stream* stream = nlp_it_stream_open(fe, &format, &Sink::write, &Sink::message, &j);
+    if (!stream) {
+        j.outOfMemory = true;
+        return;
+    }
+    j.status = nlp_it_stream_feed(stream, j.text.data(), j.text.size());
+    if (j.status == NLP_IT_OK) j.status = nlp_it_stream_finish(stream);
+    if (j.status != NLP_IT_OK) j.error = nlp_it_stream_error(stream);
+    nlp_it_stream_close(stream);
+}
 
 class ParagraphJobs {
   public:
@@ -54,7 +94,12 @@ class ParagraphJobs {
                 [&](Job& j) {
                     nlp_it_format f = format_;
                     f.ssml = j.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
-                    j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
+                    if (j.ssml) {
+                        j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
+                        if (!j.result) j.outOfMemory = true;
+                    } else {
+                        streamJob(fe_, f, j);
+                    }
                 },
                 [&](Job& j) { emit(j); });
             if (!serialNext_) break;
@@ -153,28 +198,35 @@ class ParagraphJobs {
     }
 
     void emit(Job& j) {
-        if (!j.result) throw EngineError(kExitFailure, "out of memory");
+        if (j.outOfMemory) throw EngineError(kExitFailure, "out of memory");
         if (j.status == NLP_IT_ERROR_INPUT && !j.ssml) {
-            // A call that fails gives no output; one stream prints the sentences before the error, and so
-            // does the job's text through a stream of its own.
-            std::string error = nlp_it_result_error(j.result);
+            // One stream prints the sentences before the error, and so does the job's text through a
+            // stream whose output is joined as a job's.
+            std::string error = j.error;
             relocate(error, j);
             streamed(j.text, nullptr);
             out_.flush();
             throw EngineError(kExitInput, error);
         }
-        printMessages(nlp_it_result_messages(j.result));
+        printMessages(j.ssml ? nlp_it_result_messages(j.result) : j.messages);
         if (j.status != NLP_IT_OK) {
-            std::string error = nlp_it_result_error(j.result);
+            std::string error = j.ssml ? nlp_it_result_error(j.result) : j.error;
             relocate(error, j);
             out_.flush();
             throw EngineError(static_cast<ExitCode>(j.status), error);
         }
-        size_t n = 0;
-        const char* p = nlp_it_result_output(j.result, &n);
-        std::string_view text(p, n);
+        std::string_view text = j.output;
+        if (j.ssml) {
+            size_t n = 0;
+            const char* p = nlp_it_result_output(j.result, &n);
+            text = std::string_view(p, n);
+        }
+        // The sentences the job wrote: the tree numbers them; JSON needs only whether there were any.
+        std::size_t written = j.ssml ? nlp_it_result_sentence_count(j.result) : 0;
         if (output_ == "tree") {
-            renumber(text);
+            std::size_t counted = 0;
+            renumber(text, &counted);
+            if (!j.ssml) written = counted;
         } else if (output_ == "json") {
             // {"version":...,"sentences":[ BODY \n]}\n, the bodies joined by commas.
             constexpr std::string_view tail = "\n]}\n";
@@ -185,11 +237,12 @@ class ParagraphJobs {
             if (!text.empty()) {
                 if (sentences_ > 0) out_.write(",");
                 out_.write(text);
+                if (!j.ssml) written = 1;
             }
         } else {
             out_.write(text);
         }
-        sentences_ += nlp_it_result_sentence_count(j.result);
+        sentences_ += written;
     }
 
     // A paragraph longer than maxJobBytes_: pending_ and the input up to the next blank line, fed to one

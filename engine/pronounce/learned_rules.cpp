@@ -86,10 +86,11 @@ Line readLine(const char* p, const char* end) {
     return r;
 }
 
-// Calls `f(number, line)` for each line read, numbered from 1, but for the lines that start with `skip`
-// (when not empty), passed over unread.
+// Calls `f(number, line)` for each line read, numbered from 1, but for the lines of `skip` (kStress or
+// kUnknown), passed over unread: in a text checked already they are the lines that start "st" or "u" (a
+// look at the first letters rather than a comparison of the prefix, 1.1 M instructions of 12 M).
 template <class F>
-void forEachLine(std::string_view text, F f, std::string_view skip = {}) {
+void forEachLine(std::string_view text, F f, LineKind skip = LineKind::kNone) {
     uint32_t number = 0;
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -97,7 +98,10 @@ void forEachLine(std::string_view text, F f, std::string_view skip = {}) {
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         if (eol == nullptr) eol = end;
         ++number;
-        if (skip.empty() || !startsWith(p, eol, skip)) f(number, readLine(p, eol));
+        const bool skipped = skip == LineKind::kUnknown  ? p != eol && *p == 'u'
+                             : skip == LineKind::kStress ? eol - p >= 2 && p[0] == 's' && p[1] == 't'
+                                                         : false;
+        if (!skipped) f(number, readLine(p, eol));
         p = eol == end ? end : eol + 1;
     }
 }
@@ -228,7 +232,7 @@ void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& o
                 out.z.set(line.key, line.label);
             }
         },
-        unknownWords ? "stress\t" : "unknown\t");
+        unknownWords ? LineKind::kStress : LineKind::kUnknown);
 }
 
 LearnedRules parseLearnedRules(std::string_view text, bool unknownWords) {

@@ -122,7 +122,8 @@ void parseLearnedTables(std::string_view text, LearnedRules& any, LearnedRules& 
                         const LearnedLineCounts* counts = nullptr);
 // One of them from a text checked already (no line is rejected): the other's stress lines are passed over
 // unread. A text with words for the rules mostly needs one: for "Il 3 marzo, ore 10." nlp-it built both in
-// 8.4 M instructions of its 17.0 M, and now the one it uses in 5.0 M of 13.1 M (callgrind).
+// 8.4 M instructions of its 17.0 M, and now the one it uses in 4.4 M of 12.5 M (callgrind). A text that
+// needs both pays 10.6 M for them (the first 200 KB of fortunes-it: 2.2 M more of its 333 M).
 void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& out,
                        const LearnedLineCounts& counts);
 
