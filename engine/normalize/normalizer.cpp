@@ -154,14 +154,6 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
                    "); read as before");
 }
 
-// The test every token gets stays apart from the readers' set-up (0.3 M of 378 M instructions of the
-// pipeline on the first 200 KB of fortunes-it, callgrind).
-std::optional<Reading> Normalizer::read(const RawTokens& t, std::size_t i) {
-    const unsigned offers = i < t.size() && speak_.available() ? offersAt(t, i) : 0;
-    if (offers == 0) return std::nullopt;
-    return readOffered(t, i, offers);
-}
-
 std::optional<Reading> Normalizer::readOffered(const RawTokens& t, std::size_t i, unsigned offers) {
     const Context c{t, i, data(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
     for (const NamedReader& r : kReaders) {

@@ -41,8 +41,14 @@ class Normalizer {
     // `known` tells which capital words the lexicons read as words ("TOTALE"); empty: they are spelled.
     Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known = {});
 
-    // The reading of the span that starts at t[i], or nullopt: the token is read as before.
-    std::optional<Reading> read(const RawTokens& t, std::size_t i);
+    // The reading of the span that starts at t[i], or nullopt: the token is read as before. The test every
+    // token gets is inline, apart from the readers' set-up (1.0 M of 329 M instructions of the pipeline on
+    // the first 200 KB of fortunes-it, callgrind).
+    std::optional<Reading> read(const RawTokens& t, std::size_t i) {
+        const unsigned offers = i < t.size() && speak_.available() ? offersAt(t, i) : 0;
+        if (offers == 0) return std::nullopt;
+        return readOffered(t, i, offers);
+    }
 
     // Same, for SSML say-as: reads the whole of `t` as say-as `kind` ("date", "time", "telephone",
     // "currency", "measure", "fraction", "address", "electronic"); nullopt for another kind or a text that

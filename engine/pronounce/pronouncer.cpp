@@ -198,7 +198,7 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
     }
     if (accentAt == std::string_view::npos) return false;
     entries_.clear();
-    if (!findEntries(plain_, entries_)) return false;
+    if (!lexicon_->find(plain_, entries_)) return false;
     int after = 0;
     for (std::size_t k = accentAt + 1; k < plain_.size(); ++k)
         if (isVowelLetter(plain_[k]) &&
@@ -224,30 +224,12 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
     return false;
 }
 
-bool Pronouncer::findEntries(std::string_view key, std::vector<FestivalLexicon::Entry>& out) {
-    for (const Found& f : found_) {
-        if (std::string_view(foundKeys_).substr(f.keyAt, f.keyLength) != key) continue;
-        const auto first = foundEntries_.begin() + f.entriesAt;
-        out.insert(out.end(), first, first + f.entryCount);
-        return f.entryCount != 0;
-    }
-    if (found_.size() >= 64) foundKeys_.clear(), found_.clear(), foundEntries_.clear();  // knows() alone
-    const std::size_t before = out.size();
-    const bool found = lexicon_->find(key, out);
-    found_.push_back({static_cast<uint32_t>(foundKeys_.size()), static_cast<uint32_t>(key.size()),
-                      static_cast<uint32_t>(foundEntries_.size()),
-                      static_cast<uint32_t>(out.size() - before)});
-    foundKeys_.append(key);
-    foundEntries_.insert(foundEntries_.end(), out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
-    return found;
-}
-
 bool Pronouncer::knows(std::u16string_view word) {
     if (!settings_.systemLexicon) return false;
     if (correction(word)) return true;
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
-    if (!findEntries(key_, entries_)) return false;
+    if (!lexicon_->find(key_, entries_)) return false;
     for (const auto& e : entries_)
         if (e.partOfSpeech != "ACR") return true;
     return false;
@@ -270,7 +252,7 @@ bool Pronouncer::fromSystemLexicon(std::u16string_view word, std::string& out) {
 
 bool Pronouncer::searchSystemLexicon(std::string& out) {
     entries_.clear();
-    if (findEntries(key_, entries_)) {
+    if (lexicon_->find(key_, entries_)) {
         if (festivalToLookup(entries_[chooseEntry(key_, entries_)].syllables, out)) return true;
         for (const auto& e : entries_)
             if (festivalToLookup(e.syllables, out)) return true;
@@ -381,7 +363,7 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
 bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
     entries_.clear();
-    if (!findEntries(key_, entries_)) return false;
+    if (!lexicon_->find(key_, entries_)) return false;
     // The second person in -i of a verb in -are (tremi, moneti) is no imperative: that one ends in -a (di, of
     // dire, is too short to be taken for da's).
     auto areVerbSecondPerson = [this](std::string_view pos) {
@@ -389,7 +371,7 @@ bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& 
         std::string third = key_;
         third.back() = 'a';
         others_.clear();
-        if (!findEntries(third, others_)) return false;
+        if (!lexicon_->find(third, others_)) return false;
         return std::any_of(others_.begin(), others_.end(),
                            [](const auto& e) { return e.partOfSpeech == "V-S3_IP"; });
     };
@@ -430,9 +412,6 @@ void collapseRepeats(std::u16string_view word, std::u16string& out) {
 }  // namespace
 
 Source Pronouncer::transcribe(std::u16string_view word, std::string& out) {
-    foundKeys_.clear();
-    found_.clear();
-    foundEntries_.clear();
     out.clear();
     loanword_ = false;
     if (word.empty()) return Source::kNone;

@@ -69,10 +69,6 @@ class Pronouncer {
     bool elided(std::u16string_view word, std::string& out, Source& source);
     bool verbForm(std::u16string_view word, BaseKind kind, std::string& out);
     bool finalAccent(std::u16string_view word, std::string& out, Source& source);
-    // The system lexicon's entries of `key`, appended to `out`. The search for one word asks for the same
-    // bases again (a stem with each ending, a clitic's host and its infinitive): the answers since the last
-    // word are kept and given again.
-    bool findEntries(std::string_view key, std::vector<FestivalLexicon::Entry>& out);
 
     Settings settings_;
     bool loanword_ = false;
@@ -81,12 +77,6 @@ class Pronouncer {
     std::string note_;
     std::string key_, plain_, host_;
     std::vector<FestivalLexicon::Entry> entries_, others_;
-    struct Found {
-        uint32_t keyAt, keyLength, entriesAt, entryCount;
-    };
-    std::string foundKeys_;  // the keys of found_, one after the other
-    std::vector<Found> found_;
-    std::vector<FestivalLexicon::Entry> foundEntries_;
     std::u16string accented_, collapsed_;
     LookupMemo systemLexiconAnswers_;  // fromSystemLexicon's, by key_
 };

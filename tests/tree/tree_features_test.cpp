@@ -105,7 +105,8 @@ TEST(TreeFeatures, FailedAllocationLeavesTheItemAsItWas) {
     };
     const Case cases[] = {
         {"a copied value under an interned name", 0, interned, u"parola", UTILS_NO_MEMORY},
-        {"a two-unit value", 0, interned, u"t\u031A", UTILS_NO_MEMORY},
+        {"a two-unit value is held in the item", 0, interned, u"t\u031A", 0},
+        {"a four-unit value is not", 0, interned, u"casa", UTILS_NO_MEMORY},
         {"a one-unit value needs no memory", 0, interned, u"a", 0},
         {"a name of the caller's own", 0, "colore", u"rosso", UTILS_NO_MEMORY},
         {"a fourth feature grows the item's list", 3, interned, u"a", UTILS_NO_MEMORY},

@@ -297,7 +297,7 @@ TEST(TreeValues, OneUnitTextsNeedNoBlock) {
     item_set_wstring(phone, "name", u"\u0283");
     item_set_wstring(phone, "tone", u"1");
     item_set_wstring(other, "name", u"t");
-    item_set_wstring(other, "time", u"\u4E2D");  // beyond the static copies: needs a block
+    item_set_wstring(other, "time", u"\u4E2D\u6587\u5B57\u5E55");  // no static copy, too long for the item
     utils_fault_disarm_all();
     EXPECT_EQ(value(phone, "name"), u"\u0283");
     EXPECT_EQ(value(phone, "tone"), u"1");
@@ -319,6 +319,36 @@ TEST(TreeValues, OneUnitTextsNeedNoBlock) {
 // Interned names: one copy per text, found by address or by text, the same feature either way; a name
 // interned after an item got it under its text still finds that feature. The tag accessor gives what the
 // "tag" feature holds.
+// A short value under an interned name in one of an item's first slots lives in the item: it needs no
+// memory, and it stays a copy of its own through replacement, setting from itself and growth.
+TEST(TreeValues, ShortValuesLiveInTheItem) {
+    const char* name = item_intern_name("name");
+    const char* text = item_intern_name("text");
+    const char* type = item_intern_name("type");
+    tree_test::Tree t;
+    Item* item = add(t.root);
+    char16_t buffer[] = u"t\u031A";
+    utils_fault_arm(UTILS_FAULT_ALLOC, 0, 1);
+    EXPECT_EQ(item_set_wstring_checked(item, name, buffer), 0);
+    item_set_wstring_n(item, text, u"ts\u02D0 and more", 3);
+    utils_fault_disarm_all();
+    buffer[0] = u'd';
+    EXPECT_EQ(value(item, "name"), u"t\u031A");
+    ASSERT_EQ(value(item, "text"), u"ts\u02D0");
+
+    item_set_wstring(item, type, item_feat_wstring(item, text) + 1);  // from another's short value
+    item_set_wstring(item, name, u"a value far too long for the item");
+    item_set_wstring(item, text, item_feat_wstring(item, text) + 1);  // from its own
+    for (int i = 0; i < 20; ++i) item_set_wstring(item, ("more" + std::to_string(i)).c_str(), u"xy");
+    EXPECT_EQ(value(item, "type"), u"s\u02D0");
+    EXPECT_EQ(value(item, "name"), u"a value far too long for the item");
+    EXPECT_EQ(value(item, "text"), u"s\u02D0");
+    EXPECT_EQ(value(item, "more19"), u"xy");
+    item_set_wstring(item, name, u"ab");
+    EXPECT_EQ(value(item, "name"), u"ab");
+    EXPECT_EQ(item_feat_count(item), 23);
+}
+
 TEST(TreeNames, InternedCopiesAndTheTagAccessor) {
     const char* const names[] = {"tag",   "name", "type",  "text",     "alias",  "ph",         "tone",
                                  "delay", "time", "break", "xml:lang", "colour", "a-host-name"};
