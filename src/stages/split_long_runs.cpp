@@ -75,7 +75,7 @@ void RunSplitter::word(Item* word) {
     }
     // A word without a name counts as an empty one.
     const char16_t* name = item_feat_wstring(word, call_.names.name);
-    add(word, name == nullptr ? 0 : static_cast<long long>(kvt_wcslen(name)));
+    add(word, name == nullptr ? 0 : static_cast<long long>(textLength(name)));
 }
 
 void RunSplitter::finish() {

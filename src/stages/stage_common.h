@@ -20,6 +20,14 @@ inline bool sameText(const char16_t* a, const char16_t* b) {
     return false;
 }
 
+// The length of a terminated text. Word to phrase counts every word's name; through the host's kvt_wcslen
+// that cost 0.08% of the pipeline's instructions (callgrind over fortunes-it).
+inline size_t textLength(const char16_t* text) {
+    size_t n = 0;
+    while (text[n] != 0) ++n;
+    return n;
+}
+
 // One call of a stage: its processor, the names, and whether work was lost because the host ran out of
 // memory, which the stage's result reports.
 class StageCall {
