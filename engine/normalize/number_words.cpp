@@ -31,7 +31,7 @@ bool endsWith(const std::string& s, std::string_view end) {
 
 }  // namespace
 
-std::optional<WrittenNumber> numberAt(const Context& c, std::size_t j, bool allowSign) {
+const std::optional<WrittenNumber>& numberAt(const Context& c, std::size_t j, bool allowSign) {
     // A sign is read only at a mark: elsewhere both ways read the same.
     const bool sign = allowSign && j < c.t.size() && c.t[j].kind == RawKind::Punct;
     NumberMemo& m = c.numbers;
