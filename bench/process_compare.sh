@@ -42,7 +42,7 @@ runs = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
 corpus, espeak_chars = int(sys.argv[2]), int(sys.argv[3])
 commit, before, after, cpus, n = sys.argv[4:9]
 median = lambda name: runs[name]["median"]
-# Throughput nets out the start-up each process also pays once.
+# Throughput of the whole process, its start-up included, as a user runs it.
 rate = {
     "nlp-it": corpus / median("nlp-it"),
     "nlp-it-core": corpus / median("nlp-it-core"),
@@ -65,5 +65,6 @@ for label, name, what in rows:
 for label, name in [("nlp-it ciao", "nlp-it-ciao"),
                     ("nlp-it --no-normalize --no-system-lexicon ciao", "nlp-it-core-ciao"),
                     ("espeak-ng -q --ipa -v it ciao", "espeak-ng-ciao")]:
-    print(f"| `{label}` | one word | {median(name) * 1000:.1f} ms | | |")
+    # Start-up over espeak-ng's: its time over ours, so that above 1x is faster, as for throughput.
+    print(f"| `{label}` | one word | {median(name) * 1000:.1f} ms | | {median('espeak-ng-ciao') / median(name):.2f}x |")
 EOF

@@ -268,11 +268,14 @@ bool place(Item* item, const Name& name, const char* nameText, const char16_t* f
 
 // Like addCopy for a value shorter than kShortUnits, which the item holds itself: no memory to fail, and
 // 0.2% fewer instructions over the pipeline (wall-clock no worse for the larger item).
-inline void addShort(Item* item, const char* name, uint8_t bit, const char16_t* units, size_t length) {
+// A call of its own, so that the commoner settings need no saved register (0.07% fewer instructions).
+[[gnu::noinline]] int addShort(Item* item, const char* name, uint8_t bit, const char16_t* units,
+                               size_t length) {
     const uint8_t slot = item->inlineCount;
     item->feats[slot] = Feat{name, holdShort(item->shortValues[slot], units, length), 0, 0};
     item->inlineCount = static_cast<uint8_t>(slot + 1);
     item->names |= bit;
+    return 0;
 }
 
 [[gnu::noinline]] int assignCode(Item* item, const char* name, const char16_t* units, size_t length) {
@@ -297,8 +300,7 @@ inline int setUnits(Item* item, const char* name, const char16_t* units, size_t 
         if (name != kTagName) {
             const size_t units16 = length == kUnknownLength ? wideLength(units) : length;
             if (units16 >= kShortUnits) return addCopy(item, name, bit, units, units16);
-            addShort(item, name, bit, units, units16);
-            return 0;
+            return addShort(item, name, bit, units, units16);
         }
     }
 #endif

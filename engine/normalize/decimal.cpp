@@ -8,7 +8,7 @@
 namespace engine::normalize {
 
 std::optional<Span> readDecimal(const Context& c) {
-    const auto n = readNumber(c.t, c.i);
+    const auto& n = numberAt(c, c.i);
     constexpr std::size_t kLongFraction = 4;
     if (!n || n->fraction.size() < kLongFraction || !startAt(c.t, c.i) || !boundaryAt(c.t, c.i + n->count))
         return std::nullopt;

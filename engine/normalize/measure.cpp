@@ -56,7 +56,7 @@ std::optional<UnitAt> unitAfter(const Context& c, std::size_t afterNumber, bool 
 
 std::optional<Span> readMeasure(const Context& c) {
     const RawTokens& t = c.t;
-    auto n = readNumber(t, c.i);
+    const auto& n = numberAt(c, c.i);
     if (!n) return std::nullopt;
     const auto at = unitAfter(c, c.i + n->count, !n->sign.empty());
     if (!at) return std::nullopt;

@@ -108,7 +108,7 @@ std::optional<Span> readMoney(const Context& c) {
     const Row* cur = currencyAt(c, i, true);
     const std::size_t from = !cur ? i : blankAt(t, i + 1) ? i + 2 : i + 1;
     if (cur && from == i + 1 && !joined(t, from)) return std::nullopt;
-    auto n = readNumber(t, from, false);
+    const auto& n = numberAt(c, from, false);
     if (!n) return std::nullopt;
     std::size_t end = from + n->count;
     const std::string scale = blankAt(t, end) ? scaleAt(c, end + 1) : std::string();

@@ -1,5 +1,7 @@
 #include "number_words.h"
 
+#include "reader.h"
+
 #include "token_scan.h"
 
 namespace engine::normalize {
@@ -28,6 +30,18 @@ bool endsWith(const std::string& s, std::string_view end) {
 }
 
 }  // namespace
+
+const std::optional<WrittenNumber>& numberAt(const Context& c, std::size_t j, bool allowSign) {
+    // A sign is read only at a mark: elsewhere both ways read the same.
+    const bool sign = allowSign && j < c.t.size() && c.t[j].kind == RawKind::Punct;
+    NumberMemo& m = c.numbers;
+    if (m.at != j || m.sign != sign) {
+        m.number = readNumber(c.t, j, sign);
+        m.at = j;
+        m.sign = sign;
+    }
+    return m.number;
+}
 
 std::optional<WrittenNumber> readNumber(const RawTokens& t, std::size_t j, bool allowSign) {
     WrittenNumber n;

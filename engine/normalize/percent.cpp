@@ -7,7 +7,7 @@ namespace engine::normalize {
 
 std::optional<Span> readPercent(const Context& c) {
     const RawTokens& t = c.t;
-    auto n = readNumber(t, c.i);
+    const auto& n = numberAt(c, c.i);
     if (!n) return std::nullopt;
     std::size_t k = c.i + n->count;
     if (blankAt(t, k)) ++k;

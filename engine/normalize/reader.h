@@ -10,11 +10,22 @@
 #include <vector>
 
 #include "known_word.h"
+#include "number_words.h"
 #include "speaker.h"
 #include "tables.h"
 #include "tokens.h"
 
 namespace engine::normalize {
+
+// The number last read at a token, for the next class that asks there: money, percent, measure and decimal
+// all read the number a run of digits starts, and get it without a copy (3.6 M of the 304 M instructions
+// of nlp-it --format ipa on bench/data/numbers_it.txt, 0.7 M of 324 M on the first 200 KB of fortunes-it;
+// callgrind).
+struct NumberMemo {
+    std::size_t at = static_cast<std::size_t>(-1);
+    bool sign = false;
+    std::optional<WrittenNumber> number;
+};
 
 struct Context {
     const RawTokens& t;
@@ -27,7 +38,11 @@ struct Context {
     bool asked = false;
     std::string_view format = {};      // say-as format ("dmy")
     const KnownWord* known = nullptr;  // the lexicons, for capital words; null: none
+    mutable NumberMemo numbers = {};   // a context serves one token's readers
 };
+
+// readNumber(c.t, j, allowSign), kept in c until it is asked at another token.
+const std::optional<WrittenNumber>& numberAt(const Context& c, std::size_t j, bool allowSign = true);
 
 struct Span {
     std::size_t count = 0;      // tokens covered from t[i]

@@ -32,15 +32,17 @@ void LookupMemo::keep(std::string_view key, uint32_t hash, bool found, std::stri
     const std::size_t mask = slots_.size() - 1;
     std::size_t k = hash & mask;
     while (slots_[k].used) k = (k + 1) & mask;
-    Slot& s = slots_[k];
-    s.hash = hash;
-    s.at = static_cast<uint32_t>(bytes_.size());
-    s.keyLength = static_cast<uint16_t>(key.size());
-    s.textLength = static_cast<uint16_t>(text.size());
-    s.used = true;
-    s.found = found;
+    // The bytes first: a failed allocation leaves no slot naming bytes that are not there.
+    const std::size_t at = bytes_.size();
     bytes_.append(key);
     bytes_.append(text);
+    Slot& s = slots_[k];
+    s.hash = hash;
+    s.at = static_cast<uint32_t>(at);
+    s.keyLength = static_cast<uint16_t>(key.size());
+    s.textLength = static_cast<uint16_t>(text.size());
+    s.found = found;
+    s.used = true;
     ++words_;
 }
 

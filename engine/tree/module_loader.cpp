@@ -26,10 +26,12 @@ LoadedModule::LoadedModule(const std::string& path, HostInterface* host) {
         const char* why = dlerror();
         const std::string message = why ? why : path;
         // The loader's own allocation failing is out of memory, not a broken module: it says so, or it says
-        // that the module itself, a file it can read, cannot be opened (a missing dependency names another).
+        // that the module itself, a file it can read, cannot be opened (a missing dependency names another)
+        // or given the record the loader allocates for it.
         const bool readable = ::access(path.c_str(), R_OK) == 0;
         if (message.find("Cannot allocate memory") != std::string::npos ||
-            (readable && message.rfind(path + ": cannot open shared object file", 0) == 0))
+            (readable && (message.rfind(path + ": cannot open shared object file", 0) == 0 ||
+                          message.rfind(path + ": cannot create shared object descriptor", 0) == 0)))
             throw EngineError(kExitFailure, "out of memory while loading the module: " + message);
         throw EngineError(kExitModule, "cannot load the module:\n  " + message);
     }

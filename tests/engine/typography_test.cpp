@@ -44,4 +44,20 @@ TEST(Typography, MapsWithinASentence) {
         for (const char16_t* p = table[i].to; *p; ++p) EXPECT_LT(*p, 0x80) << table[i].description;
 }
 
+// Plain text is passed over a block of units at a time: a mapped character is found wherever it stands in
+// a long text, and one that is not mapped but lies among the blocks' units stays.
+TEST(Typography, MapsAtEveryPlaceInALongText) {
+    const std::u16string plain(100, u'a');
+    for (std::size_t at = 0; at < plain.size(); ++at) {
+        for (const auto& [from, to] : {std::pair<char16_t, const char16_t*>{u'\u2019', u"'"},
+                                       {u'\u00BD', u"1/2"},
+                                       {u'\u00E8', u"\u00E8"}}) {
+            std::u16string text = plain, expected = plain;
+            text[at] = from;
+            expected.replace(at, 1, to);
+            EXPECT_EQ(mapTypography(text), expected) << at << " " << static_cast<unsigned>(from);
+        }
+    }
+}
+
 }  // namespace

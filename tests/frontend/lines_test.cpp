@@ -381,6 +381,30 @@ TEST(PlainStream, ParagraphsOnThreadsGiveOneStreamsBytes) {
     EXPECT_EQ(threaded.err, message);
 }
 
+// The notes a paragraph job makes reach standard error with its output, in input order, as one stream
+// gives them: here the English words of every fifth paragraph, over more paragraphs than fit in one job.
+TEST(PlainStream, NotesOfParagraphJobsComeInInputOrder) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "Il " + std::to_string(i) + " marzo piove forte sulla citta.\n";
+        if (i % 5 == 0) text += "The quick brown fox number " + std::to_string(i) + " jumps.\n";
+        text += "Una riga ancora di prova per riempire il paragrafo.\n\n";
+    }
+    auto notes = [](const std::string& err) {
+        std::vector<std::string> kept;
+        for (const std::string& line : splitLines(err))
+            if (line.find("text in another language") != std::string::npos) kept.push_back(line);
+        return kept;
+    };
+    const CommandResult one = nlpIt({"-v", "--format", "ipa"}, text);
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    ASSERT_EQ(notes(one.err).size(), 400u) << one.err.substr(0, 2000);
+    const CommandResult many = nlpIt({"-v", "--format", "ipa", "--jobs", "4"}, text);
+    EXPECT_EQ(many.exitCode, 0) << many.err;
+    EXPECT_TRUE(many.out == one.out);
+    EXPECT_EQ(notes(many.err), notes(one.err));
+}
+
 TEST(CorpusOptions, MisuseIsABadCommandLine) {
     struct Case {
         std::vector<std::string> args;

@@ -189,6 +189,49 @@ TEST(FestivalLexicon, TheFingerprintNamesTheFilesSampledLines) {
     EXPECT_NE(fresh.fingerprint(), changed.fingerprint());
 }
 
+TEST(FestivalLexicon, BytesOfOtherShapesAreSearchedSafely) {
+    // Under a Festival header, bytes that are no lexicon: every search ends, finds only lines of the word as
+    // the file has them, and reads nothing past the file's end (which the ASan build would see).
+    std::string random = "MNCL\n";
+    uint32_t state = 12345;
+    const char alphabet[] = "(\"\n ab\xE0";
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1103515245u + 12345u;
+        random += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+    }
+    std::string noQuotes = "MNCL\n", openOnly = "MNCL\n";
+    for (int i = 0; i < 20000; ++i) {
+        noQuotes += "(\"w" + std::to_string(100000 + i) + " S-FS (((p a1) 1)))\n";
+        openOnly += "(\"\n(\n\"\n";
+    }
+    for (const std::string& text : {random, noQuotes, openOnly, std::string("MNCL\n(\"a\"\n("),
+                                    std::string("MNCL\n\n\n(\"a\" S-FS (((a1) 1)))\n")}) {
+        FestivalLexicon lex;
+        ASSERT_TRUE(lex.open(writeLexicon("shapes.lex", text)));
+        for (std::string_view w : {"a", "ab", "b", "w100000", "w119999", "\xE0", "zzz"}) {
+            std::vector<FestivalLexicon::Entry> entries;
+            lex.find(w, entries);
+            // Only lines of the word itself, as the file has them.
+            for (const auto& e : entries) {
+                const std::string line = "\n(\"" + std::string(w) + "\" " + std::string(e.partOfSpeech) +
+                                         " " + std::string(e.syllables) + ")\n";
+                EXPECT_NE(text.find(line), std::string::npos) << line;
+            }
+        }
+    }
+    // Windows line ends: the same lexicon.
+    std::string crlf;
+    for (std::size_t at = 0; at < kSorted.size();) {
+        const std::size_t nl = kSorted.find('\n', at);
+        crlf += kSorted.substr(at, nl - at) + "\r\n";
+        at = nl + 1;
+    }
+    FestivalLexicon lex;
+    ASSERT_TRUE(lex.open(writeLexicon("crlf.lex", crlf)));
+    EXPECT_EQ(partsOfSpeech(lex, "ancora"), (std::vector<std::string>{"B", "S-FS", "V-S3_IP"}));
+    EXPECT_EQ(partsOfSpeech(lex, "zz"), (std::vector<std::string>{"I"}));
+}
+
 TEST(FestivalLexicon, AFileCutShortWhileInUseIsAnErrorNamingIt) {
     // Mapped, the pages past the new end raised SIGBUS on the next look-up there. Read as look-ups reach
     // it, what was read stays, and a part no longer there is an error naming the file.

@@ -229,6 +229,13 @@ TEST_F(WalkCrossCheck, RandomTreesAndEdits) {
             for (Item* item : preOrder(inner))
                 if (tagged(item, WordTagName())) below.push_back(item);
             ASSERT_EQ(utt_walk_next_tag(inner, inner, 1, WordTagName()), below.empty() ? nullptr : below[0]);
+            // And backwards, from the end of the inner item's last daughter chain.
+            Item* end = inner;
+            while (item_last_daughter(end) != nullptr) end = item_last_daughter(end);
+            if (end == inner) continue;
+            Items back(below.rbegin(), below.rend());
+            if (tagged(end, WordTagName())) back.erase(back.begin());
+            ASSERT_EQ(walkBackward(end, inner, WordTagName()), back);
         }
     }
 }
