@@ -78,7 +78,7 @@ std::optional<Span> readSymbol(const Context& c) {
     const Row* row = nullptr;
     if (kindAt(t, i + 1, RawKind::Punct) && joined(t, i + 1) && t[i + 1].text.size() == 1)
         if ((row = c.data.symbols.first(utf8(textOf(t, i, i + 1))))) last = i + 1;
-    if (!row) row = c.data.symbols.first(utf8(t[i]));
+    if (!row) row = c.data.symbol(t[i].text[0]);
     if (!row || i == 0 || last + 1 >= t.size()) return std::nullopt;
     // "(*)", "\"+\"": its name.
     if (opening(t, i - 1) && joined(t, i) && closing(t, last + 1) && joined(t, last + 1) &&

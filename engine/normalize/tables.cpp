@@ -45,6 +45,11 @@ const std::string& Table::field(const Row& row, std::size_t k) {
     return k < row.size() ? row[k] : empty;
 }
 
+const Row* Tables::symbol(char16_t u) const {
+    if (u < 128) return asciiSymbols[u];
+    return symbols.first(toUtf8(std::u16string_view(&u, 1)));
+}
+
 const std::string& Tables::word(std::string_view role) const {
     const Row* row = words.first(role);
     return row ? Table::field(*row, 1) : Table::field(Row{}, 0);
@@ -131,6 +136,10 @@ Tables build() {
     }
     t.currencyStarts = firstUnits(t.currencies);
     t.symbolStarts = firstUnits(t.symbols);
+    for (const Row& row : t.symbols.rows())
+        if (row[0].size() == 1 && static_cast<unsigned char>(row[0][0]) < 128 &&
+            !t.asciiSymbols[static_cast<unsigned char>(row[0][0])])
+            t.asciiSymbols[static_cast<unsigned char>(row[0][0])] = &row;
     for (const Row& row : t.electronic.rows()) {
         std::u16string key;
         if (decodeUtf8(row[0], key)) continue;

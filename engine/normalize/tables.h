@@ -75,6 +75,11 @@ struct Tables {
     // amount or symbol. Sets, not strings to search: 0.6 M of 346 M instructions of the pipeline on the first
     // 200 KB of fortunes-it (callgrind).
     UnitSet currencyStarts, symbolStarts;
+    // The first row of symbols.tsv for each symbol of one ASCII character, found without a copy of it
+    // (0.6 M of 322 M instructions of the pipeline on the first 200 KB of fortunes-it, callgrind); null:
+    // none.
+    const Row* asciiSymbols[128] = {};
+    const Row* symbol(char16_t u) const;
     // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
     // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
     // pipeline on the first 200 KB of fortunes-it, callgrind).

@@ -82,9 +82,10 @@ std::string narrowForConverters(std::u16string_view text, bool& dropped) {
 }
 
 std::u16string fromLatin1(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char c : text) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    // Filled in place, not pushed a unit at a time: every number's words come through here (1.4 M of the
+    // 300 M instructions of nlp-it --format ipa on bench/data/numbers_it.txt, callgrind).
+    std::u16string out(text.size(), u'\0');
+    for (std::size_t k = 0; k < text.size(); ++k) out[k] = static_cast<unsigned char>(text[k]);
     return out;
 }
 
@@ -350,6 +351,10 @@ namespace {
 // Where the alias piece that starts at `from` ends: after at most kAliasPieceUnits units, at a space where
 // there is one, and before a run without one grows past kTokenPieceUnits (cut hard within such a run).
 std::size_t aliasPieceEnd(std::u16string_view alias, std::size_t from) {
+    // No shorter rest holds a run too long: most aliases are one piece, told without a look at their units
+    // (3.6 M of 298 M instructions on bench/data/numbers_it.txt, callgrind as at fromLatin1).
+    static_assert(kTokenPieceUnits <= kAliasPieceUnits);
+    if (alias.size() - from <= kTokenPieceUnits) return alias.size();
     const std::size_t limit = std::min(alias.size(), from + kAliasPieceUnits);
     std::size_t afterSpace = from;
     std::size_t run = 0;
