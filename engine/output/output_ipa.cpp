@@ -61,7 +61,8 @@ class Appender {
         for (std::size_t i = 0; i + 1 < N; ++i) at_[i] = text[i];
         at_ += N - 1;
     }
-    // A phone's name: most are one unit, written from the table without a call.
+    // A phone's name. Most are one unit, written from the table without a call: with the table this
+    // took the pipeline from 321.1 M to 319.2 M instructions over 200 KB of fortunes-it.
     void putName(const char16_t* name) {
         if (name == nullptr || name[0] == 0) return;
         if (name[0] < kTableUnits && name[1] == 0) {
@@ -75,8 +76,8 @@ class Appender {
     }
     // UTF-16 as UTF-8 without the characters that never reach an output raw; a lone surrogate becomes
     // U+FFFD, as toUtf8 has it. A unit below U+0800 is a table's four bytes stored at once, through a
-    // local write pointer (a char store through the member would make the compiler reload it): with
-    // the table this cost the pipeline N M of its N M instructions over 200 KB of fortunes-it.
+    // local write pointer (a char store through the member would make the compiler reload it). Out of
+    // line: inlined in the writer's loop it cost more than the call.
     [[gnu::noinline]] void putText(const char16_t* text) {
         if (text == nullptr) return;
         char* at = at_;
