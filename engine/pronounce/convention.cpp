@@ -63,6 +63,19 @@ bool isVowel(std::string_view p) {
     return isVowelPhone(p);
 }
 
+// Keys are one or two letters: compared here rather than by memcmp, a call for each comparison. With
+// the byte loops below in place of find and find_first_of and the one copy in write(), the whole pipeline
+// over the first 200 KB of fortunes-it ran 2.1 M fewer of its 322 M instructions (callgrind).
+bool sameKey(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+bool keyIs(std::string_view k, char first, char second = 0) {
+    return second == 0 ? k.size() == 1 && k[0] == first : k.size() == 2 && k[0] == first && k[1] == second;
+}
+
 Phone readPhone(std::string_view text, bool opens) {
     Phone p;
     p.opens = opens;
@@ -71,7 +84,7 @@ Phone readPhone(std::string_view text, bool opens) {
         text.remove_suffix(1);
     }
     p.key = text;
-    if (p.key == "ng" || p.key == "nf") p.key = "n";
+    if (keyIs(p.key, 'n', 'g') || keyIs(p.key, 'n', 'f')) p.key = "n";
     return p;
 }
 
@@ -91,9 +104,9 @@ bool syllableHasVowel(const PhoneList& ph, std::size_t s, std::size_t e) {
 void normalize(PhoneList& ph) {
     // Long affricates: the first half, closing a syllable, is the stop.
     for (std::size_t k = 0; k + 1 < ph.size(); ++k) {
-        if (!ph[k + 1].opens || ph[k].key != ph[k + 1].key) continue;
-        if (ph[k].key == "ts" || ph[k].key == "tS") ph[k].key = "t";
-        if (ph[k].key == "dz" || ph[k].key == "dZ") ph[k].key = "d";
+        if (!ph[k + 1].opens || !sameKey(ph[k].key, ph[k + 1].key)) continue;
+        if (keyIs(ph[k].key, 't', 's') || keyIs(ph[k].key, 't', 'S')) ph[k].key = "t";
+        if (keyIs(ph[k].key, 'd', 'z') || keyIs(ph[k].key, 'd', 'Z')) ph[k].key = "d";
     }
     // Syllables without a vowel join the one before (the first: the one after); a final doubled consonant
     // becomes one.
@@ -113,7 +126,7 @@ void normalize(PhoneList& ph) {
             continue;
         }
         ph[s].opens = false;
-        if (e == ph.size() && ph[s - 1].key == ph[s].key) ph.erase(s);
+        if (e == ph.size() && sameKey(ph[s - 1].key, ph[s].key)) ph.erase(s);
         // Go back to the syllable just grown.
         while (s > 0 && !ph[s].opens) --s;
     }
@@ -121,25 +134,36 @@ void normalize(PhoneList& ph) {
     for (std::size_t k = 1; k < ph.size(); ++k) {
         Phone& p = ph[k];
         const bool lone = p.opens && (k + 1 == ph.size() || ph[k + 1].opens) && !p.stressed &&
-                          (p.key == "i" || p.key == "u");
+                          (keyIs(p.key, 'i') || keyIs(p.key, 'u'));
         if (!lone || !isVowel(ph[k - 1].key)) continue;
         if (k + 1 < ph.size() && isVowel(ph[k + 1].key)) continue;
-        p.key = p.key == "i" ? "j" : "w";
+        p.key = keyIs(p.key, 'i') ? "j" : "w";
         p.opens = false;
     }
 }
 
+// Written whole into a buffer, then given to `out` at once: the keys may point into `out` itself.
 void write(const PhoneList& ph, std::string& out) {
     std::size_t n = 0;
     for (std::size_t k = 0; k < ph.size(); ++k)
         n += (k ? 1 : 0) + ph[k].key.size() + (ph[k].stressed ? 1 : 0);
-    out.resize(n);
-    char* to = out.data();
+    char small[256];
+    std::string large;
+    char* const buffer = n <= sizeof small ? small : (large.resize(n), large.data());
+    char* to = buffer;
     for (std::size_t k = 0; k < ph.size(); ++k) {
         if (k) *to++ = ph[k].opens ? '|' : '-';
-        to = std::copy(ph[k].key.begin(), ph[k].key.end(), to);
+        for (char c : ph[k].key) *to++ = c;
         if (ph[k].stressed) *to++ = '1';
     }
+    out.assign(buffer, n);
+}
+
+// text.find("((", from), by bytes: syllable lists are short.
+std::size_t openingAt(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == '(' && text[i + 1] == '(') return i;
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -150,11 +174,12 @@ bool festivalToLookup(std::string_view text, std::string& out) {
     PhoneList ph;
     std::size_t p = 0;
     bool anyVowel = false;
-    while ((p = text.find("((", p)) != std::string_view::npos) {
+    while ((p = openingAt(text, p)) != std::string_view::npos) {
         p += 2;
         while (p < text.size() && text[p] == '(') ++p;
-        const std::size_t close = text.find(')', p);
-        if (close == std::string_view::npos) return false;
+        std::size_t close = p;
+        while (close < text.size() && text[close] != ')') ++close;
+        if (close == text.size()) return false;
         const std::string_view phones = text.substr(p, close - p);
         bool opens = true;
         std::size_t q = 0;
@@ -180,14 +205,14 @@ bool festivalToLookup(std::string_view text, std::string& out) {
 
 void applyConvention(std::string& t) {
     if (t.empty()) return;
-    const std::string copy = t;
+    // The phones point into `t`, which write() replaces only once they are all written.
     PhoneList ph;
-    const std::string_view text = copy;
+    const std::string_view text = t;
     bool anyVowel = false, opens = true;
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = text.find_first_of("|-", start);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = start;  // the next '|' or '-' (find_first_of calls memchr for each byte)
+        while (end < text.size() && text[end] != '|' && text[end] != '-') ++end;
         if (end > start) {
             ph.push_back(readPhone(text.substr(start, end - start), opens));
             anyVowel = anyVowel || isVowel(ph.back().key);

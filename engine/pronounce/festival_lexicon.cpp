@@ -19,9 +19,13 @@ namespace {
 constexpr std::size_t kTailWindow = 16 * 1024;
 // The fingerprint's lines are this far apart: about a thousand over the Debian file.
 constexpr std::size_t kSampleEvery = 32 * 1024;
-// The file is read into memory in blocks of this size as look-ups reach them; a look-up bisects the blocks
-// first, then the bytes of one.
+// The file is read into memory in blocks of this size as look-ups reach them.
 constexpr std::size_t kBlock = 16 * 1024;
+// A look-up bisects marks this far apart (the first line after each, learnt when a search first reaches
+// it), then halves the bytes between two. Half a block: the whole pipeline over the first 200 KB of
+// fortunes-it ran 0.8 M fewer of its 322 M instructions than with a mark a block, 4 KB 1.1 M fewer but
+// nlp-it "ciao" 0.1 M more of its 5.5 M (the marks zeroed at open), 1 KB none fewer (callgrind).
+constexpr std::size_t kMark = 8 * 1024;
 
 int compareWords(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -148,9 +152,9 @@ bool FestivalLexicon::open(const std::string& path) {
     }
     // Sampling a line every 32 KB here instead took about a thousand reads, most of what starting
     // nlp-it "ciao" spent in the kernel (strace -c: 995 of its 1,300 system calls).
-    const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-    firstStarts_ = std::make_unique<std::atomic<std::size_t>[]>(blocks);
-    firstKeys_ = std::make_unique<std::atomic<uint64_t>[]>(blocks);
+    const std::size_t marks = (size_ + kMark - 1) / kMark;
+    firstStarts_ = std::make_unique<std::atomic<std::size_t>[]>(marks);
+    firstKeys_ = std::make_unique<std::atomic<uint64_t>[]>(marks);
     return true;
 }
 
@@ -309,37 +313,46 @@ void FestivalLexicon::findTail() {
     }
 }
 
-// The first line that starts after the block's first byte (the first entry line for block 0), and its prefix
-// key: learnt once, whichever thread comes first, from the block itself (the line before the block is not
-// needed, unlike for the first line at or after its first byte). A long line passes over several blocks:
+// The first line that starts after the mark (the first entry line for mark 0), and its prefix
+// key: learnt once, whichever thread comes first, from the bytes after it (the line before the mark is not
+// needed, unlike for the first line at or after its first byte). A long line passes over several marks:
 // they are all given its end at once, so that no byte is scanned twice.
-std::size_t FestivalLexicon::blockFirst(std::size_t block) const {
-    if (block == 0) return bodyStart_;
-    std::size_t start = firstStarts_[block].load(std::memory_order_acquire);
+std::size_t FestivalLexicon::markFirst(std::size_t mark) const {
+    if (mark == 0) return bodyStart_;
+    std::size_t start = firstStarts_[mark].load(std::memory_order_acquire);
     if (start == 0) {
-        learnBlockFirst(block);
-        start = firstStarts_[block].load(std::memory_order_acquire);
+        learnMarkFirst(mark);
+        start = firstStarts_[mark].load(std::memory_order_acquire);
     }
     return start;
 }
 
-void FestivalLexicon::learnBlockFirst(std::size_t block) const {
+void FestivalLexicon::learnMarkFirst(std::size_t mark) const {
     std::lock_guard<std::mutex> lock(learnMutex_);
-    if (firstStarts_[block].load(std::memory_order_relaxed) != 0) return;
-    const std::size_t start = nextLine(block * kBlock);
+    if (firstStarts_[mark].load(std::memory_order_relaxed) != 0) return;
+    const std::size_t start = nextLine(mark * kMark);
+    // prefixKey(wordAt(start)) in one pass, reading as far as wordAt does: to the word's closing quote or
+    // the line's end (every sorted line has one).
     uint64_t key = 0;
     if (start < sortedEnd_) {
-        // In memory up to the word's closing quote or the line's end, whichever wordAt meets first.
-        bool done = false;
-        for (std::size_t p = start; !done && p < size_;) {
-            const std::size_t end = std::min(size_, (p / kBlock + 1) * kBlock);
-            ensure(p, end);
-            for (; p < end && !done; ++p) done = data_[p] == '\n' || (data_[p] == '"' && p >= start + 2);
+        ensure(start, std::min(size_, start + 2));
+        if (data_[start] == '(' && data_[start + 1] == '"') {
+            uint64_t bytes = 0;
+            unsigned n = 0;
+            for (std::size_t p = start + 2;; ++p) {
+                if (p % kBlock == 0) ensure(p, p + 1);
+                const auto c = static_cast<unsigned char>(data_[p]);
+                if (c == '"') {
+                    key = n == 0 ? 0 : bytes << (8 * (8 - n));
+                    break;
+                }
+                if (c == '\n') break;  // no closing quote: no word
+                if (n < 8) bytes = bytes << 8 | c, ++n;
+            }
         }
-        key = prefixKey(wordAt(start));
     }
-    const std::size_t blocks = (size_ + kBlock - 1) / kBlock;
-    for (std::size_t b = block; b < blocks && b * kBlock < start; ++b) {
+    const std::size_t marks = (size_ + kMark - 1) / kMark;
+    for (std::size_t b = mark; b < marks && b * kMark < start; ++b) {
         if (firstStarts_[b].load(std::memory_order_relaxed) != 0) continue;
         firstKeys_[b].store(key, std::memory_order_relaxed);
         firstStarts_[b].store(start, std::memory_order_release);
@@ -377,8 +390,8 @@ bool FestivalLexicon::lineHolds(std::size_t start, std::string_view word) const 
 }
 
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
-// bytes: the line around the middle byte is found by looking back for its start. The stretch is about a
-// block, so this costs a dozen short scans and compares and needs no index: building one per stretch on
+// bytes: the line around the middle byte is found by looking back for its start. The stretch is about
+// 8 KB, so this costs a dozen short scans and compares and needs no index: building one per stretch on
 // first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the first
 // 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
 std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
@@ -408,15 +421,15 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
     Entry entry;
     std::string_view w;
     if (bodyStart_ < sortedEnd_) {
-        // The last block whose first line is below `word` (or the first block), by the words' first eight
+        // The last mark whose first line is below `word` (or the first mark), by the words' first eight
         // bytes, then whole when they are the same.
         const uint64_t key = prefixKey(word);
-        std::size_t lo = 0, hi = (sortedEnd_ - 1) / kBlock + 1;
-        const std::size_t blocks = hi;
+        std::size_t lo = 0, hi = (sortedEnd_ - 1) / kMark + 1;
+        const std::size_t marks = hi;
         while (hi - lo > 1) {
             const std::size_t mid = lo + (hi - lo) / 2;
             std::size_t start = firstStarts_[mid].load(std::memory_order_acquire);
-            if (start == 0) start = blockFirst(mid);
+            if (start == 0) start = markFirst(mid);
             bool below = false;
             if (start < sortedEnd_) {
                 const uint64_t first = firstKeys_[mid].load(std::memory_order_relaxed);
@@ -424,10 +437,10 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
             }
             (below ? lo : hi) = mid;
         }
-        const std::size_t to = hi < blocks ? std::min(blockFirst(hi), sortedEnd_) : sortedEnd_;
+        const std::size_t to = hi < marks ? std::min(markFirst(hi), sortedEnd_) : sortedEnd_;
         // The word's lines, the first of them (if any) at the first line not below it. A line's word is
         // compared in place, as far as the word goes, before the line is read to its end.
-        for (std::size_t p = firstNotBelow(word, blockFirst(lo), to); p < sortedEnd_;) {
+        for (std::size_t p = firstNotBelow(word, markFirst(lo), to); p < sortedEnd_;) {
             ensure(p, std::min(sortedEnd_, p + word.size() + 3));
             if (!lineHolds(p, word)) break;
             const std::size_t end = lineEnd(p);

@@ -73,8 +73,8 @@ class FestivalLexicon {
     std::size_t lineEnd(std::size_t start) const;         // the line's '\n', or size_
     std::size_t peekLine(std::size_t from, std::string& text) const;
     void close();
-    std::size_t blockFirst(std::size_t block) const;
-    void learnBlockFirst(std::size_t block) const;
+    std::size_t markFirst(std::size_t mark) const;
+    void learnMarkFirst(std::size_t mark) const;
     bool lineBelow(std::size_t start, std::string_view word) const;
     bool lineHolds(std::size_t start, std::string_view word) const;
     std::size_t firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const;
@@ -87,8 +87,8 @@ class FestivalLexicon {
     std::size_t size_ = 0;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
-    // A look-up bisects the blocks by the first whole line that starts in or after each (0 while not yet
-    // known: no entry starts at 0), and the first eight bytes of its word; each is learnt when a search
+    // A look-up bisects marks (every 8 KB) by the first whole line that starts in or after each (0 while not
+    // yet known: no entry starts at 0), and the first eight bytes of its word; each is learnt when a search
     // first reaches it, so that opening reads nothing it does not need.
     std::unique_ptr<std::atomic<std::size_t>[]> firstStarts_;
     std::unique_ptr<std::atomic<uint64_t>[]> firstKeys_;

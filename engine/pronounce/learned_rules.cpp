@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
-
-#ifndef NLP_IT_LEARNED_RULES_TOOL
-#include "learned_rules_built.h"
-#endif
 
 namespace pronounce::detail {
 
@@ -214,6 +212,90 @@ uint64_t learnedRulesFingerprint(std::string_view text) {
     return h ^ (h >> 32);
 }
 
+LearnedStamp stampOf(std::string_view text, const LearnedLineCounts& counts) {
+    LearnedStamp stamp;
+    stamp.size = text.size();
+    stamp.fingerprint = learnedRulesFingerprint(text);
+    stamp.counts.stress = counts.stress;
+    stamp.counts.unknown = counts.unknown;
+    stamp.counts.s = counts.s;
+    stamp.counts.z = counts.z;
+    return stamp;
+}
+
+std::string formatLearnedStamp(const LearnedStamp& stamp, std::string_view tableName) {
+    char numbers[256];
+    std::snprintf(numbers, sizeof numbers,
+                  "size %zu\nfingerprint %016" PRIx64 "\nstress %zu unknown %zu s %zu z %zu\n", stamp.size,
+                  stamp.fingerprint, stamp.counts.stress, stamp.counts.unknown, stamp.counts.s,
+                  stamp.counts.z);
+    return "# " + std::string(tableName) +
+           " beside this file, as checked: its size in bytes and fingerprint, then its well-formed lines of\n"
+           "# each kind. A text that matches them is not checked again when read; any other is.\n" +
+           numbers;
+}
+
+namespace {
+
+// Reads a stamp's fields in the one order they are written.
+struct StampReader {
+    const char* p;
+    const char* end;
+    bool literal(std::string_view word) {
+        if (!startsWith(p, end, word)) return false;
+        p += word.size();
+        return true;
+    }
+    bool decimal(std::size_t& value) {
+        const char* const first = p;
+        value = 0;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+            if (value > (SIZE_MAX - 9) / 10) return false;
+            value = value * 10 + static_cast<std::size_t>(*p - '0');
+        }
+        return p != first;
+    }
+    bool hex16(uint64_t& value) {
+        value = 0;
+        for (int i = 0; i < 16; ++i, ++p) {
+            if (p == end) return false;
+            const char c = *p;
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return false;
+            value = value << 4 | static_cast<uint64_t>(digit);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool parseLearnedStamp(std::string_view stampText, LearnedStamp& out) {
+    StampReader r{stampText.data(), stampText.data() + stampText.size()};
+    while (r.p != r.end && *r.p == '#') {
+        const void* eol = std::memchr(r.p, '\n', static_cast<std::size_t>(r.end - r.p));
+        if (eol == nullptr) return false;
+        r.p = static_cast<const char*>(eol) + 1;
+    }
+    LearnedStamp s;
+    const bool whole = r.literal("size ") && r.decimal(s.size) && r.literal("\nfingerprint ") &&
+                       r.hex16(s.fingerprint) && r.literal("\nstress ") && r.decimal(s.counts.stress) &&
+                       r.literal(" unknown ") && r.decimal(s.counts.unknown) && r.literal(" s ") &&
+                       r.decimal(s.counts.s) && r.literal(" z ") && r.decimal(s.counts.z) &&
+                       r.literal("\n") && r.p == r.end;
+    if (whole) out = s;
+    return whole;
+}
+
+bool stampMatches(const LearnedStamp& stamp, std::string_view text) {
+    // No more lines than bytes: each count is checked alone first, so that the sum cannot wrap.
+    const LearnedLineCounts& c = stamp.counts;
+    for (std::size_t n : {c.stress, c.unknown, c.s, c.z})
+        if (n > text.size()) return false;
+    if (c.stress + c.unknown + c.s + c.z > text.size()) return false;
+    return stamp.size == text.size() && learnedRulesFingerprint(text) == stamp.fingerprint;
+}
+
 void parseLearnedTable(std::string_view text, bool unknownWords, LearnedRules& out,
                        const LearnedLineCounts& counts) {
     out.stress.reserve(unknownWords ? counts.unknown : counts.stress);
@@ -297,8 +379,8 @@ std::string defaultLearnedRulesPath() {
     return (std::filesystem::path(dir).parent_path() / "share" / "nlp_it" / "learned_rules.txt").string();
 }
 
-LearnedTables::LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy)
-    : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), builtCopy_(builtCopy) {}
+LearnedTables::LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool stamped)
+    : path_(std::move(path)), text_(std::move(text)), counts_(std::move(counts)), stamped_(stamped) {}
 
 const detail::LearnedRules& LearnedTables::built(bool unknownWords) const {
     Table& t = unknownWords ? unknown_ : any_;
@@ -360,25 +442,33 @@ bool readWhole(const std::string& path, LearnedTables::Bytes& bytes, bool& readE
 
 namespace {
 
-// The learned_rules.txt this library was built with: its size, fingerprint and lines of each kind, taken
-// by learned_rules_fingerprint (which fails the build on a malformed line). The tool itself, built from this
-// file, knows none.
-#ifdef NLP_IT_LEARNED_RULES_TOOL
-namespace built {
-constexpr std::size_t kSize = 0;
-constexpr uint64_t kFingerprint = 0;
-constexpr std::size_t kStressLines = 0, kUnknownLines = 0, kSLines = 0, kZLines = 0;
-}  // namespace built
-bool isBuiltCopy(std::string_view) {
-    return false;
+// The stamp at `path`, when there is one that reads whole. Small: anything longer than a stamp's few lines
+// is none.
+bool readStamp(const std::string& path, detail::LearnedStamp& stamp) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[512];
+    std::size_t size = 0;
+    bool ok = true;
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        size += static_cast<std::size_t>(n);
+        ok = size < sizeof buffer;
+    }
+    ::close(fd);
+    return ok && detail::parseLearnedStamp(std::string_view(buffer, size), stamp);
 }
-#else
-bool isBuiltCopy(std::string_view text) {
-    return text.size() == built::kSize && detail::learnedRulesFingerprint(text) == built::kFingerprint;
-}
-#endif
 
 }  // namespace
+
+std::string learnedStampPath(const std::string& rulesPath) {
+    return std::filesystem::path(rulesPath).replace_extension(".checked").string();
+}
 
 LearnedRulesFile openLearnedRules(const std::string& asked) {
     static std::mutex mutex;
@@ -410,25 +500,23 @@ LearnedRulesFile openLearnedRules(const std::string& asked) {
     }
     // Checked whole now, so that a malformed line is an error of the open; the tables wait for a word that
     // needs them. nlp-it "ciao", which the lexicon answers, went from 27.2 M instructions to 12.7 M: the
-    // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). The
-    // build's own copy, known by its fingerprint (0.3 M), was checked when built: 11.0 M to 7.0 M.
+    // check costs 4 M, building the tables 8.4 M where one pass doing both cost 17.4 M (callgrind). A text
+    // that matches its stamp (the installed copy, checked by the build) is known by its fingerprint in 0.4 M
+    // and one small read: 11.0 M to 7.0 M.
     detail::LearnedLineCounts counts;
     const std::string_view text(bytes.data.get(), bytes.size);
-    const bool builtCopy = isBuiltCopy(text);
-    if (builtCopy) {
-        counts.stress = built::kStressLines;
-        counts.unknown = built::kUnknownLines;
-        counts.s = built::kSLines;
-        counts.z = built::kZLines;
-    } else {
+    detail::LearnedStamp stamp;
+    const bool stamped = readStamp(learnedStampPath(path), stamp) && detail::stampMatches(stamp, text);
+    if (stamped)
+        counts = std::move(stamp.counts);
+    else
         counts = detail::checkLearnedRules(text);
-    }
     if (!counts.rejectedLines.empty()) {
         file.error =
             "learned rules " + path + " line " + std::to_string(counts.rejectedLines.front()) + ": malformed";
         return file;
     }
-    auto tables = std::make_shared<const LearnedTables>(path, std::move(bytes), std::move(counts), builtCopy);
+    auto tables = std::make_shared<const LearnedTables>(path, std::move(bytes), std::move(counts), stamped);
     open[path] = tables;
     file.tables = std::move(tables);
     file.note = "learned rules " + path;

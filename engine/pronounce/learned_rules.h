@@ -109,9 +109,25 @@ struct LearnedLineCounts {
 LearnedLineCounts checkLearnedRules(std::string_view text);
 
 // A fingerprint of the bytes (64 bits, not cryptographic): any one 8-byte word or byte changed changes it.
-// The build takes it of the learned_rules.txt it checked and installs; a file read later with the same
-// size and fingerprint is that copy, and is not checked again.
 uint64_t learnedRulesFingerprint(std::string_view text);
+
+// What a check of one text found, kept beside it as a stamp (learned_rules.checked beside
+// learned_rules.txt, a few lines of plain text): a text of the stamp's size and fingerprint is not checked
+// line by line again when read, and the counts size its tables. The build writes the stamp of the copy it
+// checks and installs. Numbers taken from the table derive from it, so they travel with it as data rather
+// than being compiled into a library.
+struct LearnedStamp {
+    std::size_t size = 0;
+    uint64_t fingerprint = 0;
+    LearnedLineCounts counts;  // rejectedLines unused
+};
+LearnedStamp stampOf(std::string_view text, const LearnedLineCounts& counts);
+std::string formatLearnedStamp(const LearnedStamp& stamp, std::string_view tableName);
+// False for any text but one formatLearnedStamp writes (its comment lines aside).
+bool parseLearnedStamp(std::string_view stampText, LearnedStamp& out);
+// The stamp is the text's: its size and fingerprint, and counts no text of that size could exceed (they
+// size allocations).
+bool stampMatches(const LearnedStamp& stamp, std::string_view text);
 
 // `unknownWords`: the stress from the table for words no lexicon holds ("unknown" lines) in place of the
 // one for any word ("stress" lines).
@@ -144,13 +160,13 @@ namespace pronounce {
 class LearnedTables {
   public:
     LearnedTables() = default;  // no file: tables that say nothing
-    // `text` as checkLearnedRules found it, without a malformed line; `builtCopy`: the text is the build's
-    // copy, checked when the library was built.
+    // `counts` as checkLearnedRules found them, without a malformed line, or as the text's stamp gives them
+    // (`stamped`).
     struct Bytes {
         std::unique_ptr<char[]> data;
         std::size_t size = 0;
     };
-    LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool builtCopy = false);
+    LearnedTables(std::string path, Bytes text, detail::LearnedLineCounts counts, bool stamped = false);
     LearnedTables(const LearnedTables&) = delete;
     LearnedTables& operator=(const LearnedTables&) = delete;
 
@@ -159,8 +175,9 @@ class LearnedTables {
     const detail::LearnedRules& unknown() const { return built(true); }
     const std::string& path() const { return path_; }
     std::string_view text() const { return {text_.data.get(), text_.size}; }
-    // The file is the copy the build checked (known by its size and fingerprint), not checked again.
-    bool builtCopy() const { return builtCopy_; }
+    // The file matched the stamp beside it and was not checked line by line. Its tables are built alike:
+    // a malformed line, which only a stamp made on purpose lets through, is passed over.
+    bool stamped() const { return stamped_; }
 
   private:
     // Each built on its own, when first asked for.
@@ -173,7 +190,7 @@ class LearnedTables {
     std::string path_;
     Bytes text_;
     detail::LearnedLineCounts counts_;
-    bool builtCopy_ = false;
+    bool stamped_ = false;
     mutable std::mutex mutex_;
     mutable Table any_, unknown_;
 };
@@ -190,6 +207,8 @@ struct LearnedRulesFile {
 // directory of the binary holding this code (the front-end library, installed or in a wheel); in the build
 // tree, the build's copy.
 std::string defaultLearnedRulesPath();
+// The stamp's place for the tables at `rulesPath`: beside them, named after them (learned_rules.checked).
+std::string learnedStampPath(const std::string& rulesPath);
 // `path` empty: the default place. Files are read once and shared while anyone holds them.
 LearnedRulesFile openLearnedRules(const std::string& path);
 // The tables at the default place (null when none), for tests and tools.

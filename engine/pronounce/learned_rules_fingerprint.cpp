@@ -1,9 +1,9 @@
-// Build step: checks learned_rules.txt and writes what the library knows of it (learned_rules_built.h):
-// its size, fingerprint and lines of each kind, so that the installed copy is known at open without being
-// checked again. A malformed line fails the build. Numbers only: nothing of the tables is compiled in.
-// Usage: learned_rules_fingerprint TABLE HEADER
-#include <cinttypes>
+// Build step: checks learned_rules.txt and writes its stamp (learned_rules.checked, installed beside it): its
+// size, fingerprint and lines of each kind, so that the installed copy is known at open without being
+// checked again. A malformed line fails the build. The stamp is data: no binary holds anything of the table.
+// Usage: learned_rules_fingerprint TABLE STAMP
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TABLE HEADER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TABLE STAMP\n", argv[0]);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -26,22 +26,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s line %u: malformed\n", argv[1], counts.rejectedLines.front());
         return 1;
     }
+    const std::string stamp = pronounce::detail::formatLearnedStamp(
+        pronounce::detail::stampOf(text, counts), std::filesystem::path(argv[1]).filename().string());
     std::FILE* out = std::fopen(argv[2], "w");
     if (!out) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
         return 1;
     }
-    std::fprintf(
-        out,
-        "// Made by learned_rules_fingerprint from %s: do not edit.\n"
-        "#pragma once\n"
-        "namespace pronounce::built {\n"
-        "constexpr std::size_t kSize = %zu;\n"
-        "constexpr uint64_t kFingerprint = 0x%016" PRIx64
-        "u;\n"
-        "constexpr std::size_t kStressLines = %zu, kUnknownLines = %zu, kSLines = %zu, kZLines = %zu;\n"
-        "}  // namespace pronounce::built\n",
-        argv[1], text.size(), pronounce::detail::learnedRulesFingerprint(text), counts.stress, counts.unknown,
-        counts.s, counts.z);
-    return std::fclose(out) == 0 ? 0 : 1;
+    const bool written = std::fwrite(stamp.data(), 1, stamp.size(), out) == stamp.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
 }

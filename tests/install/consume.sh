@@ -15,6 +15,15 @@ mv "$work/first" "$work/moved"
 prefix=$work/moved
 libdir=$(find "$prefix" -name libnlp_it_frontend.so -printf '%h\n' | head -n 1)
 
+echo "-- the learned rules with their licence and their stamp beside them"
+share=$prefix/share/nlp_it
+for f in learned_rules.txt learned_rules.LICENSE learned_rules.checked; do
+    [ -s "$share/$f" ] || { echo "$share/$f is not installed" >&2; exit 1; }
+done
+# The stamp is that of the text installed beside it, which is then not checked again at open.
+grep -q -x "size $(wc -c < "$share/learned_rules.txt" | tr -d ' ')" "$share/learned_rules.checked" ||
+    { echo "$share/learned_rules.checked is not the stamp of the installed learned_rules.txt" >&2; exit 1; }
+
 echo "-- CMake: find_package(NLP_IT), NLP_IT::frontend"
 cmake -S "$here/consumer" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" > "$work/cmake.log"
 cmake --build "$work/cmake" > "$work/cmake-build.log"

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -257,16 +260,29 @@ TEST(LearnedRules, AnyByteChangedChangesTheFingerprint) {
     EXPECT_NE(pronounce::detail::learnedRulesFingerprint(text.substr(0, 76)), original);
 }
 
-// The build's copy, known by its size and fingerprint, is not checked again; any other file is, whatever
-// its size.
-TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
+// The installed copy, known by the stamp beside it, is not checked again; a copy without its stamp is, and
+// so is a text that does not match the stamp beside it, whatever its size.
+TEST(LearnedRules, OnlyATextMatchingItsStampGoesUnchecked) {
     const std::string text(learned().text());
-    ASSERT_TRUE(learned().builtCopy()) << pronounce::defaultLearnedRulesPath();
-    const pronounce::LearnedRulesFile copy =
-        pronounce::openLearnedRules(writeLexicon("same_rules.txt", text));
+    ASSERT_TRUE(learned().stamped()) << pronounce::learnedStampPath(pronounce::defaultLearnedRulesPath());
+    std::ifstream in(pronounce::learnedStampPath(pronounce::defaultLearnedRulesPath()), std::ios::binary);
+    const std::string stamp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(stamp.empty());
+    const auto withStamp = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = writeLexicon(name + ".txt", bytes);
+        writeLexicon(name + ".checked", stamp);
+        return pronounce::openLearnedRules(path);
+    };
+
+    const pronounce::LearnedRulesFile bare =
+        pronounce::openLearnedRules(writeLexicon("bare_rules.txt", text));
+    ASSERT_TRUE(bare.tables) << bare.error;
+    EXPECT_FALSE(bare.tables->stamped());
+    const pronounce::LearnedRulesFile copy = withStamp("same_rules", text);
     ASSERT_TRUE(copy.tables) << copy.error;
-    EXPECT_TRUE(copy.tables->builtCopy());
+    EXPECT_TRUE(copy.tables->stamped());
     EXPECT_EQ(copy.tables->any().stress.size(), learned().any().stress.size());
+    EXPECT_EQ(copy.tables->unknown().stress.size(), learned().unknown().stress.size());
 
     // One byte of the first entry changed: the same size, another fingerprint, the line read and refused.
     const std::size_t line = text.find("\nstress\t") + 1;
@@ -276,18 +292,162 @@ TEST(LearnedRules, OnlyTheBuildsCopyGoesUnchecked) {
     ASSERT_EQ(text[quality], '-');
     std::string bad = text;
     bad[quality] = 'q';
-    const std::string badPath = writeLexicon("bad_copy_rules.txt", bad);
-    const pronounce::LearnedRulesFile refused = pronounce::openLearnedRules(badPath);
+    const pronounce::LearnedRulesFile refused = withStamp("bad_copy_rules", bad);
     EXPECT_FALSE(refused.tables);
     EXPECT_NE(refused.error.find("line " + std::to_string(number) + ": malformed"), std::string::npos)
         << refused.error;
 
     std::string edited = text;
     edited[quality] = 'e';
-    const pronounce::LearnedRulesFile other =
-        pronounce::openLearnedRules(writeLexicon("edited_rules.txt", edited));
+    const pronounce::LearnedRulesFile other = withStamp("edited_rules", edited);
     ASSERT_TRUE(other.tables) << other.error;
-    EXPECT_FALSE(other.tables->builtCopy());
+    EXPECT_FALSE(other.tables->stamped());
+}
+
+// A stamp is taken only as its writer writes it, and only for a text of its size and fingerprint whose line
+// counts it could hold (they size the tables); else the text is checked as any other.
+TEST(LearnedRules, AStampCountsOnlyWhenItReadsWholeAndMatches) {
+    namespace d = pronounce::detail;
+    const std::string text = "# rules\nstress\t\t0-\t1/1\ns\ta_e\tz\nz\ta_a\tdz\n";
+    const d::LearnedStamp good = d::stampOf(text, d::checkLearnedRules(text));
+    const std::string written = d::formatLearnedStamp(good, "own.txt");
+    d::LearnedStamp read;
+    ASSERT_TRUE(d::parseLearnedStamp(written, read)) << written;
+    EXPECT_EQ(read.size, text.size());
+    EXPECT_EQ(read.fingerprint, d::learnedRulesFingerprint(text));
+    EXPECT_EQ(read.counts.stress, 1u);
+    EXPECT_EQ(read.counts.unknown, 0u);
+    EXPECT_EQ(read.counts.s, 1u);
+    EXPECT_EQ(read.counts.z, 1u);
+    EXPECT_TRUE(d::stampMatches(read, text));
+
+    const std::string numbers = written.substr(written.find("size "));
+    const std::string fingerprint = numbers.substr(numbers.find("fingerprint ") + 12, 16);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = numbers;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::string unreadable[] = {
+        "",
+        "# a comment only\n",
+        "# a comment without its end",
+        numbers.substr(0, numbers.size() - 1),                 // no final newline
+        numbers + "\n",                                        // a line more
+        numbers + "size 1\n",                                  // a field again
+        " " + numbers,                                         // text before the fields
+        replaced("size ", "size  "),                           // two spaces
+        replaced("size ", "size -"),                           // a sign
+        replaced("size ", "size 99999999999999999999999"),     // past 64 bits
+        replaced("size ", "Size "),                            // another name
+        replaced(fingerprint, fingerprint.substr(1)),          // 15 digits
+        replaced(fingerprint, fingerprint + "0"),              // 17 digits
+        replaced(fingerprint, "0X" + fingerprint.substr(2)),   // not a digit
+        replaced(" unknown 0", ""),                            // a count left out
+        replaced("stress 1 unknown 0", "unknown 0 stress 1"),  // another order
+        replaced("z 1\n", "z 1 \n"),                           // a space after
+        replaced("z 1\n", "z 1\r\n"),                          // a carriage return
+    };
+    for (const std::string& s : unreadable) {
+        d::LearnedStamp r = read;
+        EXPECT_FALSE(d::parseLearnedStamp(s, r)) << s;
+        EXPECT_EQ(r.fingerprint, read.fingerprint) << "changed by a failed read: " << s;
+    }
+
+    const auto changed = [&](auto change) {
+        d::LearnedStamp s = good;
+        change(s);
+        return s;
+    };
+    const d::LearnedStamp mismatched[] = {
+        changed([](d::LearnedStamp& s) { ++s.size; }),
+        changed([](d::LearnedStamp& s) { s.fingerprint ^= 1; }),
+        changed([&](d::LearnedStamp& s) { s.counts.stress = text.size() + 1; }),
+        changed([&](d::LearnedStamp& s) { s.counts.s = s.counts.z = text.size() / 2 + 1; }),
+        // Counts whose sum wraps to a small number.
+        changed([](d::LearnedStamp& s) { s.counts.stress = s.counts.unknown = SIZE_MAX / 2 + 1; }),
+    };
+    for (const d::LearnedStamp& s : mismatched) EXPECT_FALSE(d::stampMatches(s, text));
+
+    // Beside a file: a stamp that does not read whole, or another text's, leaves the file checked.
+    const std::string path = writeLexicon("stamped_rules.txt", text);
+    EXPECT_EQ(pronounce::learnedStampPath(path), tempPath("stamped_rules.checked"));
+    const std::string cases[] = {replaced(fingerprint, fingerprint.substr(1)),
+                                 d::formatLearnedStamp(mismatched[1], "stamped_rules.txt"), written};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string each = writeLexicon("stamped_" + std::to_string(k) + ".txt", text);
+        writeLexicon("stamped_" + std::to_string(k) + ".checked", cases[k]);
+        const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(each);
+        ASSERT_TRUE(file.tables) << file.error;
+        EXPECT_EQ(file.tables->stamped(), k == 2) << cases[k];
+        EXPECT_EQ(file.tables->any().stress.size(), 1u);
+    }
+}
+
+// Only a stamp made on purpose passes a malformed text unchecked. Its tables are still built safely: every
+// malformed line passed over, each well-formed one read, whatever counts the stamp claims (under the asan
+// preset for the reads).
+TEST(LearnedRules, AStampedMalformedTextBuildsSafeTables) {
+    namespace d = pronounce::detail;
+    const std::string text =
+        "stress\t\t0-\n"
+        "stress\n"           // no key
+        "stress\t\n"         // no label
+        "stress\tab\t\n"     // an empty label
+        "stress\tcd\t99e\n"  // 64 and over
+        "stress\tef\t1\n"    // no quality
+        "stress\tgh\t1x\n"   // another quality
+        "stress\tna\t2e\n"
+        "st\n"
+        "u\n"
+        "unknown\t\t2o\n"
+        "unknown\tzz\t1E1\n"  // more after the quality
+        "s\ta_e\tz\n"
+        "s\tb_e\tq\n"
+        "s\n"
+        "z\ta_a\tdz\n"
+        "z\tb_a\td\n"
+        "\tstress\t\t0-\n"
+        "z\ta_";  // cut short, no newline
+    ASSERT_FALSE(d::checkLearnedRules(text).rejectedLines.empty());
+    struct Claim {
+        std::size_t stress, unknown, s, z;
+    };
+    const Claim claims[] = {
+        {0, 0, 0, 0}, {1, 1, 1, 1}, {text.size() / 4, 0, text.size() / 4, text.size() / 2}};
+    for (std::size_t k = 0; k < std::size(claims); ++k) {
+        d::LearnedStamp stamp = d::stampOf(text, {});
+        stamp.counts.stress = claims[k].stress;
+        stamp.counts.unknown = claims[k].unknown;
+        stamp.counts.s = claims[k].s;
+        stamp.counts.z = claims[k].z;
+        const std::string name = "malformed_stamped_" + std::to_string(k);
+        const std::string path = writeLexicon(name + ".txt", text);
+        writeLexicon(name + ".checked", d::formatLearnedStamp(stamp, name + ".txt"));
+        const pronounce::LearnedRulesFile file = pronounce::openLearnedRules(path);
+        ASSERT_TRUE(file.tables) << file.error;
+        EXPECT_TRUE(file.tables->stamped());
+        const d::LearnedRules& any = file.tables->any();
+        const d::LearnedRules& unknown = file.tables->unknown();
+        EXPECT_EQ(any.stress.size(), 2u);
+        EXPECT_TRUE(any.stress.contains(""));
+        EXPECT_TRUE(any.stress.contains("na"));
+        EXPECT_EQ(unknown.stress.size(), 1u);
+        EXPECT_TRUE(unknown.stress.contains(""));
+        for (const d::LearnedRules* r : {&any, &unknown}) {
+            EXPECT_EQ(r->s.size(), 1u);
+            EXPECT_EQ(r->z.size(), 1u);
+            EXPECT_EQ(learnedS(*r, "case", 2), 'z');
+            EXPECT_EQ(learnedZ(*r, "aza", 1), 'd');
+        }
+        std::size_t letter = 0;
+        char quality = 0;
+        ASSERT_TRUE(learnedStress(any, "pena", letter, quality));
+        EXPECT_EQ(letter, 1u);
+        EXPECT_EQ(quality, 'e');
+        std::string out;
+        EXPECT_TRUE(pronounce::transcribeItalianLearned(u"pamodo", out, file.tables.get()));
+    }
 }
 
 // The tables are a file read at run time: found at the default place, or at a path given, which must then be
