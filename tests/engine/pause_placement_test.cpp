@@ -23,7 +23,8 @@ struct Sentence {
                 item_set_wstring(w, "tag", WordTagName());
                 const std::size_t slash = written.find('/');
                 item_set_string(w, "name", written.substr(0, slash).c_str());
-                if (slash != std::string::npos) item_set_string(w, "delay", written.substr(slash + 1).c_str());
+                if (slash != std::string::npos)
+                    item_set_string(w, "delay", written.substr(slash + 1).c_str());
             }
         }
     }
@@ -96,6 +97,22 @@ TEST(PausePlacement, TheTreeKeepsTheModulesDelays) {
     EXPECT_EQ(p.pauseAfter(mila, 2), 0);
     // A word asked for out of the walk's order has its own delay.
     EXPECT_EQ(p.pauseAfter(mila, 0), 1);
+}
+
+// Only the whole values count: a value that begins or ends like one is no pause.
+TEST(PausePlacement, ADelayIsReadByItsWholeValue) {
+    const struct {
+        const char* delay;
+        int level;
+    } cases[] = {
+        {"short", 1},   {"long", 2}, {"break", 2},  {"none", 0},   {"", 0},      {"shor", 0},
+        {"shorter", 0}, {"lon", 0},  {"longer", 0}, {"breaks", 0}, {"Short", 0}, {"b", 0},
+    };
+    engine::PausePlacement p;
+    for (const auto& c : cases) {
+        Sentence s({{std::string("parola/") + c.delay}});
+        EXPECT_EQ(p.delayOf(utt_walk_next_tag(s.root, s.root, 1, WordTagName())), c.level) << c.delay;
+    }
 }
 
 }  // namespace
