@@ -107,7 +107,9 @@ unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) {
                 kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1) ? unsigned{kMarkDigits} : 0;
             const Tables& data = this->data();
             if (data.currencyStarts.has(c)) offers |= kCurrencySign;
-            if (c == u'<' || data.symbolStarts.has(c)) offers |= kSymbolSign;
+            if (c == u'<' || (data.symbolStarts.has(c) &&
+                              (!data.bracketedSymbols.has(c) || (joined(t, i) && openingAt(t, i - 1)))))
+                offers |= kSymbolSign;
             if (c == u'#') offers |= kHashSign;
             return offers;
         }

@@ -15,9 +15,6 @@ bool operand(const RawTokens& t, std::size_t k) {
     return k < t.size() && (t[k].kind == RawKind::Word || t[k].kind == RawKind::Digits);
 }
 
-bool opening(const RawTokens& t, std::size_t k) {
-    return punctAt(t, k, u'(') || punctAt(t, k, u'[') || punctAt(t, k, u'"');
-}
 bool closing(const RawTokens& t, std::size_t k) {
     return punctAt(t, k, u')') || punctAt(t, k, u']') || punctAt(t, k, u'"');
 }
@@ -81,7 +78,7 @@ std::optional<Span> readSymbol(const Context& c) {
     if (!row) row = c.data.symbol(t[i].text[0]);
     if (!row || i == 0 || last + 1 >= t.size()) return std::nullopt;
     // "(*)", "\"+\"": its name.
-    if (opening(t, i - 1) && joined(t, i) && closing(t, last + 1) && joined(t, last + 1) &&
+    if (openingAt(t, i - 1) && joined(t, i) && closing(t, last + 1) && joined(t, last + 1) &&
         !Table::field(*row, 3).empty())
         return Span{last + 1 - i, Table::field(*row, 3)};
     const bool spaced = spaceAt(t, i - 1) && spaceAt(t, last + 1);

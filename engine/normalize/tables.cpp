@@ -140,6 +140,15 @@ Tables build() {
         if (row[0].size() == 1 && static_cast<unsigned char>(row[0][0]) < 128 &&
             !t.asciiSymbols[static_cast<unsigned char>(row[0][0])])
             t.asciiSymbols[static_cast<unsigned char>(row[0][0])] = &row;
+    bool startsLonger[128] = {};
+    for (const Row& row : t.symbols.rows())
+        if (row[0].size() > 1 && static_cast<unsigned char>(row[0][0]) < 128)
+            startsLonger[static_cast<unsigned char>(row[0][0])] = true;
+    // "<" may open an address and "~" go before a number, whatever their rows say.
+    for (char16_t u = 0; u < 128; ++u)
+        if (t.asciiSymbols[u] && !startsLonger[u] && u != u'<' && u != u'~' &&
+            Table::field(*t.asciiSymbols[u], 2) == "alone")
+            t.bracketedSymbols.add(u);
     for (const Row& row : t.electronic.rows()) {
         std::u16string key;
         if (decodeUtf8(row[0], key)) continue;

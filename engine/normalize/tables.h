@@ -79,6 +79,11 @@ struct Tables {
     // (0.6 M of 322 M instructions of the pipeline on the first 200 KB of fortunes-it, callgrind); null:
     // none.
     const Row* asciiSymbols[128] = {};
+    // The ASCII symbols said only as a name in brackets ("(-)"): the first row says "alone" and no longer
+    // symbol starts with them. Elsewhere they start no span and are not offered to the symbol class: the
+    // dashes of dialogue (the pipeline over the whole of fortunes-it 2024 M to 2017 M instructions, the
+    // first 200 KB 307.2 M to 306.0 M, callgrind).
+    UnitSet bracketedSymbols;
     const Row* symbol(char16_t u) const;
     // From electronic.tsv, for a look at a word without a copy or a look-up: the words that start an
     // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the

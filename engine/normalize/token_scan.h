@@ -41,6 +41,10 @@ inline const char16_t* endOf(const RawToken& tok) {
 inline bool joined(const RawTokens& t, std::size_t k) {
     return k > 0 && k < t.size() && endOf(t[k - 1]) == t[k].text.data();
 }
+// A mark that opens a name in brackets or quotes at t[k]: "(", "[", "\"".
+inline bool openingAt(const RawTokens& t, std::size_t k) {
+    return punctAt(t, k, u'(') || punctAt(t, k, u'[') || punctAt(t, k, u'"');
+}
 
 // A mark between digits goes on at t[k]: "10.15.30", "3/5/1980", "9:00-13:00" hold more than the span
 // before it; a full stop or a dash that ends a sentence or a phrase does not.

@@ -38,6 +38,10 @@ TEST(Symbol, OperatorsPowersAndMarksAlone) {
         {"il segno (*)", "il segno ( [asterisco] )"},
         {"premi \"+\"", "premi \" [più] \""},
         {"il segno (-)", "il segno ( [meno] )"},
+        {"il tasto [-]", "il tasto [ [meno] ]"},
+        {"premi \"-\"", "premi \" [meno] \""},
+        // Elsewhere a dash alone is no symbol, next to a bracket or not.
+        {"Ciao - disse (- piano)", "Ciao - disse ( - piano )"},
         // A dash between numbers may be a range: left as it is.
         {"10 - 12 anni", "[dieci] - [dodici] anni"},
         {"segui #italia", "segui [hashtag italia]"},
