@@ -390,24 +390,40 @@ bool FestivalLexicon::lineHolds(std::size_t start, std::string_view word) const 
 }
 
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
-// bytes: the line around the middle byte is found by looking back for its start. The stretch is about
-// 8 KB, so this costs a dozen short scans and compares and needs no index: building one per stretch on
-// first use (a text of many words reads nearly every stretch) made nlp-it --format ipa over the first
-// 200 KB of fortunes-it run 67 M more of its 610 M instructions (callgrind).
+// bytes: the line around the middle byte is found by looking back for its start, or, when that is lo,
+// forward for the next one. A line found below becomes lo itself, so each step scans once: looking for
+// its end as well cost the whole pipeline over the first 200 KB of fortunes-it 0.65 M more of its 313 M
+// instructions. The stretch is about 8 KB, so this costs a dozen short scans and compares and needs no
+// index: building one per stretch on first use (a text of many words reads nearly every stretch) made
+// nlp-it --format ipa over the first 200 KB of fortunes-it run 67 M more of its 610 M instructions
+// (callgrind).
 std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
-    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not. hi starts a line
-    // or ends the sorted part: the byte before it is a '\n', which bounds every scan here.
+    // Every line before lo is below `word`, and so is the line at lo once loBelow; the line at hi (when
+    // hi < sortedEnd_) is not. lo and hi start lines or hi ends the sorted part: the byte before hi is a
+    // '\n', which bounds every scan here.
     ensure(lo, hi);
+    bool loBelow = false;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         const void* nl = memrchr(data_ + lo, '\n', mid - lo);
-        const std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
-        if (lineBelow(p, word))
-            lo = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + p, '\n', hi - p)) -
-                                          data_) +
-                 1;
-        else
+        std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
+        if (p == lo) {
+            // No line starts in (lo, mid]: the line at lo, then the one after mid.
+            if (!loBelow) {
+                if (!lineBelow(lo, word)) return lo;
+                loBelow = true;
+            }
+            p = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + mid, '\n', hi - mid)) -
+                                         data_) +
+                1;
+            if (p >= hi) return hi;
+        }
+        if (lineBelow(p, word)) {
+            lo = p;
+            loBelow = true;
+        } else {
             hi = p;
+        }
     }
     return lo;
 }
