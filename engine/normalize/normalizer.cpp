@@ -72,18 +72,12 @@ bool isAsciiCapital(char16_t u) {
     return u >= u'A' && u <= u'Z';
 }
 
-// A word is looked at closer only when it is capitalised (or holds an elision), is three letters before a
-// space and digits (a weekday written short), or has a mark stuck to it: a class that took other words
-// would read ordinary lower-case text.
+// What a word that passed Normalizer::mayOfferAsWord offers.
 unsigned wordOffers(const RawTokens& t, std::size_t i) {
     const std::u16string_view text = t[i].text;
     const std::size_t apostrophe = text.rfind(u'\'');
     const bool joinedMark =
         i + 1 < t.size() && t[i + 1].kind == RawKind::Punct && t[i + 1].text.size() == 1 && joined(t, i + 1);
-    if (!isUpper(text[0]) && apostrophe == text.npos && !joinedMark &&
-        !(text.size() == 3 && i + 2 < t.size() && t[i + 1].kind == RawKind::Space &&
-          t[i + 2].kind == RawKind::Digits))
-        return 0;
     unsigned offers = 0;
     const std::u16string_view w = apostrophe == text.npos ? text : text.substr(apostrophe + 1);
     if (!w.empty() && isAsciiCapital(w[0]) && (w.size() == 1 || isAsciiCapital(w[1]))) offers |= kCapitals;

@@ -14,6 +14,7 @@
 #include "report.h"
 #include "speaker.h"
 #include "tables.h"
+#include "token_scan.h"
 #include "tokens.h"
 #include "utils_host.h"
 
@@ -41,12 +42,20 @@ class Normalizer {
     // `known` tells which capital words the lexicons read as words ("TOTALE"); empty: they are spelled.
     Normalizer(HConverter* converter, const Reporter& reporter, KnownWord known = {});
 
-    // The reading of the span that starts at t[i], or nullopt: the token is read as before. The test every
-    // token gets is inline, apart from the readers' set-up (1.0 M of 329 M instructions of the pipeline on
-    // the first 200 KB of fortunes-it, callgrind).
-    std::optional<Reading> read(const RawTokens& t, std::size_t i) {
-        const unsigned offers = i < t.size() && speak_.available() ? offersAt(t, i) : 0;
-        if (offers == 0) return std::nullopt;
+    // What t[i] offers the classes: 0 for a token no class may start at, which the builder then reads as
+    // before without calling into the stage. Most tokens are plain words, so the word test is inline and
+    // runs before any look further (the pipeline over the whole of fortunes-it 2071 M to 2057 M
+    // instructions, the first 200 KB 313.4 M to 311.7 M, callgrind).
+    unsigned offers(const RawTokens& t, std::size_t i) {
+        const RawToken& tok = t[i];
+        if (tok.kind == RawKind::Word && !mayOfferAsWord(t, i)) return 0;
+        if (tok.kind != RawKind::Word && tok.kind != RawKind::Digits && tok.kind != RawKind::Punct) return 0;
+        return speak_.available() ? offersAt(t, i) : 0;
+    }
+
+    // The reading of the span that starts at t[i], which offers `offers` (not 0), or nullopt: the token is
+    // read as before.
+    std::optional<Reading> read(const RawTokens& t, std::size_t i, unsigned offers) {
         return readOffered(t, i, offers);
     }
 
@@ -57,6 +66,21 @@ class Normalizer {
                                   const std::string& format = {});
 
   private:
+    // A word offers nothing unless it is capitalised, holds an elision, has a mark stuck to it, or is three
+    // letters before a space and digits (a weekday written short): a class that took other words would
+    // read ordinary lower-case text.
+    static bool mayOfferAsWord(const RawTokens& t, std::size_t i) {
+        const std::u16string_view text = t[i].text;
+        if (isUpper(text[0])) return true;
+        if (i + 1 < t.size()) {
+            const RawToken& next = t[i + 1];
+            if (next.kind == RawKind::Punct && next.text.size() == 1 && joined(t, i + 1)) return true;
+            if (text.size() == 3 && next.kind == RawKind::Space && i + 2 < t.size() &&
+                t[i + 2].kind == RawKind::Digits)
+                return true;
+        }
+        return text.find(u'\'') != text.npos;
+    }
     void noteUnread(const RawTokens& t, std::size_t i, const char* cls, const std::string& why);
     // What t[i] offers the classes (Offers in normalizer.cpp); 0: no class may start there.
     unsigned offersAt(const RawTokens& t, std::size_t i);

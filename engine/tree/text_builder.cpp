@@ -535,7 +535,8 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
             ++i;
             continue;
         }
-        if (normalizer_ && emitNormalized(t, i)) continue;
+        const unsigned offers = normalizer_ ? normalizer_->offers(t, i) : 0;
+        if (offers != 0 && emitNormalized(t, i, offers)) continue;
         if (tok.kind == RawKind::Digits || isPunct(tok, u'-') || isPunct(tok, u'+')) {
             if (auto plan = normalize::planNumber(t, i)) {
                 beginContent();

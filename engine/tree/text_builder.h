@@ -113,8 +113,9 @@ class TreeBuilder {
     void emitSub(std::u16string_view alias, RawTokens covered, TextCutter* more, const char16_t* type,
                  const std::string& lang, const char* cls = nullptr);
     bool runConverter(const normalize::ConverterCall& call, std::string& words);
-    // Defined in tree_hook.cpp: a sub item for the span read at t[i], moving i past it.
-    bool emitNormalized(const RawTokens& t, std::size_t& i);
+    // Defined in tree_hook.cpp: a sub item for the span read at t[i], which offers `offers` to the
+    // normalizer's classes, moving i past it.
+    bool emitNormalized(const RawTokens& t, std::size_t& i, unsigned offers);
     // Also there: say-as kinds the normalizer reads (date, time, telephone, currency ...); false leaves the
     // text to the module's kinds.
     bool sayAsNormalized(const std::string& kind, const std::string& format, std::u16string_view content,

@@ -25,8 +25,8 @@ bool decodeReading(const normalize::Reading& reading, std::u16string& alias, con
 
 }  // namespace
 
-bool TreeBuilder::emitNormalized(const RawTokens& t, std::size_t& i) {
-    std::optional<normalize::Reading> reading = normalizer_->read(t, i);
+bool TreeBuilder::emitNormalized(const RawTokens& t, std::size_t& i, unsigned offers) {
+    std::optional<normalize::Reading> reading = normalizer_->read(t, i, offers);
     if (!reading) return false;
     std::u16string alias;
     if (!decodeReading(*reading, alias, reporter_)) return false;
