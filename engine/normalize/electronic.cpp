@@ -18,17 +18,6 @@ bool piece(const Context& c, std::size_t k) {
            c.data.electronicMarks.find(tok.text[0]) != std::u16string::npos;
 }
 
-// A word that starts an address, in any case: "www", "HTTP".
-bool webStartWord(const Context& c, std::u16string_view w) {
-    for (const std::u16string& start : c.data.webStarts) {
-        if (start.size() != w.size()) continue;
-        std::size_t k = 0;
-        while (k < w.size() && (w[k] >= u'A' && w[k] <= u'Z' ? w[k] - u'A' + u'a' : w[k]) == start[k]) ++k;
-        if (k == w.size()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::optional<Span> readElectronic(const Context& c) {
@@ -40,7 +29,7 @@ std::optional<Span> readElectronic(const Context& c) {
     constexpr std::size_t kLongestStart = 8;
     const bool webStart = t[i].text.size() <= kLongestStart &&
                           (punctAt(t, i + 1, u'.') || (punctAt(t, i + 1, u':') && punctAt(t, i + 2, u'/')));
-    const bool web = webStart && webStartWord(c, t[i].text);
+    const bool web = webStart && c.data.startsAddress(t[i].text);
     if (!web && !c.asked && !punctAt(t, i + 1, u'.') && !punctAt(t, i + 1, u'@') &&
         !punctAt(t, i + 1, u'-') && !punctAt(t, i + 1, u'_'))
         return std::nullopt;

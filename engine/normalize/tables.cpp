@@ -162,6 +162,16 @@ Tables build() {
 
 }  // namespace
 
+bool Tables::startsAddress(std::u16string_view w) const {
+    for (const std::u16string& start : webStarts) {
+        if (start.size() != w.size()) continue;
+        std::size_t k = 0;
+        while (k < w.size() && (w[k] >= u'A' && w[k] <= u'Z' ? w[k] - u'A' + u'a' : w[k]) == start[k]) ++k;
+        if (k == w.size()) return true;
+    }
+    return false;
+}
+
 const Tables& tables() {
     static const Tables parsed = build();
     return parsed;

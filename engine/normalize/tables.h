@@ -89,6 +89,8 @@ struct Tables {
     // address ("www", "http"), and the one-character marks it names (1.2 M of 449 M instructions of the
     // pipeline on the first 200 KB of fortunes-it, callgrind).
     std::vector<std::u16string> webStarts;
+    // A word that starts an address, in any case: "www", "HTTP".
+    bool startsAddress(std::u16string_view w) const;
     std::u16string electronicMarks;
     // A fixed word by role (words.tsv); "" when missing.
     const std::string& word(std::string_view role) const;

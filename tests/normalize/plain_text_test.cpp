@@ -55,6 +55,12 @@ TEST(PlainText, SpansStartAtEveryKindOfToken) {
         {"www.rai.it", "[vu vu vu punto rai punto it]"},
         {"il dott. Neri", "il [dottor] Neri"},
         {"-5 km", "[meno cinque chilometri]"},
+        // A word before a mark, with nothing joined after it, with more, with a capital.
+        {"vai su www. e poi", "vai su [vu vu vu] . | e poi"},
+        {"la A-4 e l'A-4", "la [a quattro] e [l'a quattro]"},
+        {"di E. Fermi", "di [e] Fermi"},
+        {"la Sig.ra Bianchi", "la [signora] Bianchi"},
+        {"aperto lun.-ven", "aperto [da lunedì a venerdì]"},
     };
     expectHeard(cases);
 }
