@@ -1,6 +1,9 @@
 #include "normalizer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "reader.h"
 #include "tables.h"
@@ -68,6 +71,20 @@ constexpr NamedReader kReaders[] = {
     {"hashtag", readHashtag, kHashSign},
     {"symbol", readSymbol, kDigitRun | kSymbolSign},
 };
+
+constexpr std::size_t kOfferBits = 11;
+static_assert(std::size(kReaders) <= 32 && (1u << kOfferBits) > kMarkThenMore);
+
+// For each thing a token may offer, the readers that need it, as bits in the order of kReaders: a token
+// is then asked only by those, not by a look at each of them (the pipeline over the whole of fortunes-it
+// 2008.7 M to 2005.8 M instructions, the first 200 KB 305.0 M to 304.5 M, callgrind).
+constexpr std::array<std::uint32_t, kOfferBits> kReadersByOffer = [] {
+    std::array<std::uint32_t, kOfferBits> byOffer{};
+    for (std::size_t bit = 0; bit < kOfferBits; ++bit)
+        for (std::size_t r = 0; r < std::size(kReaders); ++r)
+            if (kReaders[r].needs & (1u << bit)) byOffer[bit] |= std::uint32_t{1} << r;
+    return byOffer;
+}();
 
 // The marks that close or open phrases start no span.
 bool closingMark(char16_t c) {
@@ -165,8 +182,11 @@ void Normalizer::noteUnread(const RawTokens& t, std::size_t i, const char* cls, 
 
 std::optional<Reading> Normalizer::readOffered(const RawTokens& t, std::size_t i, unsigned offers) {
     const Context c{t, i, data(), speak_, months_, refused_, false, {}, known_ ? &known_ : nullptr};
-    for (const NamedReader& r : kReaders) {
-        if (!(r.needs & offers)) continue;
+    std::uint32_t asked = 0;
+    for (unsigned rest = offers; rest != 0; rest &= rest - 1)
+        asked |= kReadersByOffer[std::countr_zero(rest)];
+    for (; asked != 0; asked &= asked - 1) {
+        const NamedReader& r = kReaders[std::countr_zero(asked)];
         std::optional<Span> span = r.read(c);
         if (span && span->count > 0 && !span->words.empty()) {
             const char* cls = span->cls ? span->cls : r.cls;
