@@ -15,13 +15,7 @@ std::optional<Span> readAbbreviation(const Context& c) {
     // An elided article or preposition stays with it: "l'art. 3" -> "l'articolo 3".
     const std::size_t apostrophe = t[i].text.rfind(u'\'');
     const std::size_t from = apostrophe == std::u16string_view::npos ? 0 : apostrophe + 1;
-    // Most words before a full stop end a sentence and are longer than any abbreviation's first part: they
-    // are passed over before any look-up (about a tenth of the stage's work on fortunes-it, callgrind
-    // instruction counts of the pipeline benchmark).
-    if (t[i].text.size() - from > c.data.longestAbbreviationWord) return std::nullopt;
-    const std::u16string_view head = t[i].text.substr(from);
-    if (!head.empty() && c.data.abbreviationHeads.find(head) == c.data.abbreviationHeads.end())
-        return std::nullopt;
+    if (!c.data.mayHeadAbbreviation(t[i].text.substr(from))) return std::nullopt;
     const std::string elided = utf8(t[i].text.substr(0, from));
     const std::size_t longest = std::min(c.data.longestAbbreviation, t.size() - i);
     for (std::size_t len = longest; len >= 2; --len) {

@@ -19,20 +19,20 @@ namespace {
 // the stage costs little more than this look at each: the pipeline (nlp-it --format ipa on the first 200 KB
 // of fortunes-it) ran 459 M instructions with a look at words alone, 449 M with these (callgrind).
 enum Offers : unsigned {
-    kDigitRun = 1,       // digits: any class that starts at digits may read them
-    kMarkAfter = 2,      // a word with . @ - _ or : right after it ("www.", "dott.", "COVID-19", "Sig.")
-    kNumberAfter = 4,    // a word, one space and digits ("lun 3 marzo", "ISO 9001")
-    kLettersDigits = 8,  // a word with digits right after it ("A3", "M5S")
-    kCapitals = 16,      // a word whose first letter after any elision is a capital, and the next one too
-                         // if there is one ("BBC", "l'SMS", "XIV", "I", "EUR")
-    kMarkDigits = 32,    // a mark with digits right after it ("-5", "+39", "'68")
-    kCurrencySign = 64,  // a mark a currency of currencies.tsv starts with ("€", "$")
-    kSymbolSign = 128,   // a mark a symbol of symbols.tsv starts with, or "<" before an address
-    kHashSign = 256,     // "#"
-    // Two narrower forms of kMarkAfter, for the classes that need more than a word before a mark: most
-    // such words end a sentence, and only an abbreviation may end there. The pipeline over the whole of
-    // fortunes-it ran 2017 M instructions before them, 2009 M after; the
-    // first 200 KB 306.0 M, 305.0 M (callgrind).
+    kDigitRun = 1,          // digits: any class that starts at digits may read them
+    kAbbreviationHead = 2,  // a word before a full stop that may start an abbreviation ("dott.", "Sig.")
+    kNumberAfter = 4,       // a word, one space and digits ("lun 3 marzo", "ISO 9001")
+    kLettersDigits = 8,     // a word with digits right after it ("A3", "M5S")
+    kCapitals = 16,         // a word whose first letter after any elision is a capital, and the next one too
+                            // if there is one ("BBC", "l'SMS", "XIV", "I", "EUR")
+    kMarkDigits = 32,       // a mark with digits right after it ("-5", "+39", "'68")
+    kCurrencySign = 64,     // a mark a currency of currencies.tsv starts with ("€", "$")
+    kSymbolSign = 128,      // a mark a symbol of symbols.tsv starts with, or "<" before an address
+    kHashSign = 256,        // "#"
+    // A word with . @ - _ or : right after it, told apart by what the classes need besides: most such
+    // words end a sentence, where only an abbreviation may end. The pipeline over the whole of
+    // fortunes-it ran 2017 M instructions with one offer for them all, 2009 M with these two and the
+    // abbreviation's; 2005.8 M to 2002.3 M with the abbreviation's told by its first part (callgrind).
     kCapitalMarkAfter = 512,  // its first letter after any elision is a capital ("Sig.", "A.", "ISO.")
     kMarkThenMore = 1024,     // more is joined after the mark ("www.rai.it", "lun.-ven.", "A-4"), or the
                               // word starts an address ("www.")
@@ -63,7 +63,7 @@ constexpr NamedReader kReaders[] = {
     {"decimal", readDecimal, kDigitRun | kMarkDigits},
     {"cardinal", readCardinal, kDigitRun | kMarkDigits},
     {"year", readYear, kMarkDigits},
-    {"abbreviation", readAbbreviation, kMarkAfter},
+    {"abbreviation", readAbbreviation, kAbbreviationHead},
     {"initial", readInitial, kCapitalMarkAfter},
     {"roman", readRoman, kCapitals},
     {"alphanumeric", readAlphanumeric, kDigitRun | kMarkThenMore | kLettersDigits},
@@ -108,7 +108,7 @@ unsigned wordOffers(const RawTokens& t, std::size_t i) {
     if (joinedMark) {
         const char16_t c = t[i + 1].text[0];
         if (c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':') {
-            offers |= kMarkAfter;
+            if (c == u'.' && tables().mayHeadAbbreviation(w)) offers |= kAbbreviationHead;
             if (!w.empty() && isUpper(w[0])) offers |= kCapitalMarkAfter;
             if ((i + 2 < t.size() && t[i + 2].kind != RawKind::Space && joined(t, i + 2)) ||
                 tables().startsAddress(text))

@@ -71,6 +71,13 @@ struct Tables {
     // as a look-up tries it: a word that is none of them starts none, told without a copy (0.9 M of 378 M
     // instructions of the pipeline on the first 200 KB of fortunes-it, callgrind).
     std::unordered_set<std::u16string, TextHash, std::equal_to<>> abbreviationHeads;
+    // Whether `head`, the letters before a full stop (after any elision), may start an abbreviation. Most
+    // words before a full stop end a sentence and are longer than any abbreviation's first part: they are
+    // passed over before any look-up (about a tenth of the stage's work on fortunes-it, callgrind).
+    bool mayHeadAbbreviation(std::u16string_view head) const {
+        return head.size() <= longestAbbreviationWord &&
+               (head.empty() || abbreviationHeads.find(head) != abbreviationHeads.end());
+    }
     // The first units of the keys of currencies.tsv and symbols.tsv: a mark that is none of them starts no
     // amount or symbol. Sets, not strings to search: 0.6 M of 346 M instructions of the pipeline on the first
     // 200 KB of fortunes-it (callgrind).
