@@ -86,12 +86,6 @@ constexpr std::array<std::uint32_t, kOfferBits> kReadersByOffer = [] {
     return byOffer;
 }();
 
-// The marks that close or open phrases start no span.
-bool closingMark(char16_t c) {
-    return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
-           c == u']' || c == u'(' || c == u'[' || c == u'"';
-}
-
 bool isAsciiCapital(char16_t u) {
     return u >= u'A' && u <= u'Z';
 }
@@ -132,7 +126,6 @@ unsigned Normalizer::offersAt(const RawTokens& t, std::size_t i) {
             return wordOffers(t, i);
         case RawKind::Punct: {
             const char16_t c = tok.text[0];
-            if (tok.text.size() != 1 || closingMark(c)) return 0;
             unsigned offers =
                 kindAt(t, i + 1, RawKind::Digits) && joined(t, i + 1) ? unsigned{kMarkDigits} : 0;
             const Tables& data = this->data();

@@ -45,10 +45,12 @@ class Normalizer {
     // What t[i] offers the classes: 0 for a token no class may start at, which the builder then reads as
     // before without calling into the stage. Most tokens are plain words, so the word test is inline and
     // runs before any look further (the pipeline over the whole of fortunes-it 2071 M to 2057 M
-    // instructions, the first 200 KB 313.4 M to 311.7 M, callgrind).
+    // instructions, the first 200 KB 313.4 M to 311.7 M, callgrind); so is the test for the marks that
+    // start no span (2002.3 M to 1998.8 M; 304.1 M to 303.7 M).
     unsigned offers(const RawTokens& t, std::size_t i) {
         const RawToken& tok = t[i];
         if (tok.kind == RawKind::Word && !mayOfferAsWord(t, i)) return 0;
+        if (tok.kind == RawKind::Punct && (tok.text.size() != 1 || closingMark(tok.text[0]))) return 0;
         if (tok.kind != RawKind::Word && tok.kind != RawKind::Digits && tok.kind != RawKind::Punct) return 0;
         return speak_.available() ? offersAt(t, i) : 0;
     }
@@ -66,6 +68,11 @@ class Normalizer {
                                   const std::string& format = {});
 
   private:
+    // The marks that close or open phrases start no span.
+    static bool closingMark(char16_t c) {
+        return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
+               c == u']' || c == u'(' || c == u'[' || c == u'"';
+    }
     // A word offers nothing unless it is capitalised, holds an elision, has a mark stuck to it, or is three
     // letters before a space and digits (a weekday written short): a class that took other words would
     // read ordinary lower-case text.
