@@ -101,7 +101,7 @@ unsigned wordOffers(const RawTokens& t, std::size_t i) {
     if (!w.empty() && isAsciiCapital(w[0]) && (w.size() == 1 || isAsciiCapital(w[1]))) offers |= kCapitals;
     if (joinedMark) {
         const char16_t c = t[i + 1].text[0];
-        if (c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':') {
+        if (markAfterWord(c)) {
             if (c == u'.' && tables().mayHeadAbbreviation(w)) offers |= kAbbreviationHead;
             if (!w.empty() && isUpper(w[0])) offers |= kCapitalMarkAfter;
             if ((i + 2 < t.size() && t[i + 2].kind != RawKind::Space && joined(t, i + 2)) ||

@@ -36,6 +36,11 @@ struct Reading {
     std::string words;      // UTF-8
 };
 
+// The marks that, stuck to a word, may go on into an address, an abbreviation, a code or a time.
+inline bool markAfterWord(char16_t c) {
+    return c == u'.' || c == u'@' || c == u'-' || c == u'_' || c == u':';
+}
+
 class Normalizer {
   public:
     // With -v, `reporter` gets each span with its class and reading, and each span left unread.
@@ -73,18 +78,27 @@ class Normalizer {
         return c == u',' || c == u'.' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' ||
                c == u']' || c == u'(' || c == u'[' || c == u'"';
     }
-    // A word offers nothing unless it is capitalised, holds an elision, has a mark stuck to it, or is three
-    // letters before a space and digits (a weekday written short): a class that took other words would
-    // read ordinary lower-case text.
+    // A word offers nothing unless it is written in capitals or is a capital letter alone, holds an
+    // elision, has one of the marks of markAfterWord stuck to it, or has digits after it, joined or after
+    // a space, when it is capitalised or of three letters (a weekday written short): a class that took
+    // other words would read ordinary text. Told at once for the words that start a sentence or stand
+    // before a comma (the pipeline over the whole of fortunes-it 1998.8 M to 1997.2 M instructions, the
+    // first 200 KB 303.7 M to 303.5 M, callgrind).
     static bool mayOfferAsWord(const RawTokens& t, std::size_t i) {
         const std::u16string_view text = t[i].text;
-        if (isUpper(text[0])) return true;
+        const bool capital = isUpper(text[0]);
+        if (capital && text[0] < 0x80 && (text.size() == 1 || (text[1] >= u'A' && text[1] <= u'Z')))
+            return true;
         if (i + 1 < t.size()) {
             const RawToken& next = t[i + 1];
-            if (next.kind == RawKind::Punct && next.text.size() == 1 && joined(t, i + 1)) return true;
-            if (text.size() == 3 && next.kind == RawKind::Space && i + 2 < t.size() &&
-                t[i + 2].kind == RawKind::Digits)
+            if (next.kind == RawKind::Punct) {
+                if (next.text.size() == 1 && markAfterWord(next.text[0]) && joined(t, i + 1)) return true;
+            } else if (next.kind == RawKind::Digits) {
+                if (capital && joined(t, i + 1)) return true;
+            } else if (next.kind == RawKind::Space && (capital || text.size() == 3) && i + 2 < t.size() &&
+                       t[i + 2].kind == RawKind::Digits) {
                 return true;
+            }
         }
         return text.find(u'\'') != text.npos;
     }

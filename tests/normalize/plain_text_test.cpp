@@ -61,6 +61,8 @@ TEST(PlainText, SpansStartAtEveryKindOfToken) {
         {"di E. Fermi", "di [e] Fermi"},
         {"la Sig.ra Bianchi", "la [signora] Bianchi"},
         {"aperto lun.-ven", "aperto [da lunedì a venerdì]"},
+        // A capitalised word before a space and digits.
+        {"Lun 3 marzo", "[lunedì] [tre] marzo"},
     };
     expectHeard(cases);
 }
