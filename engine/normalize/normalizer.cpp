@@ -34,6 +34,8 @@ enum Offers : unsigned {
     // fortunes-it ran 2017 M instructions with one offer for them all, 2009 M with these two and the
     // abbreviation's; 2005.8 M to 2002.3 M with the abbreviation's told by its first part (callgrind).
     kCapitalMarkAfter = 512,  // its first letter after any elision is a capital ("Sig.", "A.", "ISO.")
+    kCurrencyWord = 2048,     // a currency of currencies.tsv written in capitals ("EUR"), a narrower form
+                              // of kCapitals for the amounts
     kMarkThenMore = 1024,     // more is joined after the mark ("www.rai.it", "lun.-ven.", "A-4"), or the
                               // word starts an address ("www.")
 };
@@ -54,7 +56,7 @@ constexpr NamedReader kReaders[] = {
     {"time", readTime, kDigitRun},
     {"version", readVersion, kDigitRun | kCapitalMarkAfter | kNumberAfter},
     {"list", readNumberList, kDigitRun},
-    {"money", readMoney, kDigitRun | kCapitals | kCurrencySign},
+    {"money", readMoney, kDigitRun | kCurrencyWord | kCurrencySign},
     {"percent", readPercent, kDigitRun | kMarkDigits},
     {"fraction", readFraction, kDigitRun},
     {"range", readRange, kDigitRun},
@@ -72,8 +74,8 @@ constexpr NamedReader kReaders[] = {
     {"symbol", readSymbol, kDigitRun | kSymbolSign},
 };
 
-constexpr std::size_t kOfferBits = 11;
-static_assert(std::size(kReaders) <= 32 && (1u << kOfferBits) > kMarkThenMore);
+constexpr std::size_t kOfferBits = 12;
+static_assert(std::size(kReaders) <= 32 && (1u << kOfferBits) > kCurrencyWord);
 
 // For each thing a token may offer, the readers that need it, as bits in the order of kReaders: a token
 // is then asked only by those, not by a look at each of them (the pipeline over the whole of fortunes-it
@@ -98,7 +100,11 @@ unsigned wordOffers(const RawTokens& t, std::size_t i) {
         i + 1 < t.size() && t[i + 1].kind == RawKind::Punct && t[i + 1].text.size() == 1 && joined(t, i + 1);
     unsigned offers = 0;
     const std::u16string_view w = apostrophe == text.npos ? text : text.substr(apostrophe + 1);
-    if (!w.empty() && isAsciiCapital(w[0]) && (w.size() == 1 || isAsciiCapital(w[1]))) offers |= kCapitals;
+    if (!w.empty() && isAsciiCapital(w[0]) && (w.size() == 1 || isAsciiCapital(w[1]))) {
+        offers |= kCapitals;
+        const auto& currencies = tables().capitalCurrencies;
+        if (isAsciiUpperWord(text) && currencies.find(text) != currencies.end()) offers |= kCurrencyWord;
+    }
     if (joinedMark) {
         const char16_t c = t[i + 1].text[0];
         if (markAfterWord(c)) {

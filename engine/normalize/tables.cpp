@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "data_files.h"
+#include "token_scan.h"
 #include "utf8.h"
 
 namespace engine::normalize {
@@ -135,6 +136,10 @@ Tables build() {
         t.abbreviationHeads.insert(head);
     }
     t.currencyStarts = firstUnits(t.currencies);
+    for (const Row& row : t.currencies.rows()) {
+        std::u16string key;
+        if (!decodeUtf8(row[0], key) && isAsciiUpperWord(key)) t.capitalCurrencies.insert(key);
+    }
     t.symbolStarts = firstUnits(t.symbols);
     for (const Row& row : t.symbols.rows())
         if (row[0].size() == 1 && static_cast<unsigned char>(row[0][0]) < 128 &&

@@ -82,6 +82,10 @@ struct Tables {
     // amount or symbol. Sets, not strings to search: 0.6 M of 346 M instructions of the pipeline on the first
     // 200 KB of fortunes-it (callgrind).
     UnitSet currencyStarts, symbolStarts;
+    // The keys of currencies.tsv written in capitals ("EUR"): a capital word that is none of them starts no
+    // amount, told without a copy (the pipeline over the whole of fortunes-it 1997.2 M to 1995.5 M
+    // instructions, the first 200 KB 303.5 M to 303.2 M, callgrind).
+    std::unordered_set<std::u16string, TextHash, std::equal_to<>> capitalCurrencies;
     // The first row of symbols.tsv for each symbol of one ASCII character, found without a copy of it
     // (0.6 M of 322 M instructions of the pipeline on the first 200 KB of fortunes-it, callgrind); null:
     // none.

@@ -1,6 +1,7 @@
 // Every entry of the normalizer's tables, each in a text where it changes the reading; and, since those
 // checks take their expectations from the tables themselves, a few readings per table written out by hand,
 // which a lost row or a wrong value breaks.
+#include <algorithm>
 #include <string>
 
 #include "normalize/tables.h"
@@ -121,6 +122,10 @@ TEST(DataEntries, Currencies) {
             std::string code = row[0];
             for (char& ch : code) ch = static_cast<char>(ch - 'A' + 'a');
             EXPECT_EQ(hear("5 " + code).words, "[cinque " + row[2] + "]");
+        }
+        // A code in capitals also before it.
+        if (std::all_of(row[0].begin(), row[0].end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; })) {
+            EXPECT_EQ(hear(row[0] + " 5").words, "[cinque " + row[2] + "]");
         }
         const std::string one = hear("1 " + row[0]).words;
         EXPECT_TRUE(contains(one, row[1] + "]")) << one;
