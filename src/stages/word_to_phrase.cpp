@@ -46,14 +46,16 @@ void punctuate(StageCall& call, Item* word, Item* token) {
 // and the mark reads only the language, so neither changes what the punctuation of a later word finds.
 // One walk fewer a word than a separate punctuation pass with its own cursor: 1.5% of the pipeline's
 // instructions (callgrind over fortunes-it).
-void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* tokenTag, const char16_t* wordTag) {
+void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* tokenTag,
+                               const char16_t* wordTag) {
     RunSplitter splitter(call, root, wordTag);
     Item* word = utt_walk_next_tag(root, root, 1, wordTag);
     Item* token = word != nullptr ? utt_walk_next_tag(word, root, 1, tokenTag) : nullptr;
     while (word != nullptr) {
         Item* nextWord = utt_walk_next_tag(word, root, 1, wordTag);
         Item* stop = nextWord != nullptr ? utt_walk_next_tag(nextWord, root, 1, tokenTag) : nullptr;
-        for (; token != stop; token = utt_walk_next_tag(token, root, 1, tokenTag)) punctuate(call, word, token);
+        for (; token != stop; token = utt_walk_next_tag(token, root, 1, tokenTag))
+            punctuate(call, word, token);
         if (call.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
         splitter.word(word);
         word = nextWord;
