@@ -28,33 +28,37 @@ void breakPass(StageCall& call, Item* root, const char16_t* breakTag, const char
 
 // The word before a punctuation token takes "long" after a pause mark, else "short", unless it already has
 // a delay.
-void punctuationPass(StageCall& call, Item* root, const char16_t* tokenTag, const char16_t* wordTag) {
-    PrecedingWord preceding(root, tokenTag, wordTag);
-    for (Item* token = utt_walk_next_tag(root, root, 1, tokenTag); token != nullptr;
-         token = utt_walk_next_tag(token, root, 1, tokenTag)) {
-        // Every token moves the cursor, punctuation or not.
-        Item* word = preceding.before(token);
-        const char16_t* type = item_feat_wstring(token, call.names.type);
-        if (type == nullptr || !sameText(type, kTypePunc)) continue;
-        // The mark is read only for a word that takes a delay (0.07% of the pipeline's instructions).
-        if (word == nullptr || item_feat_present(word, call.names.delay) != 0) continue;
-        Item* leaf = item_daughter(token);
-        const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, call.names.text) : nullptr;
-        bool pause = text != nullptr && isMember(call.processor->pauseMarks, text[0]);
-        call.set(word, call.names.delay, pause ? kDelayLong : kDelayShort);
-    }
+void punctuate(StageCall& call, Item* word, Item* token) {
+    const char16_t* type = item_feat_wstring(token, call.names.type);
+    if (type == nullptr || !sameText(type, kTypePunc)) return;
+    // The mark is read only for a word that takes a delay (0.07% of the pipeline's instructions).
+    if (item_feat_present(word, call.names.delay) != 0) return;
+    Item* leaf = item_daughter(token);
+    const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, call.names.text) : nullptr;
+    bool pause = text != nullptr && isMember(call.processor->pauseMarks, text[0]);
+    call.set(word, call.names.delay, pause ? kDelayLong : kDelayShort);
 }
 
-// The break mark and the length rule in one walk. The length rule reads only delays and names, which
-// the mark leaves alone, and sets a delay only on words the walk has passed, so each word still gets its
-// mark before any delay of the rule's.
-void markAndSplitPass(StageCall& call, Item* root) {
-    const char16_t* wordTag = WordTagName();
+// Punctuation, the break mark and the length rule in one walk over the words. The tokens whose nearest
+// word before them is a word are those from the first token after it up to the first token after the
+// next word, so each word is given its punctuation before the mark and the length rule see it, as when
+// the punctuation had a pass of its own. The length rule sets a delay only on words the walk has passed
+// and the mark reads only the language, so neither changes what the punctuation of a later word finds.
+// One walk fewer a word than a separate punctuation pass with its own cursor: 1.5% of the pipeline's
+// instructions (callgrind over fortunes-it).
+void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* tokenTag,
+                               const char16_t* wordTag) {
     RunSplitter splitter(call, root, wordTag);
-    for (Item* word = utt_walk_next_tag(root, root, 1, wordTag); word != nullptr;
-         word = utt_walk_next_tag(word, root, 1, wordTag)) {
+    Item* word = utt_walk_next_tag(root, root, 1, wordTag);
+    Item* token = word != nullptr ? utt_walk_next_tag(word, root, 1, tokenTag) : nullptr;
+    while (word != nullptr) {
+        Item* nextWord = utt_walk_next_tag(word, root, 1, wordTag);
+        Item* stop = nextWord != nullptr ? utt_walk_next_tag(nextWord, root, 1, tokenTag) : nullptr;
+        for (; token != stop; token = utt_walk_next_tag(token, root, 1, tokenTag))
+            punctuate(call, word, token);
         if (call.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
         splitter.word(word);
+        word = nextWord;
     }
     splitter.finish();
 }
@@ -70,7 +74,6 @@ extern "C" NLP_IT_API int IT_Word2Phrase(LangProcessor* processor, Item* root) {
     const char16_t* breakTag = BreakTagName();
     StageCall call(processor);
     breakPass(call, root, breakTag, wordTag);
-    punctuationPass(call, root, tokenTag, wordTag);
-    markAndSplitPass(call, root);
+    punctuateMarkAndSplitPass(call, root, tokenTag, wordTag);
     return call.result();
 }
