@@ -86,6 +86,9 @@ TEST_F(WalkFixture, StartOutsideTheRootOrNull) {
     EXPECT_EQ(utt_walk_prev_tag(S, S, 1, nullptr), nullptr);
     EXPECT_EQ(utt_walk_next_tag(foreign, root, 1, WordTagName()), nullptr);
     EXPECT_EQ(utt_walk_prev_tag(foreign, root, 1, nullptr), nullptr);
+    EXPECT_EQ(utt_walk_prev_tag(foreign, root, 1, WordTagName()), nullptr);
+    EXPECT_EQ(utt_walk_next_tag(w1, other.root, 1, WordTagName()), nullptr);  // a root of the same depth
+    EXPECT_EQ(utt_walk_prev_tag(w4, other.root, 1, WordTagName()), nullptr);
     EXPECT_EQ(utt_walk_next_tag(nullptr, root, 1, WordTagName()), nullptr);
     EXPECT_EQ(utt_walk_prev_tag(nullptr, root, 1, WordTagName()), nullptr);
     EXPECT_EQ(utt_walk_next_tag(nullptr, nullptr, 1, nullptr), nullptr);
