@@ -149,6 +149,9 @@ TEST(TreeFeatures, NullArgumentsDoNothing) {
     item_set_string(item, nullptr, "x");
     item_set_wstring(nullptr, "name", u"x");
     item_set_string(nullptr, "name", "x");
+    EXPECT_EQ(item_set_wstring_checked(item, nullptr, u"x"), UTILS_BAD_ARGUMENT);
+    EXPECT_EQ(item_set_wstring_checked(item, "name", nullptr), UTILS_BAD_ARGUMENT);
+    EXPECT_EQ(item_set_wstring_checked(nullptr, "name", u"x"), UTILS_BAD_ARGUMENT);
     EXPECT_EQ(item_feat_count(item), 1);
     EXPECT_EQ(value(item, "name"), u"casa");
     EXPECT_EQ(item_feat_wstring(item, nullptr), nullptr);
