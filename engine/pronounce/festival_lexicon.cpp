@@ -1,6 +1,7 @@
 #include "festival_lexicon.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,22 @@ uint64_t prefixKey(std::string_view w) {
 void hashLine(uint64_t& h, std::string_view line) {
     for (unsigned char c : line) h = (h ^ c) * 0x100000001B3u;
     h = (h ^ '\n') * 0x100000001B3u;
+}
+
+// A text that reaches most of the file touches its 32 MB a 4 KB page at a time: asking for 2 MB pages where
+// the kernel gives them only when asked took nlp-it --format ipa over fortunes-it from 11,200 page faults to
+// 4,100 and from 195 ms to 183 ms (hyperfine, builds alternated, system time 26 ms to 14 ms). A hint only:
+// refused, the pages stay small.
+void adviseLargePages(char* buffer, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLarge = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(buffer) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
 }
 
 }  // namespace
@@ -110,6 +127,7 @@ bool FestivalLexicon::open(const std::string& path) {
     size_ = static_cast<std::size_t>(st.st_size);
     bytes_ = std::make_unique_for_overwrite<char[]>(size_);
     data_ = bytes_.get();
+    adviseLargePages(bytes_.get(), size_);
     loaded_ = std::make_unique<std::atomic<bool>[]>((size_ + kBlock - 1) / kBlock);
     fd_ = fd;
     closer.fd = -1;
