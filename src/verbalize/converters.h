@@ -23,7 +23,8 @@ int collectDigits(const char* text, CStr* work);
 
 // The number of digits when the text is ASCII digits alone, at most kMaxCardinalDigits of them, else -1.
 // Such a number is read where it lies, without a work string: "xn" on twelve digits takes 805 instructions
-// with the work string and its allocation, 473 without (callgrind). Its reading is gathered whole before it is
+// with the work string and its allocation, 473 without (callgrind); the pipeline over
+// bench/data/numbers_it.txt 1.0% fewer. Its reading is gathered whole before it is
 // appended, so the text may even lie in the output string; longer texts are read from a copy.
 int plainNumberLength(const char* text);
 
