@@ -208,37 +208,43 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
             // Almost every token is cut here, so the run's tokens have a loop of their own, left only for
             // a long token's pieces (with the one-unit spaces below, the pipeline over the whole of
             // fortunes-it 1887.8 M to 1869.6 M instructions, callgrind).
+            // The position and the text are kept in locals: the module's call and the vector's growth
+            // might change the members for all the compiler knows, which loads them anew at every token
+            // (1858.5 M to 1856.9 M instructions, callgrind as above).
             const std::size_t runEnd = runEnd_;
-            while (p_ < runEnd && out.size() < limit) {
+            const char16_t* const text = s_.data();
+            std::size_t p = p_;
+            while (p < runEnd && out.size() < limit) {
                 TokenType type = TOKEN_OTHER;
-                const int32_t n = processor_->getToken(processor_, s_.data() + p_, &type);
-                const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd - p_);
+                const int32_t n = processor_->getToken(processor_, text + p, &type);
+                const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd - p);
                 const RawKind kind = kindOf(type);
-                const std::u16string_view piece(s_.data() + p_, length);
+                const std::u16string_view piece(text + p, length);
                 // Most tokens are words and marks of a usual length: they go in here, push() sees to the
                 // rest (0.85 M of 331 M instructions, callgrind as at paragraphEnd).
                 if (kind != RawKind::Space && length <= kTokenPieceUnits) {
                     runBreaks_ = 0;
                     content_ = true;
-                    out.push_back({kind, piece, p_});
-                    p_ += length;
+                    out.push_back({kind, piece, p});
+                    p += length;
                     continue;
                 }
                 // A space of one unit that breaks no line changes no count of line breaks: only whether
                 // it joins the space before it is left to tell.
                 if (kind == RawKind::Space && length == 1 && !isLineBreak(piece[0])) {
                     if (!out.empty() && out.back().kind == RawKind::Space &&
-                        out.back().offset + out.back().text.size() == p_)
+                        out.back().offset + out.back().text.size() == p)
                         out.back().text =
                             std::u16string_view(out.back().text.data(), out.back().text.size() + 1);
                     else
-                        out.push_back({kind, piece, p_});
-                    ++p_;
+                        out.push_back({kind, piece, p});
+                    ++p;
                     continue;
                 }
-                p_ += push(out, kind, p_, length);
-                if (p_ < longEnd_) break;
+                p += push(out, kind, p, length);
+                if (p < longEnd_) break;
             }
+            p_ = p;
             continue;
         }
         if (p_ < stretchEnd_) {
