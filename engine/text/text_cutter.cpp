@@ -148,11 +148,13 @@ void TextCutter::pass(std::size_t at) {
 }
 
 std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::size_t length) {
+    std::size_t pieceBreaks = 0;
     if (kind == RawKind::Space) {
         // A blank line starts a paragraph as the start of a text does: a mark the module cannot start with
         // is passed over after it as at the very start, so that the words do not depend on whether the
         // paragraph came in the same call as the text before it.
-        std::size_t breaks = lineBreaks(s_.substr(at, length));
+        pieceBreaks = lineBreaks(s_.substr(at, length));
+        std::size_t breaks = pieceBreaks;
         if (at > 0 && s_[at - 1] == u'\r' && s_[at] == u'\n' && runBreaks_ > 0) --breaks;  // one CR LF
         runBreaks_ += breaks;
         if (runBreaks_ >= 2) content_ = open_ = false;
@@ -162,6 +164,7 @@ std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::
     if (kind == RawKind::Space && !out.empty() && out.back().kind == RawKind::Space &&
         out.back().offset + out.back().text.size() == at) {
         out.back().text = s_.substr(out.back().offset, out.back().text.size() + length);
+        if (pieceBreaks > 0 && lineBreaks(out.back().text) >= 2) lastParagraphBreak_ = out.back().offset;
         return length;
     }
     if (length > kTokenPieceUnits && kind != RawKind::Space) {
@@ -170,7 +173,10 @@ std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::
         length = pieceLength(kind, length);
     }
     out.push_back({kind, s_.substr(at, length), at});
-    if (kind != RawKind::Space) content_ = true;
+    if (kind != RawKind::Space)
+        content_ = true;
+    else if (pieceBreaks >= 2)
+        lastParagraphBreak_ = at;
     return length;
 }
 

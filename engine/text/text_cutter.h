@@ -61,6 +61,11 @@ class TextCutter {
 
     std::u16string_view text() const { return s_; }
 
+    // Where the last token of white space cut so far that holds a paragraph's end starts (two line
+    // breaks or more, as lineBreaks counts them), npos while there is none. Only push() makes such a
+    // token, so a caller need look at no token that starts before it for one.
+    std::size_t lastParagraphBreak() const { return lastParagraphBreak_; }
+
   private:
     // Returns the units taken: all of them, or the first piece of a long token.
     std::size_t push(RawTokens& out, RawKind kind, std::size_t at, std::size_t length);
@@ -88,6 +93,7 @@ class TextCutter {
     std::size_t runBreaks_ = 0;  // line breaks in the run of white space being cut
     std::size_t passedAt_ = 0;
     std::size_t passedLength_ = 0;
+    std::size_t lastParagraphBreak_ = std::u16string_view::npos;
 };
 
 }  // namespace engine

@@ -498,7 +498,14 @@ void TreeBuilder::text(std::u16string_view text, long line, std::size_t offset, 
         if (!fenced) {
             // The last token may still grow while the cutter has more (a run of spaces cut in two).
             const std::size_t settled = uncut && !t.empty() ? t.size() - 1 : t.size();
-            for (scanned = std::max(scanned, i); scanned < settled; ++scanned)
+            scanned = std::max(scanned, i);
+            // Tokens that start before the cutter's last paragraph end hold none: most batches need no
+            // look (the pipeline over the whole of fortunes-it 1856.9 M to 1850.3 M instructions, callgrind).
+            const std::size_t lastBreak = cutter.lastParagraphBreak();
+            if (scanned < settled &&
+                (lastBreak == std::u16string_view::npos || lastBreak < t[scanned].offset))
+                scanned = settled;
+            for (; scanned < settled; ++scanned)
                 if (paragraphBreak(t[scanned])) {
                     beyond.assign(t.begin() + static_cast<std::ptrdiff_t>(scanned + 1), t.end());
                     t.resize(scanned + 1);
