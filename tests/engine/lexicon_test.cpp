@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "errors.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(Lexicon, AcceptsEveryPhoneKeyWithAStressDigit) {
 }
 
 TEST(Lexicon, ReadsAFileAndReportsAMissingOne) {
-    const std::string path = testing::TempDir() + "lexicon_test_" + std::to_string(getpid()) + ".tsv";
+    const std::string path = scratch::path("lexicon_test.tsv");
     {
         std::ofstream out(path);
         out << "casa\tk-a1|s-a\nbad\n";

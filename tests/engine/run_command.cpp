@@ -1,5 +1,7 @@
 #include "run_command.h"
 
+#include "scratch_dir.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -25,8 +27,7 @@ void writeFile(const std::string& path, const std::string& data) {
 }
 
 std::string uniqueTempPath(const std::string& name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/nlp_it_" + std::to_string(getpid()) + "_" + name;
+    return scratch::path(name);
 }
 
 namespace {

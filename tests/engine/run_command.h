@@ -20,7 +20,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
 // terabytes of shadow memory up front.
 bool addressSpaceLimitsWork();
 
-// A path under the test's temporary directory that no other process uses: tests of several build trees
+// A path in this test process's own scratch directory (removed at exit): tests of several build trees
 // run at the same time.
 std::string uniqueTempPath(const std::string& name);
 

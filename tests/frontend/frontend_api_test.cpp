@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "nlp_it/frontend.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Named for this process: the test binaries of other build trees run at the same time and would write the
-// same files under their feet (the system lexicon's copy changed while a hash was taken).
+// In this process's own directory: the test binaries of other build trees run at the same time and would
+// write the same files under their feet (the system lexicon's copy changed while a hash was taken).
 std::string tempFile(const std::string& name, const std::string& data) {
-    const std::string path = testing::TempDir() + "frontend_" + std::to_string(getpid()) + "_" + name;
+    const std::string path = scratch::path(name);
     std::ofstream(path, std::ios::binary) << data;
     return path;
 }

@@ -3,16 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "scratch_dir.h"
 
 #include <fstream>
 #include <string>
 
 namespace {
 
-// Named for this process: other builds of these tests may run at the same time.
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "pronounce_" + std::to_string(getpid()) + "_" + name;
+    return scratch::path(name);
 }
 
 std::string writeLexicon(const std::string& name, const std::string& bytes) {
