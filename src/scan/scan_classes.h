@@ -121,6 +121,11 @@ constexpr RunSetTable makeRunSetTable() {
 
 inline constexpr RunSetTable kFirstRunSet = makeRunSetTable();
 
+// Out of line, so that the callers' common path saves no registers for it.
+[[gnu::noinline]] inline bool wholeSetHolds(const char16_t* set, char16_t unit) {
+    return kvt_wcschr(set, unit) != nullptr;
+}
+
 // Each unit's position in the punctuation and in the spaces, as an offset, for the tokenizer's marks and
 // spaces.
 struct SetPositions {
@@ -129,7 +134,7 @@ struct SetPositions {
 
     // Membership of a unit below U+00FF.
     bool holds(char16_t unit) const {
-        return kvt_wcschr(set + offset[unit], unit) != nullptr || kvt_wcschr(set, unit) != nullptr;
+        return kvt_wcschr(set + offset[unit], unit) != nullptr || wholeSetHolds(set, unit);
     }
 };
 

@@ -86,7 +86,7 @@ inline int32_t wordLengthByBlocks(const char16_t* text) {
 }
 
 // The spaces after the first, for a run longer than one.
-int32_t moreSpaces(const char16_t* text) {
+[[gnu::noinline]] int32_t moreSpaces(const char16_t* text) {
     const char16_t* end = text;
     while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) && kSpacesPositions.holds(*end))
         ++end;
