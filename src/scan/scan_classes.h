@@ -109,12 +109,12 @@ constexpr RunSetTable makeRunSetTable() {
     RunSetTable table{};
     for (int u = 0; u < 256; ++u) {
         const uint8_t bits = classBitsOf(static_cast<char16_t>(u));
-        const char16_t* set = (bits & kCurrencyBit)      ? kCurrency
-                              : (bits & kDigitsBit)      ? kDigits
-                              : (bits & kPunctuationBit) ? kPunctuation
-                              : (bits & kSpacesBit)      ? kSpaces
-                                                         : nullptr;
-        table.entry[u] = set != nullptr ? positionIn(set, static_cast<char16_t>(u)) : nullptr;
+        const auto unit = static_cast<char16_t>(u);
+        table.entry[u] = (bits & kCurrencyBit)      ? positionIn(kCurrency, unit)
+                         : (bits & kDigitsBit)      ? positionIn(kDigits, unit)
+                         : (bits & kPunctuationBit) ? positionIn(kPunctuation, unit)
+                         : (bits & kSpacesBit)      ? positionIn(kSpaces, unit)
+                                                    : nullptr;
     }
     return table;
 }
