@@ -197,6 +197,12 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
         plain_.push_back(v != 0 ? v : static_cast<char>(c));
     }
     if (accentAt == std::string_view::npos) return false;
+    // The plain word is mostly one asked for already: the word itself before its final vowel was accented
+    // (citta, città). A miss kept for it is a miss here too, no entry of it yielding a reading; over
+    // fortunes-it 3,669 searches here became 255, the pipeline 1,837.1 M to 1,833.2 M instructions
+    // (callgrind).
+    LookupMemo::Answer kept;
+    if (systemLexiconAnswers_.find(plain_, LookupMemo::hash(plain_), kept) && !kept.found) return false;
     entries_.clear();
     if (!lexicon_->find(plain_, entries_)) return false;
     int after = 0;
