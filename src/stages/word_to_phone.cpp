@@ -21,6 +21,14 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether a phone of the syllable from `piece` to the next "|" or the end carries a stress digit, its
+// last character.
+bool isStressed(const char* piece) {
+    for (const char* c = piece; *c != 0 && *c != '|'; ++c)
+        if (isDigit(*c) && (c[1] == 0 || c[1] == '-' || c[1] == '|')) return true;
+    return false;
+}
+
 // The syllables this call cut from transcriptions, in the order it made them, up to a fixed number. Their
 // phones are marked as they are made, so the mark pass has nothing to do for them and passes them over. A
 // syllable not in the list (made before recording started, or after the list filled up) is simply marked
@@ -79,29 +87,24 @@ class SyllableMaker {
     SyllableMaker(StageCall& call, Item* word, const Tags& tags, MadeSyllables& made, VowelAnswers& vowels)
         : call_(call), word_(word), tags_(tags), made_(made), vowels_(vowels) {}
 
-    // A syllable is made for every non-empty piece between bars, even one of dashes alone.
-    void open() {
+    // A syllable is made for every non-empty piece between bars, even one of dashes alone. Its tone is
+    // known before its phones are cut, so that it is made with its tone in one host call.
+    void open(const char* piece) {
         if (open_) return;
         open_ = true;
-        stressed_ = false;
         vowelSeen_ = false;
-        syllable_ = call_.addTagged(word_, tags_.syllable);
+        syllable_ = call_.addTagged(word_, tags_.syllable, call_.names.tone,
+                                    isStressed(piece) ? kToneStressed : kToneUnstressed);
     }
 
     void phone(const char* text, size_t length) {
         if (syllable_ == nullptr) return;
-        if (isDigit(text[length - 1])) {
-            --length;
-            stressed_ = true;
-        }
-        Item* item = call_.addTagged(syllable_, tags_.phone);
+        if (isDigit(text[length - 1])) --length;
         const PhoneName named = namePhone(text, length);
-        if (item == nullptr) return;
         if (vowelSeen_ && named.coda) {
             const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
-            call_.set(item, call_.names.name, marked);
-        } else {
-            call_.set(item, call_.names.name, named.ipa);
+            call_.addTagged(syllable_, tags_.phone, call_.names.name, marked);
+        } else if (call_.addTagged(syllable_, tags_.phone, call_.names.name, named.ipa) != nullptr) {
             if (!vowelSeen_ && vowels_.isVowel(named)) vowelSeen_ = true;
         }
     }
@@ -109,9 +112,7 @@ class SyllableMaker {
     void close() {
         if (!open_) return;
         open_ = false;
-        if (syllable_ == nullptr) return;
-        call_.set(syllable_, call_.names.tone, stressed_ ? kToneStressed : kToneUnstressed);
-        made_.add(syllable_);
+        if (syllable_ != nullptr) made_.add(syllable_);
     }
 
   private:
@@ -122,7 +123,6 @@ class SyllableMaker {
     VowelAnswers& vowels_;
     Item* syllable_ = nullptr;
     bool open_ = false;
-    bool stressed_ = false;
     bool vowelSeen_ = false;
 };
 
@@ -151,13 +151,13 @@ void cutTranscription(StageCall& call, Item* word, const Tags& tags, char* text,
         while (!kPhoneEnds.at[static_cast<unsigned char>(text[at])]) ++at;
         const char c = text[at];
         if (at > phoneStart) {
-            syllable.open();
+            syllable.open(text + phoneStart);
             syllable.phone(text + phoneStart, at - phoneStart);
         }
         phoneStart = at + 1;
         if (c == '-') {
             // A piece of dashes alone still makes a syllable.
-            syllable.open();
+            syllable.open(text + at);
             continue;
         }
         syllable.close();
