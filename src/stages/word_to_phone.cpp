@@ -165,34 +165,46 @@ void cutTranscription(StageCall& call, Item* word, const Tags& tags, char* text,
     }
 }
 
-// One transcription buffer for the whole call, replaced only when a transcription does not fit.
+// One transcription buffer for the whole call, replaced only when a transcription does not fit. The first
+// one is on the stack: one of the host's cost an allocation, its zero fill and its release a call (whole
+// corpus 1,896.6 M to 1,891.2 M instructions, 0.28%).
 class Transcription {
   public:
-    Transcription() : data_(static_cast<char*>(kvt_safe_calloc(kFirstBufferSize))) {
-        if (data_ != nullptr) size_ = kFirstBufferSize;
-    }
+    Transcription() = default;
     Transcription(const Transcription&) = delete;
     Transcription& operator=(const Transcription&) = delete;
-    ~Transcription() { kvt_free(data_); }
+    ~Transcription() { kvt_free(grown_); }
 
-    bool valid() const { return data_ != nullptr; }
-    char* data() { return data_; }
+    char* data() { return grown_ != nullptr ? grown_ : reinterpret_cast<char*>(first_); }
 
     // Room for `length` bytes and the terminator. On failure the old buffer stays, and only this word is
     // passed over.
     bool reserve(size_t length) {
-        if (length < size_) return true;
+        if (length < size_) {
+            if (grown_ == nullptr) zeroFirstUpTo(length + 1);
+            return true;
+        }
         auto* grown = static_cast<char*>(kvt_safe_calloc(length + 1));
         if (grown == nullptr) return false;
-        kvt_free(data_);
-        data_ = grown;
+        kvt_free(grown_);
+        grown_ = grown;
         size_ = length + 1;
         return true;
     }
 
   private:
-    char* data_;
-    size_t size_ = 0;
+    // The first buffer reads as zero-filled, as one of the host's would, wherever a lookup has not written:
+    // its words are cleared before a transcription first reaches them, not all of them at the start.
+    void zeroFirstUpTo(size_t bytes) {
+        for (const size_t words = (bytes + 7) / 8; zeroedWords_ < words; ++zeroedWords_)
+            first_[zeroedWords_] = 0;
+    }
+
+    static_assert(kFirstBufferSize % 8 == 0);
+    uint64_t first_[kFirstBufferSize / 8];
+    size_t zeroedWords_ = 0;
+    char* grown_ = nullptr;
+    size_t size_ = kFirstBufferSize;
 };
 
 void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buffer, MadeSyllables& made) {
@@ -273,8 +285,6 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     if (utt_walk_next_tag(root, root, 1, tags.syllable) != nullptr) made.startRecording();
     {
         Transcription buffer;
-        // Without a buffer no word can be looked up; the tree is left as it was.
-        if (!buffer.valid()) return UTILS_NO_MEMORY;
         wordPass(call, root, tags, buffer, made);
     }
     if (made.recording()) markPass(call, root, made);
