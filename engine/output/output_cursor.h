@@ -108,6 +108,10 @@ class OutputCursor {
         at_.to += N - 1;
     }
 
+    // Where the cursor is, as an offset in the string (growing moves the bytes), and the byte before it.
+    std::size_t offset() const { return static_cast<std::size_t>(at_.to - out_.data()); }
+    char back() const { return at_.to[-1]; }
+
     // Bytes as they are, up to the terminator, and n times a byte.
     void putBytes(const char* text) {
         for (;;) {
