@@ -679,10 +679,11 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
                     const LearnedRules* learned) {
     out.clear();
     // A call's own (no thread_local: its destructor must be registered when a thread first uses it, which
-    // aborts when memory is short), its five buffers carved from the stack, a longer word's going on to the
-    // heap. Allocated one by one they cost the 13,227 calls over fortunes-it 2.5 M of their 43.7 M
-    // instructions, the pipeline 1,911.2 M to 1,908.6 M (callgrind).
-    std::byte room[4096];
+    // aborts when memory is short), its buffers carved from 1 KB of the stack, enough for a word of some
+    // twenty letters; a longer word's go on to the heap. Allocated one by one they cost the 13,227 calls
+    // over fortunes-it 2.5 M of their 43.7 M instructions, the pipeline 1,911.2 M to 1,908.6 M (callgrind);
+    // 4 KB of room cost 0.2 M more D1 misses than 1 KB (callgrind --cache-sim).
+    std::byte room[1024];
     std::pmr::monotonic_buffer_resource arena(room, sizeof room);
     Scratch scratch(&arena);
     Letters& letters = scratch.letters;
