@@ -5,8 +5,11 @@
 // no lock. Bounded: past kMaxWords keys or kMaxBytes of keys and texts it starts afresh.
 //
 // Open addressing over slots of a hash and an offset, each key stored with its answer in one buffer: a
-// look-up touches the slot's line and then the entry's, where a set of four cache entries of 124 bytes
-// touched up to eight lines (the host's cache before, 2 MB), and a node map more.
+// look-up touches the slot's line and then the entry's. The host's cache before it (sets of four entries
+// of 124 bytes, 2 MB, the least recently used replaced) touched a line per way it looked at and lost 8,078
+// of the 34,419 words of fortunes-it, asked again of the pronouncer. Over that corpus (nlp-it --format
+// ipa, callgrind) the whole run went from 1,911.1 M to 1,888.0 M instructions and from 15.68 M to 14.32 M
+// first-level data cache misses (with the host's path in one function, below).
 #pragma once
 
 #include <cstddef>
