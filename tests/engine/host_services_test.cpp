@@ -127,10 +127,13 @@ struct ModuleAsks {
     int32_t length(const char16_t* word) const {
         return record->lookupPronunciation(record->context, id, word, nullptr, 0, 0, 0);
     }
+    // The text written and its terminator; nothing is written for no transcription.
     int32_t text(const char16_t* word, std::string& out) const {
         std::vector<char> buffer(1024, 'x');
         const int32_t n = record->lookupPronunciation(record->context, id, word, buffer.data(), 0, 0, 0);
-        out.assign(buffer.data(), std::strlen(buffer.data()));
+        out.clear();
+        if (n > 0 && n < 1024 && buffer[static_cast<std::size_t>(n)] == 0) out.assign(buffer.data(), n);
+        if (n == 0 && buffer[0] != 'x') out = "written";
         return n;
     }
     HostInterface* record;
@@ -158,6 +161,7 @@ TEST(HostServices, TheModulesQuestionsGetTheViewsAnswers) {
             EXPECT_EQ(module.text(w.c_str(), text), n);
             if (!expected || expected->empty()) {
                 EXPECT_EQ(n, 0);
+                EXPECT_EQ(text, "");
             } else {
                 EXPECT_EQ(n, static_cast<int32_t>(expected->size()));
                 EXPECT_EQ(text, *expected);
@@ -189,6 +193,7 @@ TEST(HostServices, AWordChangedUnderTheSamePointerIsAskedAfresh) {
         const int32_t n = module.text(word, text);
         if (c.transcription == nullptr) {
             EXPECT_EQ(n, 0);
+            EXPECT_EQ(text, "");
         } else {
             EXPECT_EQ(n, static_cast<int32_t>(std::strlen(c.transcription)));
             EXPECT_EQ(text, c.transcription);
