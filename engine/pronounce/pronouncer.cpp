@@ -197,6 +197,12 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
         plain_.push_back(v != 0 ? v : static_cast<char>(c));
     }
     if (accentAt == std::string_view::npos) return false;
+    // The plain word is mostly one asked for already: the word itself before its final vowel was accented
+    // (citta, città). A miss kept for it is a miss here too, no entry of it yielding a reading; over
+    // fortunes-it 3,669 searches here became 255, the pipeline 1,837.1 M to 1,833.2 M instructions
+    // (callgrind).
+    LookupMemo::Answer kept;
+    if (systemLexiconAnswers_.find(plain_, LookupMemo::hash(plain_), kept) && !kept.found) return false;
     entries_.clear();
     if (!lexicon_->find(plain_, entries_)) return false;
     int after = 0;
@@ -362,8 +368,21 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
 // shortens).
 bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
+    // A base the lexicon lacks is asked for again by other forms of it and by the word itself (four in ten
+    // of the searches here): the memo's misses answer without a search, and a miss of a plain key, which
+    // the written accent cannot rescue, is kept there. A kept miss is also what any reading of the word
+    // ends in: no entry yields one. Over fortunes-it 10,738 searches here became 7,941, the pipeline
+    // 1,908.6 M to 1,907.3 M instructions (callgrind).
+    const uint32_t hash = LookupMemo::hash(key_);
+    LookupMemo::Answer kept;
+    const bool known = systemLexiconAnswers_.find(key_, hash, kept);
+    if (known && !kept.found) return false;
     entries_.clear();
-    if (!lexicon_->find(key_, entries_)) return false;
+    if (!lexicon_->find(key_, entries_)) {
+        if (!known && std::none_of(key_.begin(), key_.end(), [](char c) { return (c & 0x80) != 0; }))
+            systemLexiconAnswers_.keep(key_, hash, false, {});
+        return false;
+    }
     // The second person in -i of a verb in -are (tremi, moneti) is no imperative: that one ends in -a (di, of
     // dire, is too short to be taken for da's).
     auto areVerbSecondPerson = [this](std::string_view pos) {

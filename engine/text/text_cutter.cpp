@@ -8,6 +8,10 @@
 
 #include "utf8.h"
 
+#if defined(__SSE2__) && !NLP_IT_PLAIN_PATHS
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -45,6 +49,26 @@ std::size_t pieceLength(RawKind kind, std::size_t rest) {
     if (rest <= kTokenPieceUnits) return rest;
     if (kind == RawKind::Digits && rest - kTokenPieceUnits <= NLP_IT_MAX_CARDINAL_DIGITS) return rest / 2;
     return kTokenPieceUnits;
+}
+
+// The first unit in [k, end) that may break a line, one below U+000E or above U+0084; `end` if none is.
+// Every unit of the text is looked at here, eight at a time where SSE2 is there and fast paths are on (the
+// pipeline over the whole of fortunes-it 1869.6 M to 1859.9 M instructions, callgrind; a test for the five
+// breaks themselves costs more than the letters above U+0084 it passes over).
+std::size_t firstBreakCandidate(const char16_t* s, std::size_t k, std::size_t end) {
+#if defined(__SSE2__) && !NLP_IT_PLAIN_PATHS
+    const __m128i low = _mm_set1_epi16(0x0E);
+    const __m128i span = _mm_set1_epi16(0x84 - 0x0E);
+    for (; k + 8 <= end; k += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        // Zero where the unit lies in [U+000E, U+0084].
+        const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(units, low), span);
+        const int inside = _mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128()));
+        if (inside != 0xFFFF) return k + static_cast<std::size_t>(__builtin_ctz(~inside & 0xFFFF)) / 2;
+    }
+#endif
+    while (k < end && static_cast<char16_t>(s[k] - 0x0E) <= 0x84 - 0x0E) ++k;
+    return k;
 }
 
 }  // namespace
@@ -156,9 +180,9 @@ std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::
 // from 33 M to 22 M instructions of 473 M in nlp-it --format ipa on the first 200 KB of fortunes-it
 // (callgrind).
 std::size_t TextCutter::paragraphEnd(std::size_t from, std::size_t runEnd) const {
-    for (std::size_t k = from; k < runEnd;) {
-        const char16_t u = s_[k];
-        if ((u > u'\r' && u < u'\u0085') || !isLineBreak(u)) {
+    for (std::size_t k = firstBreakCandidate(s_.data(), from, runEnd); k < runEnd;
+         k = firstBreakCandidate(s_.data(), k, runEnd)) {
+        if (!isLineBreak(s_[k])) {
             ++k;
             continue;
         }
@@ -181,20 +205,40 @@ bool TextCutter::next(RawTokens& out, std::size_t limit) {
             continue;
         }
         if (p_ < runEnd_) {
-            TokenType type = TOKEN_OTHER;
-            const int32_t n = processor_->getToken(processor_, s_.data() + p_, &type);
-            const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd_ - p_);
-            const RawKind kind = kindOf(type);
-            // Most tokens are words and marks of a usual length: they go in here, push() sees to the rest
-            // (0.85 M of 331 M instructions, callgrind as at paragraphEnd).
-            if (kind != RawKind::Space && length <= kTokenPieceUnits) {
-                runBreaks_ = 0;
-                content_ = true;
-                out.push_back({kind, s_.substr(p_, length), p_});
-                p_ += length;
-                continue;
+            // Almost every token is cut here, so the run's tokens have a loop of their own, left only for
+            // a long token's pieces (with the one-unit spaces below, the pipeline over the whole of
+            // fortunes-it 1887.8 M to 1869.6 M instructions, callgrind).
+            const std::size_t runEnd = runEnd_;
+            while (p_ < runEnd && out.size() < limit) {
+                TokenType type = TOKEN_OTHER;
+                const int32_t n = processor_->getToken(processor_, s_.data() + p_, &type);
+                const std::size_t length = std::min(n > 0 ? static_cast<std::size_t>(n) : 1, runEnd - p_);
+                const RawKind kind = kindOf(type);
+                const std::u16string_view piece(s_.data() + p_, length);
+                // Most tokens are words and marks of a usual length: they go in here, push() sees to the
+                // rest (0.85 M of 331 M instructions, callgrind as at paragraphEnd).
+                if (kind != RawKind::Space && length <= kTokenPieceUnits) {
+                    runBreaks_ = 0;
+                    content_ = true;
+                    out.push_back({kind, piece, p_});
+                    p_ += length;
+                    continue;
+                }
+                // A space of one unit that breaks no line changes no count of line breaks: only whether
+                // it joins the space before it is left to tell.
+                if (kind == RawKind::Space && length == 1 && !isLineBreak(piece[0])) {
+                    if (!out.empty() && out.back().kind == RawKind::Space &&
+                        out.back().offset + out.back().text.size() == p_)
+                        out.back().text =
+                            std::u16string_view(out.back().text.data(), out.back().text.size() + 1);
+                    else
+                        out.push_back({kind, piece, p_});
+                    ++p_;
+                    continue;
+                }
+                p_ += push(out, kind, p_, length);
+                if (p_ < longEnd_) break;
             }
-            p_ += push(out, kind, p_, length);
             continue;
         }
         if (p_ < stretchEnd_) {

@@ -5,12 +5,9 @@
 
 namespace nlp_it {
 
-int convertCardinal(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
-    WorkString work;
-    if (!work) return UTILS_NO_MEMORY;
-    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
-    CollectedDigits digits = viewDigits(work.get(), CStrLength(work.get()));
+namespace {
+
+int readCardinal(const CollectedDigits& digits, CStr* out) {
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
@@ -25,6 +22,18 @@ int convertCardinal(const char* text, CStr* out) {
         words.close(WordBuffer::put(at, BELOW_HUNDRED[last.rest]));
     }
     return words.flush();
+}
+
+}  // namespace
+
+int convertCardinal(const char* text, CStr* out) {
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
+    if (const int length = plainNumberLength(text); length >= 0)
+        return readCardinal(viewDigits(text, length), out);
+    WorkString work;
+    if (!work) return UTILS_NO_MEMORY;
+    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
+    return readCardinal(viewDigits(work.get(), CStrLength(work.get())), out);
 }
 
 }  // namespace nlp_it

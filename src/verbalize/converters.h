@@ -21,6 +21,13 @@ inline constexpr int kMaxCardinalDigits = NLP_IT_MAX_CARDINAL_DIGITS;
 // which may be any non-zero value (a host's codes need not be negative).
 int collectDigits(const char* text, CStr* work);
 
+// The number of digits when the text is ASCII digits alone, at most kMaxCardinalDigits of them, else -1.
+// Such a number is read where it lies, without a work string: "xn" on twelve digits takes 805 instructions
+// with the work string and its allocation, 473 without (callgrind); the pipeline over
+// bench/data/numbers_it.txt 1.0% fewer. Its reading is gathered whole before it is
+// appended, so the text may even lie in the output string; longer texts are read from a copy.
+int plainNumberLength(const char* text);
+
 // Appends the word of each ASCII digit of text, one space apart; other bytes are skipped. 0, or the failed
 // append's result.
 int readDigitByDigit(const char* text, CStr* out);

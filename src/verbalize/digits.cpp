@@ -47,6 +47,12 @@ int collectScattered(const char* p, CStr* work) {
 
 }  // namespace
 
+int plainNumberLength(const char* text) {
+    const char* end = endOfDigits(text);
+    if (*end != '\0' || end - text > kMaxCardinalDigits) return -1;
+    return static_cast<int>(end - text);
+}
+
 int collectDigits(const char* text, CStr* work) {
     // A text of digits only, a plain number, goes to the work string as it is.
     const char* end = endOfDigits(text);

@@ -33,16 +33,21 @@ struct CollectedDigits {
     int count;                // of significant
 };
 
-// Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
-inline CollectedDigits viewDigits(const CStr* work, int length) {
+// Reads `length` digits at `all`; the view lasts as long as they do.
+inline CollectedDigits viewDigits(const char* all, int length) {
     CollectedDigits d;
-    d.all = CStrStr(work);
+    d.all = all;
     d.length = length;
     int zeros = 0;
     while (zeros < d.length && d.all[zeros] == '0') ++zeros;
     d.significant = d.all + zeros;
     d.count = d.length - zeros;
     return d;
+}
+
+// Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
+inline CollectedDigits viewDigits(const CStr* work, int length) {
+    return viewDigits(CStrStr(work), length);
 }
 
 // A group of three digits read as its hundreds digit and the number its last two digits make.

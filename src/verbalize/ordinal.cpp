@@ -25,14 +25,7 @@ void replaceFinalScaleWord(WordBuffer& words) {
     }
 }
 
-}  // namespace
-
-int convertOrdinal(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
-    WorkString work;
-    if (!work) return UTILS_NO_MEMORY;
-    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
-    CollectedDigits digits = viewDigits(work.get(), CStrLength(work.get()));
+int readOrdinal(const CollectedDigits& digits, CStr* out) {
     if (digits.length == 0) return UTILS_OK;
     WordBuffer words(out);
     if (digits.count == 0) {
@@ -55,6 +48,18 @@ int convertOrdinal(const char* text, CStr* out) {
         if (last.value() == 0) replaceFinalScaleWord(words);
     }
     return words.flush();
+}
+
+}  // namespace
+
+int convertOrdinal(const char* text, CStr* out) {
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
+    if (const int length = plainNumberLength(text); length >= 0)
+        return readOrdinal(viewDigits(text, length), out);
+    WorkString work;
+    if (!work) return UTILS_NO_MEMORY;
+    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
+    return readOrdinal(viewDigits(work.get(), CStrLength(work.get())), out);
 }
 
 }  // namespace nlp_it

@@ -216,8 +216,9 @@ TEST_P(StageFailure, EachAllocationFailsInTurn) {
             // A failed allocation loses work, and the stage says so.
             EXPECT_EQ(rc, fired ? UTILS_NO_MEMORY : 0);
         }
-        // Without its one transcription buffer word to phone has nothing to work with.
-        if (c.stage == Stage::Word2Phone && k == 0) {
+        // Word to phone's first buffer needs no allocation, but every item does: with all of them failing
+        // it adds nothing.
+        if (c.stage == Stage::Word2Phone && c.persistent && k == 0) {
             EXPECT_EQ(fuzz::dumpTree(root), before);
         }
         for (Stage s : {Stage::Word2Phone, Stage::Word2Phrase})
@@ -253,10 +254,10 @@ struct ConverterCase {
 };
 
 constexpr ConverterCase kConverterCases[] = {
-    {"xn", false, "1.234.567"},  {"xn", false, "1000000000000"}, {"xnd", false, "007"},
-    {"xord", false, "21000"},    {"xord", false, "13"},          {"xmonth", false, "3"},
-    {"cardinal", true, "-3,14"}, {"cardinal", true, "+1000"},    {"ordinal", true, "21"},
-    {"digits", true, "2024"},    {"characters", true, "a1 b"},
+    {"xn", false, "1.234.567"}, {"xn", false, "1000000000000"}, {"xnd", false, "007"},
+    {"xord", false, "21000"},   {"xord", false, "13"},          {"xord", false, "21.000"},
+    {"xmonth", false, "3"},     {"cardinal", true, "-3,14"},    {"cardinal", true, "+1000"},
+    {"ordinal", true, "21"},    {"digits", true, "2024"},       {"characters", true, "a1 b"},
 };
 
 constexpr UtilsFault kConverterFaults[] = {UTILS_FAULT_ALLOC, UTILS_FAULT_CSTR_CREATE,
@@ -279,8 +280,13 @@ TEST(ConverterFailure, EachFailurePointFailsInTurn) {
         const std::string expected = CStrStr(cleanOut);
         CStrDestroy(cleanOut);
         const std::string kind = c.name;
-        // Only these create strings of their own; only these check their appends.
-        const bool ownStrings = kind == "xn" || kind == "xord" || kind == "cardinal" || kind == "ordinal";
+        // Only these create strings of their own; only these check their appends. A plain number that is
+        // read by groups is read where it lies.
+        const std::string text = c.text;
+        const bool plainNumber =
+            text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos;
+        const bool ownStrings =
+            kind == "cardinal" || ((kind == "xn" || kind == "xord" || kind == "ordinal") && !plainNumber);
 
         for (UtilsFault fault : kConverterFaults) {
             for (bool persistent : {false, true}) {

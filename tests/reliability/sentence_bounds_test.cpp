@@ -303,6 +303,42 @@ TEST_F(SentenceBounds, PieceEdgesNeverMoveASentenceBoundary) {
     }
 }
 
+// A paragraph's end is found wherever it falls in a line, whatever lies before it: letters above U+0084
+// and tabs, which the search for line breaks stops at too, and words of every length, so that it falls at
+// each place of a block of eight units. After one, the text is cut as a text's start is: a comma there is
+// passed over, and the sentences are those without it.
+TEST_F(SentenceBounds, ParagraphEndsAreFoundAtEveryPlaceInALine) {
+    const struct {
+        const char* name;
+        std::u16string between;
+        bool ends;
+    } boundaries[] = {
+        {"blank line", u"\n\n", true},           {"CR LF blank line", u"\r\n\r\n", true},
+        {"line of U+00A0", u"\n\u00A0\n", true}, {"paragraph separator", u"\u2029", true},
+        {"two NELs", u"\u0085\u0085", true},     {"two line separators", u"\u2028\u2028", true},
+        {"single line end", u"\n", false},       {"tab and line end", u"\t\n", false},
+    };
+    auto items = [](const std::vector<Sentence>& sentences) {
+        std::size_t n = 0;
+        for (const Sentence& s : sentences) n += s.items;
+        return n;
+    };
+    for (const auto& b : boundaries) {
+        for (std::size_t before = 0; before <= 17; ++before) {
+            SCOPED_TRACE(std::string(b.name) + " after " + std::to_string(before) + " letters");
+            const std::u16string head =
+                u"perché\tcosì " + std::u16string(before, u'a') + u" prima" + b.between;
+            const auto withComma = plain(head + u", dopo più fine\n");
+            const auto without = plain(head + u"dopo più fine\n");
+            EXPECT_EQ(items(withComma) == items(without), b.ends);
+            bool primaLast = false;
+            for (const Sentence& s : withComma)
+                if (!s.words.empty() && s.words.back() == u"prima") primaLast = true;
+            EXPECT_EQ(primaLast, b.ends);
+        }
+    }
+}
+
 // Sentences that only the token and unit bounds cut, over several pieces: the counts run on across each
 // piece edge, so the cuts fall where one piece puts them.
 TEST_F(SentenceBounds, BoundCutsAcrossPieceEdgesMatchOnePiece) {

@@ -17,25 +17,58 @@ struct NamedConverter {
     ConverterFn fn;
 };
 
+// Digits among other bytes, and numbers too long to be read by groups, are gathered into a work string.
 TEST_F(ConverterFailureTest, NoWorkStringGivesMinusNineAndOutputUnchanged) {
     for (NamedConverter c : {NamedConverter{"xn", convertCardinal}, NamedConverter{"xord", convertOrdinal}}) {
-        SCOPED_TRACE(c.name);
-        setOutput("il");
-        utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
-        EXPECT_EQ(c.fn("21", out_), -9);
-        EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
-        utils_fault_disarm_all();
-        EXPECT_EQ(output(), "il");
+        for (const char* text : {"2.100", "1234567890123"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + text);
+            setOutput("il");
+            utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
+            EXPECT_EQ(c.fn(text, out_), -9);
+            EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+            utils_fault_disarm_all();
+            EXPECT_EQ(output(), "il");
+        }
     }
 }
 
-TEST_F(ConverterFailureTest, DigitsAndMonthsNeedNoStringOfTheirOwn) {
+// Plain numbers that are read by groups are read where they lie.
+TEST_F(ConverterFailureTest, PlainNumbersDigitsAndMonthsNeedNoStringOfTheirOwn) {
     utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
     EXPECT_EQ(run(convertDigits, "", "42"), 0);
     EXPECT_EQ(output(), "quattro due");
     EXPECT_EQ(run(convertMonth, "", "4"), 0);
     EXPECT_EQ(output(), "aprile");
+    EXPECT_EQ(run(convertCardinal, "", "0021"), 0);
+    EXPECT_EQ(output(), "ventuno");
+    EXPECT_EQ(run(convertOrdinal, "", "123456789012"), 0);
+    EXPECT_EQ(
+        output(),
+        "cento ventitre miliardi quattro cento cinquantasei milioni sette cento ottantanove mila dodicesimo");
     EXPECT_FALSE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+}
+
+// A host may hand a converter the text of the string it appends to: the reading is made before the output
+// grows, whether the digits are read in place or from a copy.
+TEST_F(ConverterFailureTest, TextInsideTheOutputString) {
+    struct Row {
+        NamedConverter converter;
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {{"xn", convertCardinal}, "21", "21 ventuno"},
+        {{"xord", convertOrdinal}, "2000", "2000 due millesimo"},
+        {{"xn", convertCardinal},
+         "1234567890123",
+         "1234567890123 uno due tre quattro cinque sei sette otto nove zero uno due tre"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.converter.name) + " " + r.text);
+        setOutput(r.text);
+        EXPECT_EQ(r.converter.fn(CStrStr(out_), out_), 0);
+        EXPECT_EQ(output(), r.expected);
+    }
 }
 
 // Every append to the output fails (the digits still reach the work string). The converter reports the

@@ -105,17 +105,24 @@ TEST_F(SayAsTest, CardinalWithoutItsStringsGivesMinusNine) {
         utils_fault_disarm_all();
         EXPECT_EQ(output(), "abc");
     }
-    // With its strings made, the branch's own converter cannot make its work string.
+    // With its strings made, a plain integer part is read where it lies and needs no fourth string...
     setOutput("abc");
     utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 3, 0);
-    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), -9);
+    EXPECT_EQ(sayAs("-2,5", out_, "cardinal", nullptr, nullptr), 0);
+    EXPECT_FALSE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
+    utils_fault_disarm_all();
+    EXPECT_EQ(output(), "abcmeno due virgola cinque");
+    // ...but one too long to be read by groups needs a work string of the branch's own converter.
+    setOutput("abc");
+    utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 3, 0);
+    EXPECT_EQ(sayAs("-1234567890123,5", out_, "cardinal", nullptr, nullptr), -9);
     EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_CSTR_CREATE));
     utils_fault_disarm_all();
     EXPECT_EQ(output(), "abcmeno");
 
     setOutput("abc");
     utils_fault_arm(UTILS_FAULT_CSTR_CREATE, 0, 1);
-    EXPECT_EQ(sayAs("7", out_, "ordinal", nullptr, nullptr), -9);
+    EXPECT_EQ(sayAs("1234567890123", out_, "ordinal", nullptr, nullptr), -9);
     utils_fault_disarm_all();
     EXPECT_EQ(output(), "abc");
 }
