@@ -417,8 +417,10 @@ bool FestivalLexicon::lineHolds(std::size_t start, std::string_view word) const 
 // The first line in [lo, hi) whose word is not below `word` (hi when there is none), reading the lines in
 // order. The stretch is a mark apart, about seven lines; its cache lines are all asked for first, so that
 // the waits for them overlap instead of following one another. Against halving 8 KB stretches (a wait per
-// halving): pipeline_bench pipeline/nlp_it 186 ms to 167 ms with the lexicon's share of the CPU time 19%
-// to 10.5% (perf cpu-clock, pinned, load average 33 to 39), the whole process over fortunes-it XXX.
+// halving), on a loaded machine (load average 18 to 21), pinned: pipeline_bench pipeline/nlp_it 192 ms to
+// 168.5 ms, the look-up's share of its CPU time 19% to 11% (perf cpu-clock); nlp-it --format ipa over
+// fortunes-it 216 ms to 207 ms (hyperfine) for 0.2% more instructions (callgrind), over the Italian
+// manual pages, which the distance was not chosen on, 242 ms to 240 ms.
 std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
     // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not. lo and hi start
     // lines or hi ends the sorted part: the byte before hi is a '\n', which bounds every scan here.
