@@ -21,12 +21,35 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// What a character of a transcription does: ends a phone ("-"), ends a phone and its syllable ("|" and
+// the terminator), or is a digit, which stresses the syllable when it ends its phone.
+enum : uint8_t { kEndsPhone = 1, kEndsSyllable = 2, kDigit = 4 };
+struct TranscriptionClasses {
+    uint8_t of[256];
+};
+constexpr TranscriptionClasses makeTranscriptionClasses() {
+    TranscriptionClasses t{};
+    t.of[0] = t.of[static_cast<unsigned char>('|')] = kEndsPhone | kEndsSyllable;
+    t.of[static_cast<unsigned char>('-')] = kEndsPhone;
+    for (char c = '0'; c <= '9'; ++c) t.of[static_cast<unsigned char>(c)] = kDigit;
+    return t;
+}
+constexpr TranscriptionClasses kClasses = makeTranscriptionClasses();
+
+uint8_t classOf(char c) {
+    return kClasses.of[static_cast<unsigned char>(c)];
+}
+
 // Whether a phone of the syllable from `piece` to the next "|" or the end carries a stress digit, its
-// last character.
+// last character. One table test a character rather than three compares: whole corpus 1,726.0 M to
+// 1,723.2 M instructions (0.16%).
 bool isStressed(const char* piece) {
-    for (const char* c = piece; *c != 0 && *c != '|'; ++c)
-        if (isDigit(*c) && (c[1] == 0 || c[1] == '-' || c[1] == '|')) return true;
-    return false;
+    for (const char* c = piece;; ++c) {
+        const uint8_t k = classOf(*c);
+        if (!(k & (kEndsSyllable | kDigit))) continue;
+        if (k & kEndsSyllable) return false;
+        if (classOf(c[1]) & kEndsPhone) return true;
+    }
 }
 
 // The syllables this call cut from transcriptions, in the order it made them, up to a fixed number. Their
