@@ -5,6 +5,8 @@
 #define NLP_IT_ENGINE_UTF8_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +18,6 @@ struct Utf8Error {
     std::string reason;
 };
 
-// Strict decoding: overlong forms, surrogates, values above U+10FFFF and cut sequences are errors.
-// Returns the error, or nullopt with `out` holding the text.
 // What a malformed UTF-8 message adds when `bytes`, malformed at `errorAt`, look like Windows-1252 (or
 // Latin-1) instead: every byte is a Windows-1252 character (it leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D
 // undefined), none of the bytes above 0x7F forms a UTF-8 sequence, as they do in UTF-8 text with one bad
@@ -40,21 +40,29 @@ inline std::string windows1252Hint(std::string_view bytes, std::size_t errorAt) 
     return "; the bytes read as Windows-1252: give --encoding cp1252 (or latin1)";
 }
 
-inline std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& out) {
-    out.clear();
-    out.reserve(in.size());
+// Strict decoding: overlong forms, surrogates, values above U+10FFFF and cut sequences are errors.
+// Decodes into `*d`, which has room for in.size() units (no sequence gives more units than it has bytes);
+// `*d` ends past the last unit written, also on an error.
+inline std::optional<Utf8Error> decodeUtf8Into(std::string_view in, char16_t*& d) {
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     std::size_t i = 0;
     while (i < n) {
+        // Sixteen ASCII bytes at a time, widened in place (the compiler vectorizes the copy): Italian text is
+        // mostly ASCII (fortunes-it all but 48 of its 1.6 M bytes).
+        while (i + 16 <= n) {
+            std::uint64_t half[2];
+            std::memcpy(half, s + i, 16);
+            if ((half[0] | half[1]) & 0x8080808080808080u) break;
+            for (int k = 0; k < 16; ++k) d[k] = s[i + k];
+            d += 16;
+            i += 16;
+        }
+        if (i == n) break;
         const unsigned char b = s[i];
         if (b < 0x80) {
-            // A run of ASCII in one append: 2.5 M instructions fewer of the 345 M of nlp-it --format ipa on
-            // the first 200 KB of fortunes-it, whose decoding took 4.3 M a byte at a time (callgrind).
-            std::size_t run = i + 1;
-            while (run < n && s[run] < 0x80) ++run;
-            out.append(s + i, s + run);
-            i = run;
+            *d++ = b;
+            ++i;
             continue;
         }
         int extra;
@@ -82,14 +90,25 @@ inline std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& 
         if (cp > 0x10FFFF) return Utf8Error{i, "code point above U+10FFFF"};
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            *d++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *d++ = static_cast<char16_t>(cp);
         }
         i += extra + 1;
     }
     return std::nullopt;
+}
+
+// Returns the error, or nullopt with `out` holding the text (on an error, what came before it). The units
+// go into the string's own buffer, sized once and cut to length after: appending each run of ASCII made a
+// temporary string of it (nlp-it over fortunes-it: 1912.4 M to 1907.4 M instructions).
+inline std::optional<Utf8Error> decodeUtf8(std::string_view in, std::u16string& out) {
+    out.resize(in.size());
+    char16_t* d = out.data();
+    const std::optional<Utf8Error> error = decodeUtf8Into(in, d);
+    out.resize(static_cast<std::size_t>(d - out.data()));
+    return error;
 }
 
 // The code point that starts at text[i], advancing i past it; a lone surrogate becomes U+FFFD.

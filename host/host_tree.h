@@ -50,7 +50,13 @@ UTILS_API int CreatePhonemeWord(Item* word, const char16_t* ph);
  *   NULL gives NULL. Safe from any thread.
  * setWstringChecked: item_set_wstring with a result: 0 when the item holds the value, UTILS_NO_MEMORY
  *   (host_codes.h) when it could not be stored (the item is unchanged), UTILS_BAD_ARGUMENT for a NULL
- *   argument. Without it the module reads the feature back to learn whether it was stored. */
+ *   argument. Without it the module reads the feature back to learn whether it was stored.
+ * addTaggedDaughter: a new last daughter with its "tag" and, when name is not NULL, one more feature, in
+ *   one call instead of three; NULL for a NULL owner or tag, a name without a value, or when out of
+ *   memory (the tree is then as it was).
+ *
+ * Entries are only ever appended, so a table of an older library is a prefix of this one: a module reads
+ * an entry past the first seven only when item_extensions_size says the library's table holds it. */
 typedef struct ItemExtensions {
     Item* (*ownAddDaughter)(Item* owner, Item* unused);
     const char16_t* (*ownFeatWstring)(Item* item, const char* name);
@@ -59,9 +65,13 @@ typedef struct ItemExtensions {
     int (*ownInheritAtt)(Item* item, const char* name, const char16_t* value);
     const char* (*internName)(const char* name);
     int (*setWstringChecked)(Item* item, const char* name, const char16_t* value);
+    Item* (*addTaggedDaughter)(Item* owner, const char16_t* tag, const char* name, const char16_t* value);
 } ItemExtensions;
 
 UTILS_API HOST_OPTIONAL const ItemExtensions* item_extensions(void);
+/* The bytes of the given table when it is this library's own, else 0. A library whose table has only the
+ * first seven entries lacks the function. */
+UTILS_API HOST_OPTIONAL size_t item_extensions_size(const ItemExtensions* table);
 
 #ifdef __cplusplus
 }

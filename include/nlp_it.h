@@ -19,7 +19,7 @@
  *   unchanged.
  * - Host functions: only those of host/ (the contract). The one table of extensions a host library may
  *   offer (item_extensions, host_tree.h) is used only when it comes from the library whose tree functions
- *   the module calls.
+ *   the module calls, and an entry after its first seven only where item_extensions_size vouches for it.
  */
 #ifndef NLP_IT_H
 #define NLP_IT_H

@@ -30,32 +30,6 @@ char* alignUp(char* p) {
     return reinterpret_cast<char*>((at + kAlign - 1) / kAlign * kAlign);
 }
 
-// Every field but the inline features, which count for nothing while inlineCount is 0.
-void initItem(Item* item, Tree* tree, Item* parent) {
-    item->tree = tree;
-    item->parent = parent;
-    item->first = nullptr;
-    item->last = nullptr;
-    item->next = nullptr;
-    item->prev = nullptr;
-    item->tag = nullptr;
-    item->names = 0;
-    item->below = 0;
-    item->inlineCount = 0;
-    item->moreCount = 0;
-    item->moreBytes = 0;
-    item->more = nullptr;
-    if (parent == nullptr) {
-        item->depth = 0;
-        item->jump = item;
-        return;
-    }
-    item->depth = parent->depth + 1;
-    // Skew-binary ladder: jump twice as far as the parent's jump when the two jumps below are equal.
-    Item* up = parent->jump;
-    item->jump = parent->depth - up->depth == up->depth - up->jump->depth ? up->jump : parent;
-}
-
 void releaseFeat(Pool& pool, Feat& f) {
     if (f.valueCap != 0) pool.put(const_cast<char16_t*>(f.value), f.valueCap * sizeof(char16_t));
     if (f.nameBytes != 0) pool.put(const_cast<char*>(f.name), f.nameBytes);
@@ -203,16 +177,6 @@ void freeSubtree(Item* top) {
         releaseItem(pool, cur);
         cur = next;
     }
-}
-
-void appendDaughter(Item* owner, Item* item) {
-    initItem(item, owner->tree, owner);
-    item->prev = owner->last;
-    if (owner->last != nullptr)
-        owner->last->next = item;
-    else
-        owner->first = item;
-    owner->last = item;
 }
 
 }  // namespace utils::tree

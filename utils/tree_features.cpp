@@ -387,6 +387,89 @@ int item_set_wstring_checked(Item* item, const char* name, const char16_t* value
 }
 UTILS_OWN_DEFINITION(item_set_wstring_checked);
 
+}  // extern "C"
+
+namespace utils::tree {
+namespace {
+
+// Any tag, name and value: the item is linked in as item_add_daughter links it and the features are set
+// as the setters set them; a feature that cannot be stored takes the item away again.
+[[gnu::noinline]] Item* addTaggedSlow(Item* owner, const char16_t* tag, const char* name,
+                                      const char16_t* value) {
+    Pool& pool = owner->tree->pool;
+    Item* item = pool.getItem();
+    if (item == nullptr) return nullptr;
+    appendDaughter(owner, item);
+    if (setUnits(item, kTagName, tag, kUnknownLength) != 0 ||
+        (name != nullptr && setUnits(item, name, value, kUnknownLength) != 0)) {
+        freeSubtree(item);
+        return nullptr;
+    }
+    return item;
+}
+
+// The common item's links and features: the tag (a tag name's static text, of the given kind) and one
+// interned name in the first two slots of an item fresh from the pool.
+inline void fillTagged(Item* owner, Item* item, const char16_t* tag, KindBits kind, const char* name,
+                       uint8_t bit, const char16_t* held, uint32_t cap) {
+    appendDaughter(owner, item);
+    item->feats[0] = Feat{kTagName, tag, 0, 0};
+    item->feats[1] = Feat{name, held, cap, 0};
+    item->inlineCount = 2;
+    item->names = static_cast<uint8_t>(kTagBit | bit);
+    item->tag = tag;
+    for (Item* up = owner; up != nullptr && (up->below & kind) == 0; up = up->parent) up->below |= kind;
+}
+
+// The common item with a value to copy. The copy is made first, so that running out of memory leaves the
+// tree untouched.
+[[gnu::noinline]] Item* addTaggedCopy(Item* owner, const char16_t* tag, KindBits kind, const char* name,
+                                      uint8_t bit, const char16_t* value, size_t length) {
+    Pool& pool = owner->tree->pool;
+    uint32_t cap = 0;
+    const char16_t* held = copyUnits(pool, value, length, &cap);
+    if (held == nullptr) return nullptr;
+    if (Item* item = pool.bumpItem()) {
+        fillTagged(owner, item, tag, kind, name, bit, held, cap);
+        return item;
+    }
+    pool.put(const_cast<char16_t*>(held), cap * sizeof(char16_t));
+    return addTaggedSlow(owner, tag, name, value);
+}
+
+}  // namespace
+}  // namespace utils::tree
+
+extern "C" {
+
+Item* item_add_tagged_daughter(Item* owner, const char16_t* tag, const char* name, const char16_t* value) {
+    using namespace utils::tree;
+#if !NLP_IT_PLAIN_PATHS
+    // The common item: a tag name's static text (never null) and one interned name (never null) on an
+    // item fresh from the current chunk, whose first two inline slots are known to be free. Made through
+    // the two settings' own code instead, the pipeline over fortunes-it ran 5.7% more instructions
+    // (callgrind), more than with three separate calls.
+    const KindBits kind = kindOf(tag);
+    const uint8_t bit = internedBit(name);
+    if (kind != kKindOther && bit != 0 && name != kTagName && owner != nullptr && value != nullptr) {
+        const char16_t* held = referableText(value, kUnknownLength);
+        size_t length = 0;
+        if (held == nullptr) {
+            length = wideLength(value);
+            if (length >= kShortUnits) return addTaggedCopy(owner, tag, kind, name, bit, value, length);
+        }
+        if (Item* item = owner->tree->pool.bumpItem()) {
+            if (held == nullptr) held = holdShort(item->shortValues[1], value, length);
+            fillTagged(owner, item, tag, kind, name, bit, held, 0);
+            return item;
+        }
+    }
+#endif
+    if (owner == nullptr || tag == nullptr || (name != nullptr && value == nullptr)) return nullptr;
+    return addTaggedSlow(owner, tag, name, value);
+}
+UTILS_OWN_DEFINITION(item_add_tagged_daughter);
+
 void item_set_wstring_n(Item* item, const char* name, const char16_t* units, size_t length) {
     if (item == nullptr || name == nullptr || (units == nullptr && length != 0)) return;
     utils::tree::setUnits(item, name, length == 0 ? utils::tree::kTexts.empty : units, length);

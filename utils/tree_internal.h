@@ -311,8 +311,42 @@ inline size_t wideLength(const char16_t* s) {
 // item unchanged) when out of memory. The units may lie inside the item's own feature values.
 bool assign(Item* item, const char* name, const char16_t* units, size_t length);
 
+// Every field but the inline features, which count for nothing while inlineCount is 0.
+inline void initItem(Item* item, Tree* tree, Item* parent) {
+    item->tree = tree;
+    item->parent = parent;
+    item->first = nullptr;
+    item->last = nullptr;
+    item->next = nullptr;
+    item->prev = nullptr;
+    item->tag = nullptr;
+    item->names = 0;
+    item->below = 0;
+    item->inlineCount = 0;
+    item->moreCount = 0;
+    item->moreBytes = 0;
+    item->more = nullptr;
+    if (parent == nullptr) {
+        item->depth = 0;
+        item->jump = item;
+        return;
+    }
+    item->depth = parent->depth + 1;
+    // Skew-binary ladder: jump twice as far as the parent's jump when the two jumps below are equal.
+    Item* up = parent->jump;
+    item->jump = parent->depth - up->depth == up->depth - up->jump->depth ? up->jump : parent;
+}
+
 // Links a new item in as the owner's last daughter.
-void appendDaughter(Item* owner, Item* item);
+inline void appendDaughter(Item* owner, Item* item) {
+    initItem(item, owner->tree, owner);
+    item->prev = owner->last;
+    if (owner->last != nullptr)
+        owner->last->next = item;
+    else
+        owner->first = item;
+    owner->last = item;
+}
 
 // Detaches an item from its parent and returns it and everything below it to the pool.
 void freeSubtree(Item* item);

@@ -238,9 +238,13 @@ class LineRecords {
                 b.output += '\n';
                 return;
             }
-            // A line end inside a separator would break the one-line promise.
-            for (std::size_t i = 0; i < length; ++i)
-                b.output += ipa[i] == '\n' || ipa[i] == '\r' ? ' ' : ipa[i];
+            // A line end inside a separator would break the one-line promise. Appended whole and mended
+            // in place: a byte at a time it cost --lines --format ipa over the first 200 KB of fortunes-it
+            // 348.2 M instructions, 343.4 M so.
+            const std::size_t at = b.output.size();
+            b.output.append(ipa, length);
+            for (std::size_t i = at; i < b.output.size(); ++i)
+                if (b.output[i] == '\n' || b.output[i] == '\r') b.output[i] = ' ';
             b.output += '\n';
             return;
         }

@@ -95,6 +95,7 @@ class ParagraphJobs {
                     nlp_it_format f = format_;
                     f.ssml = j.ssml ? NLP_IT_INPUT_SSML : NLP_IT_INPUT_TEXT;
                     if (j.ssml) {
+                        f.ipa = 0;  // the output alone is read
                         j.status = nlp_it_phonemize(fe_, j.text.data(), j.text.size(), &f, &j.result);
                         if (!j.result) j.outOfMemory = true;
                     } else {

@@ -13,12 +13,15 @@ namespace engine {
 class StandardOutput {
   public:
     void write(std::string_view bytes) {
+        // A block of a buffer's size goes out as it comes, not copied into the buffer first: the streams
+        // hand over 64 KB at a time (nlp-it --format json over the first 200 KB of fortunes-it 428.4 M to
+        // 409.6 M instructions).
+        if (buffer_.empty() && bytes.size() >= kBlock) return put(bytes);
         buffer_.append(bytes);
-        if (buffer_.size() >= 1 << 16) flush();
+        if (buffer_.size() >= kBlock) flush();
     }
     void flush() {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size())
-            throw EngineError(kExitFailure, "cannot write the output");
+        put(buffer_);
         buffer_.clear();
     }
     void close() {
@@ -28,6 +31,11 @@ class StandardOutput {
     }
 
   private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    static void put(std::string_view bytes) {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+            throw EngineError(kExitFailure, "cannot write the output");
+    }
     std::string buffer_;
 };
 

@@ -55,6 +55,15 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
     }
     // The engine's IPA writer knows nlp-it's notation only; the renderer writes the others.
     if (name && options.notation != Notation::NlpIt && std::string_view(name) == "ipa") name = nullptr;
+    // nlp-it's own IPA line comes from the engine's writer, in half the renderer's instructions (--lines
+    // --format ipa over the first 200 KB of fortunes-it, a call a line: 399.6 M to 367.2 M); the renderer
+    // stays for separators, notations, words and IDs.
+    const bool ipa = name ? std::string_view(name) == "ipa" : format.output == NLP_IT_OUTPUT_IPA;
+    if (ipa && engineIpaLine(options) && !phonemeMap_ && !idsOutput_ && !wantWords_) {
+        renderedOutput_ = name == nullptr;
+        name = "ipa";
+        linesFromWriter_ = true;
+    }
     if (name && std::string_view(name) == "segments") {
         writer_ = std::make_unique<SegmentsWriter>();
         name = nullptr;
@@ -67,7 +76,7 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
         wordsOnly_ = table->wordsOnly;
         if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), cachedDataHash(*frontend));
     }
-    if (!wordsOnly_) {
+    if (!wordsOnly_ && !linesFromWriter_) {
         renderer_ = std::make_unique<SentenceRenderer>(options, spans, &worker.host);
         renderer_->keepPlaces(phonemeMap_ != nullptr);
         espeak_ = options.notation == Notation::Espeak;
@@ -129,7 +138,20 @@ void SentenceRunner::sentence(Item* root) {
                                                             : "looking up a pronunciation failed: " + why);
     if (foreignText(root)) return;
     if (visit) return visit(root);
-    if (writer_) writer_->sentence(root, output);
+    if (writer_) {
+        const std::size_t at = output.size();
+        writer_->sentence(root, output);
+        if (linesFromWriter_) {
+            // The renderer ends even a sentence without words with a line end.
+            if (output.size() == at && renderedOutput_) output += '\n';
+            if (keepLines) {
+                std::string_view line(output);
+                line.remove_prefix(at);
+                if (line.ends_with('\n')) line.remove_suffix(1);
+                lines.emplace_back(line);
+            }
+        }
+    }
     if (renderer_ && (!writer_ || keepLines || wantWords_)) {
         std::string line;
         renderer_->sentence(root, line, wantWords_ ? &words : nullptr);

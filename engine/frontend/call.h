@@ -59,6 +59,8 @@ class SentenceRunner : public engine::SentenceSink {
     engine::ForeignPolicy foreign_;
     bool wordsOnly_;
     bool wantWords_;
+    bool linesFromWriter_ = false;  // the IPA lines are the engine writer's
+    bool renderedOutput_ = false;   // ... and stand for the renderer's output
     std::unique_ptr<engine::Writer> writer_;
     std::unique_ptr<SentenceRenderer> renderer_;
 };

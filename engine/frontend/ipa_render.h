@@ -32,6 +32,13 @@ struct RenderOptions {
     bool strip = true;
 };
 
+// True for the options of nlp-it's own IPA line, which the engine's IPA writer writes.
+inline bool engineIpaLine(const RenderOptions& o) {
+    return o.notation == Notation::NlpIt && !o.tie && !o.syllables && o.phoneSeparator.empty() &&
+           o.syllableSeparator == "." && o.wordSeparator == " " && o.stress && o.pauses && !o.punctuation &&
+           !o.someMarks && o.strip;
+}
+
 struct WordOut {
     std::string text;
     std::string ipa;

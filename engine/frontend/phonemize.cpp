@@ -63,7 +63,11 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         std::unique_ptr<SourceSpans> spans;
         if (format.words) spans = std::make_unique<SourceSpans>(text, fe->config.raw, ssml);
         SentenceRunner runner(fe, format, lease.worker(), spans.get());
-        runner.keepLines = format.output != NLP_IT_OUTPUT_TRANSCRIBE && format.output != NLP_IT_OUTPUT_TEXT;
+        // Each sentence's IPA line, for the result's IPA, unless the caller leaves it out: a tree call over
+        // the first 200 KB of fortunes-it runs 420.8 M instructions without it, 481.4 M with it (JSON 518.9
+        // M and 579.4 M).
+        runner.keepLines =
+            format.ipa && format.output != NLP_IT_OUTPUT_TRANSCRIBE && format.output != NLP_IT_OUTPUT_TEXT;
         {
             engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
                                         fe->config.raw);
@@ -136,6 +140,7 @@ void nlp_it_format_init(nlp_it_format* format) {
     format->source = "the input";
     format->output_name = nullptr;
     format->punctuation_marks = nullptr;
+    format->ipa = 1;
 }
 
 nlp_it_status nlp_it_phonemize(nlp_it_frontend* frontend, const char* text, size_t length,

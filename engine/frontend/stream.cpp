@@ -15,6 +15,14 @@ namespace {
 // Bytes kept before a cut is looked for.
 constexpr std::size_t kPieceBytes = 1 << 16;
 
+// A plain loop, which the compiler vectorizes; std::count went a byte at a time (nlp-it over fortunes-it
+// 1.6 M instructions more).
+std::size_t lineEnds(std::string_view bytes) {
+    std::size_t n = 0;
+    for (const char c : bytes) n += c == '\n';
+    return n;
+}
+
 }  // namespace
 
 struct nlp_it_stream {
@@ -76,7 +84,7 @@ struct nlp_it_stream {
         builder->text(text, 0, units, true);  // the last tokens wait for the next piece, or finish
         units += text.size();
         consumed += bytes.size();
-        line += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        line += lineEnds(bytes);
     }
 
     void feed(std::string_view bytes) {

@@ -3,141 +3,181 @@
 #include <string_view>
 
 #include "output.h"
+#include "output_cursor.h"
 #include "safe_text.h"
-#include "tree/tree_walk.h"
-#include "utf8.h"
+#include "utils_host.h"
 
 namespace engine {
 
 namespace {
 
-// Control characters and line separators escaped, as in JSON.
-void appendQuoted(std::string& out, std::u16string_view value) {
-    out += '"';
-    for (std::size_t i = 0; i < value.size();) {
-        const char32_t c = nextCodePoint(value, i);
-        if (c == '"' || c == '\\') out += '\\';
-        if (isUnsafeInOutput(c))
-            appendEscape(out, c);
-        else
-            appendUtf8(out, c);
-    }
-    out += '"';
-}
-
-bool needsQuotes(std::u16string_view value) {
-    if (value.empty()) return true;
-    for (char16_t u : value)
-        if (u == ' ' || u == '"' || u == '=' || u == '\\' || isUnsafeInOutput(u)) return true;
+// Bare when it can be read back unambiguously, quoted otherwise.
+bool needsQuotes(const char16_t* value) {
+    if (value[0] == 0) return true;
+    for (const char16_t* u = value; *u != 0; ++u)
+        if (*u == ' ' || *u == '"' || *u == '=' || *u == '\\' || isUnsafeInOutput(*u)) return true;
     return false;
 }
 
-// Bare when it can be read back unambiguously, quoted otherwise.
-void appendValue(std::string& out, std::u16string_view value) {
-    if (needsQuotes(value))
-        appendQuoted(out, value);
-    else
-        appendUtf8(out, value);
+// Control characters and line separators escaped, as in JSON. Without a quote, a backslash or anything
+// unsafe, a bare value's characters are the same as a quoted one's.
+[[gnu::always_inline]] inline void putValue(OutputCursor& out, const char16_t* value) {
+    if (value == nullptr) value = u"";
+    const bool quoted = needsQuotes(value);
+    if (quoted) out.put('"');
+    out.putUnits<true>(value);
+    if (quoted) out.put('"');
 }
 
-// Every feature but the ones the line already shows.
-void appendFeatures(std::string& out, Item* item, std::initializer_list<std::string_view> shown) {
+[[gnu::always_inline]] inline void putQuoted(OutputCursor& out, const char16_t* value) {
+    out.put('"');
+    if (value != nullptr) out.putUnits<true>(value);
+    out.put('"');
+}
+
+// Whether a feature's name is `text`, byte by byte up to the first that differs: comparing views measured
+// both names first.
+template <std::size_t N>
+bool named(const char* name, const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name[i] != text[i]) return false;
+    return true;
+}
+
+// The kinds of item with a line of their own, in the order a tag is tested against them.
+enum Kind { kToken, kWord, kSyllable, kPhoneme, kBreak, kSub, kKinds, kOther = kKinds };
+
+// The library keeps tags that read as a tag name as that name's own text, so a tag is first looked for
+// among those texts by address; only a tag that is none of them is compared by text. Comparing by text
+// whenever the address differed cost --format tree 74.4 M of its 2,208.1 M instructions over fortunes-it.
+Kind kindOf(const char16_t* tag, const char16_t* const (&names)[kKinds]) {
+    for (int k = 0; k < kKinds; ++k)
+        if (tag == names[k]) return static_cast<Kind>(k);
+    for (int k = 0; k < kKinds; ++k)
+        if (std::u16string_view(tag) == std::u16string_view(names[k])) return static_cast<Kind>(k);
+    return kOther;
+}
+
+bool isPhone(const char16_t* tag, const char16_t* phone) {
+    return tag == phone || (tag != nullptr && std::u16string_view(tag) == std::u16string_view(phone));
+}
+
+// Every feature but the ones the line already shows: the tag, and a word's name.
+enum class Shown { Nothing, Tag, TagAndName };
+
+[[gnu::always_inline]] inline void putFeatures(OutputCursor& out, Item* item, Shown shown) {
     const int n = item_feat_count(item);
     for (int i = 0; i < n; ++i) {
         const char* name = item_feat_name_at(item, i);
         if (!name) continue;
-        bool skip = false;
-        for (auto s : shown) skip = skip || s == name;
-        if (skip) continue;
-        const char16_t* value = item_feat_value_at(item, i);
-        out += ' ';
-        out += name;
-        out += '=';
-        appendValue(out, value ? std::u16string_view(value) : std::u16string_view());
+        if (shown != Shown::Nothing && named(name, "tag")) continue;
+        if (shown == Shown::TagAndName && named(name, "name")) continue;
+        out.put(' ');
+        out.putBytes(name);
+        out.put('=');
+        putValue(out, item_feat_value_at(item, i));
     }
 }
 
+// Written through the output cursor, in one function with it, so that the cursor stays in registers;
+// with the reads below that need no second look-up, --format tree over the whole of fortunes-it ran
+// 2,452.7 M instructions where through the string's appends it ran 2,933.9 M.
 class TreeWriter : public Writer {
   public:
     // The library's interned names, found by address: by their text, each look-up cost the pipeline with
     // --format tree 46 M of its 572 M instructions over 200 KB of fortunes-it.
-    TreeWriter()
-        : tag_(item_intern_name("tag")), name_(item_intern_name("name")), text_(item_intern_name("text")) {}
+    TreeWriter() : name_(item_intern_name("name")), text_(item_intern_name("text")) {}
 
-    void sentence(Item* root, std::string& out) override {
+    void sentence(Item* root, std::string& string) override {
         ++index_;
-        out += "sentence ";
-        out += std::to_string(index_);
-        appendFeatures(out, root, {});
-        out += '\n';
-        const char16_t* token = TokenTagName();
-        const char16_t* word = WordTagName();
-        const char16_t* syllable = SyllableTagName();
+        OutputCursor out(string);
+        out.put("sentence ");
+        out.putBytes(std::to_string(index_));
+        putFeatures(out, root, Shown::Nothing);
+        out.put('\n');
+        const char16_t* const names[kKinds] = {TokenTagName(),   WordTagName(),  SyllableTagName(),
+                                               PhonemeTagName(), BreakTagName(), SubTagName()};
         const char16_t* phone = PhoneTagName();
-        const char16_t* phoneme = PhonemeTagName();
-        const char16_t* brk = BreakTagName();
-        const char16_t* sub = SubTagName();
-        walkTree(
-            root,
-            [&](Item* item, int depth) {
-                if (!item_feat_present(item, tag_)) return false;  // a text leaf, shown with its owner
-                out.append(static_cast<std::size_t>(depth) * 2, ' ');
-                if (hasTag(item, token)) {
-                    out += "token ";
-                    appendQuoted(out, leafText(item));
-                    appendFeatures(out, item, {"tag"});
-                } else if (hasTag(item, word)) {
-                    out += "word ";
-                    appendQuoted(out, feature(item, name_));
-                    appendFeatures(out, item, {"tag", "name"});
-                } else if (hasTag(item, syllable)) {
-                    out += "syllable";
-                    appendFeatures(out, item, {"tag"});
-                    out += ':';
-                    for (Item* p = item_daughter(item); p; p = item_next(p)) {
-                        out += ' ';
-                        if (hasTag(p, phone) && item_feat_present(p, name_)) {
-                            std::u16string_view name = feature(p, name_);
-                            if (name.empty())
-                                out += '?';
-                            else
-                                appendEscaped(out, name);
-                        } else {
-                            out += '?';
-                        }
+        // The walk of walkTree: every item before its daughters.
+        Item* node = item_daughter(root);
+        std::size_t depth = 1;
+        while (node) {
+            const char16_t* tag = item_tag(node);
+            // A text leaf, shown with its owner. Every tag has a value, which the item keeps at hand.
+            bool into = tag != nullptr;
+            if (into) {
+                out.putRepeated(depth * 2, ' ');
+                const Kind kind = kindOf(tag, names);
+                if (kind == kToken) {
+                    out.put("token ");
+                    putQuoted(out, leafText(node));
+                    putFeatures(out, node, Shown::Tag);
+                } else if (kind == kWord) {
+                    out.put("word ");
+                    putQuoted(out, item_feat_wstring(node, name_));
+                    putFeatures(out, node, Shown::TagAndName);
+                } else if (kind == kSyllable) {
+                    out.put("syllable");
+                    putFeatures(out, node, Shown::Tag);
+                    out.put(':');
+                    for (Item* p = item_daughter(node); p; p = item_next(p)) {
+                        out.put(' ');
+                        // A feature is never without a value: one read tells both.
+                        const char16_t* name =
+                            isPhone(item_tag(p), phone) ? item_feat_wstring(p, name_) : nullptr;
+                        if (name != nullptr && name[0] != 0)
+                            out.putUnits<false>(name);
+                        else
+                            out.put('?');
                     }
-                    out += '\n';
-                    return false;
-                } else if (hasTag(item, phoneme)) {
-                    out += "phoneme ";
-                    appendQuoted(out, leafText(item));
-                    appendFeatures(out, item, {"tag"});
-                } else if (hasTag(item, brk)) {
-                    out += "break";
-                    appendFeatures(out, item, {"tag"});
-                } else if (hasTag(item, sub)) {
-                    out += "sub";
-                    appendFeatures(out, item, {"tag"});
+                    into = false;
+                } else if (kind == kPhoneme) {
+                    out.put("phoneme ");
+                    putQuoted(out, leafText(node));
+                    putFeatures(out, node, Shown::Tag);
+                } else if (kind == kBreak) {
+                    out.put("break");
+                    putFeatures(out, node, Shown::Tag);
+                } else if (kind == kSub) {
+                    out.put("sub");
+                    putFeatures(out, node, Shown::Tag);
                 } else {
-                    appendEscaped(out, feature(item, tag_));
-                    appendFeatures(out, item, {"tag"});
+                    out.putUnits<false>(tag);
+                    putFeatures(out, node, Shown::Tag);
                 }
-                out += '\n';
-                return true;
-            },
-            [](Item*, int) {});
+                out.put('\n');
+            }
+            if (into) {
+                if (Item* first = item_daughter(node)) {
+                    node = first;
+                    ++depth;
+                    continue;
+                }
+            }
+            for (;;) {
+                if (Item* next = item_next(node)) {
+                    node = next;
+                    break;
+                }
+                node = item_parent(node);
+                --depth;
+                if (node == nullptr || node == root) {
+                    node = nullptr;
+                    break;
+                }
+            }
+        }
     }
 
   private:
     // The text leaf of a token or phoneme item: its first daughter without a tag.
-    std::u16string_view leafText(Item* item) const {
+    const char16_t* leafText(Item* item) const {
         Item* first = item_daughter(item);
-        if (!first || item_feat_present(first, tag_)) return {};
-        return feature(first, text_);
+        if (!first || item_tag(first) != nullptr) return nullptr;
+        return item_feat_wstring(first, text_);
     }
 
     int index_ = 0;
-    const char* tag_;
     const char* name_;
     const char* text_;
 };

@@ -16,9 +16,14 @@ bool isVowel(char c) {
 
 // Whether `word` ends with the piece `end` (never empty), told by their last letters first: most pieces
 // differ there, and a compare of the whole for each cost the pipeline 2.2 M of its 358 M instructions over
-// 200 KB of fortunes-it.
+// 200 KB of fortunes-it. The rest by bytes, not by memcmp's call for pieces of a few letters:
+// transcribeDerived over fortunes-it 69.6 M instructions to 68.1 M (callgrind).
 bool endsWith(std::string_view word, std::string_view end) {
-    return word.size() >= end.size() && word.back() == end.back() && word.ends_with(end);
+    if (word.size() < end.size() || word.back() != end.back()) return false;
+    const std::size_t from = word.size() - end.size();
+    for (std::size_t i = 0; i + 1 < end.size(); ++i)
+        if (word[from + i] != end[i]) return false;
+    return true;
 }
 
 bool plainLetters(std::string_view s) {

@@ -22,7 +22,9 @@
 //   that is not a letter (digits, other scripts, lone surrogates) is left out.
 #include "italian_rules.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,9 +41,13 @@ namespace {
 // ---- Letters
 // ------------------------------------------------------------------------------------------------
 
+// A call's strings and lists take their room from an arena on its stack (see transcribeWith).
+using Text = std::pmr::string;
+
 struct Letters {
-    std::string ch;        // a-z only
-    std::string accent;    // Accent per letter
+    explicit Letters(std::pmr::memory_resource* arena) : ch(arena), accent(arena) {}
+    Text ch;               // a-z only
+    Text accent;           // Accent per letter
     size_t hostStart = 0;  // first letter after the last inner apostrophe
     bool trailingApostrophe = false;
     bool onlyLetters = true;  // nothing but letters and their combining marks
@@ -208,10 +214,11 @@ struct Seg {
     uint8_t accent;
     uint8_t flags;
 };
+using Segs = std::pmr::vector<Seg>;
 
 class Converter {
   public:
-    Converter(const Letters& letters, size_t stressLetter, const std::string& learned, std::vector<Seg>& segs)
+    Converter(const Letters& letters, size_t stressLetter, const Text& learned, Segs& segs)
         : l_(letters.ch),
           learned_(learned),
           acc_(letters.accent),
@@ -468,12 +475,12 @@ class Converter {
         return i + 1;
     }
 
-    const std::string& l_;
-    const std::string& learned_;  // per letter: s/z for an s, t/d for a z, as learned; 0 where nothing is
-    const std::string& acc_;
+    const Text& l_;
+    const Text& learned_;  // per letter: s/z for an s, t/d for a z, as learned; 0 where nothing is
+    const Text& acc_;
     size_t hostStart_;
     size_t stress_;
-    std::vector<Seg>& segs_;
+    Segs& segs_;
     size_t firstVowel_ = kNone;
     size_t lastVowel_ = kNone;
 };
@@ -486,7 +493,7 @@ void toGlide(Seg& s) {
 
 // Unstressed i and u next to a vowel are glides (piede, uomo, mai); in a run of i and u alone the u carries
 // the syllable (più, lui, fiume) and an i run is a hiatus (zii).
-void resolveHighVowels(std::vector<Seg>& segs) {
+void resolveHighVowels(Segs& segs) {
     const size_t n = segs.size();
     size_t i = 0;
     while (i < n) {
@@ -534,7 +541,7 @@ bool isVocalic(const Seg& s) {
     return s.kind == kVowel || s.kind == kGlide;
 }
 
-void voiceS(std::vector<Seg>& segs) {
+void voiceS(Segs& segs) {
     for (size_t i = 0; i < segs.size(); ++i) {
         if (segs[i].phone != kS || !(segs[i].flags & kVoicable)) continue;
         const Seg* next = i + 1 < segs.size() ? &segs[i + 1] : nullptr;
@@ -571,7 +578,7 @@ bool onset3(uint8_t a, uint8_t b, uint8_t c) {
 }
 
 // Index of the first segment of the syllable that holds nucleus q, given the previous nucleus p.
-size_t syllableStart(const std::vector<Seg>& segs, size_t p, size_t q) {
+size_t syllableStart(const Segs& segs, size_t p, size_t q) {
     size_t e = q;
     while (e > p + 1 && segs[e - 1].kind == kGlide) --e;  // glides lean on the vowel after them
     const size_t len = e - (p + 1);
@@ -583,10 +590,12 @@ size_t syllableStart(const std::vector<Seg>& segs, size_t p, size_t q) {
 
 // Working storage of one call.
 struct Scratch {
+    explicit Scratch(std::pmr::memory_resource* arena)
+        : letters(arena), learned(arena), segs(arena), nuclei(arena) {}
     Letters letters;
-    std::string learned;
-    std::vector<Seg> segs;
-    std::vector<size_t> nuclei;
+    Text learned;
+    Segs segs;
+    std::pmr::vector<size_t> nuclei;
 };
 
 // ---- Letter names
@@ -645,7 +654,7 @@ const std::unordered_map<std::string, bool>& interjections() {
 // say tivù; a listed sound (mmm, brrr, psst) stays silent. Abbreviations read as words (km, dott) belong in
 // a lexicon.
 bool spell(const Letters& letters, std::string& out) {
-    const std::string& ch = letters.ch;
+    const Text& ch = letters.ch;
     if (!letters.onlyLetters || ch.empty() || ch.size() > kLongestSpelled) return false;
     std::string runs;
     for (size_t k = 0; k < ch.size(); ++k) {
@@ -670,8 +679,13 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
                     const LearnedRules* learned) {
     out.clear();
     // A call's own (no thread_local: its destructor must be registered when a thread first uses it, which
-    // aborts when memory is short).
-    Scratch scratch;
+    // aborts when memory is short), its buffers carved from 1 KB of the stack, enough for a word of some
+    // twenty letters; a longer word's go on to the heap. Allocated one by one they cost the 13,227 calls
+    // over fortunes-it 2.5 M of their 43.7 M instructions, the pipeline 1,911.2 M to 1,908.6 M (callgrind);
+    // 4 KB of room cost 0.2 M more D1 misses than 1 KB (callgrind --cache-sim).
+    std::byte room[1024];
+    std::pmr::monotonic_buffer_resource arena(room, sizeof room);
+    Scratch scratch(&arena);
     Letters& letters = scratch.letters;
     if (!readLetters(word, letters)) return false;
     if (spell(letters, out)) return true;
@@ -684,7 +698,7 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
     if (stressLetter == static_cast<size_t>(-1) && letters.trailingApostrophe) {
         // An apostrophe after a final vowel is typed in place of its accent (e', puo', perche'): a final e or
         // o is open, except in the -ché of perché, poiché, benché.
-        const std::string& ch = letters.ch;
+        const Text& ch = letters.ch;
         const size_t last = ch.size() - 1;
         const char v = ch[last];
         if (v == 'a' || v == 'e' || v == 'i' || v == 'o' || v == 'u') {
@@ -705,7 +719,7 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
 
     // The tables learned from the lexicon: the stress where nothing above decided, and s/z, ts/dz.
     const std::string_view host = std::string_view(letters.ch).substr(letters.hostStart);
-    std::string& decisions = scratch.learned;
+    Text& decisions = scratch.learned;
     decisions.assign(letters.ch.size(), '\0');
     if (learned != nullptr) {
         size_t vowels = 0;
@@ -727,14 +741,14 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
         }
     }
 
-    std::vector<Seg>& segs = scratch.segs;
+    Segs& segs = scratch.segs;
     segs.clear();
     segs.reserve(letters.ch.size() * 2);
     Converter(letters, stressLetter, decisions, segs).run();
     resolveHighVowels(segs);
     voiceS(segs);
 
-    std::vector<size_t>& nuclei = scratch.nuclei;
+    std::pmr::vector<size_t>& nuclei = scratch.nuclei;
     nuclei.clear();
     nuclei.reserve(segs.size());
     size_t hostNuclei = 0;
@@ -757,18 +771,24 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
             stressed = nuclei.size() - 2;
     }
 
-    out.reserve(segs.size() * 3 + 1);
+    // Written into the arena, a separator, a key and a stress digit at most for each phone, and given to
+    // `out` at once: appended to `out` one piece at a time, with a strlen for each key, the 13,227 calls
+    // over fortunes-it ran 41.0 M instructions rather than 37.0 M, the pipeline 1,706.9 M rather than
+    // 1,702.8 M (callgrind).
+    static_assert(HOST_PHONE_KEY_MAX == 2);
+    char* const text = static_cast<char*>(arena.allocate(segs.size() * 4, 1));
+    char* to = text;
     size_t nextNucleus = 1;
     size_t nextStart = nuclei.size() > 1 ? syllableStart(segs, nuclei[0], nuclei[1]) : segs.size();
     for (size_t k = 0; k < segs.size(); ++k) {
         if (k == nextStart) {
-            out += '|';
+            *to++ = '|';
             ++nextNucleus;
             nextStart = nextNucleus < nuclei.size()
                             ? syllableStart(segs, nuclei[nextNucleus - 1], nuclei[nextNucleus])
                             : segs.size();
         } else if (k > 0) {
-            out += '-';
+            *to++ = '-';
         }
         uint8_t phone = segs[k].phone;
         const bool isStressed = k == nuclei[stressed];
@@ -776,9 +796,12 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
             if (phone == kE) phone = kOpenE;
             if (phone == kO) phone = kOpenO;
         }
-        out += kHostPhones[phone].key;
-        if (isStressed) out += '1';
+        const char* key = kHostPhones[phone].key;
+        *to++ = key[0];
+        if (key[1] != '\0') *to++ = key[1];
+        if (isStressed) *to++ = '1';
     }
+    out.assign(text, static_cast<size_t>(to - text));
     return true;
 }
 

@@ -197,6 +197,12 @@ bool Pronouncer::withWrittenAccent(std::string_view word, std::string& out) {
         plain_.push_back(v != 0 ? v : static_cast<char>(c));
     }
     if (accentAt == std::string_view::npos) return false;
+    // The plain word is mostly one asked for already: the word itself before its final vowel was accented
+    // (citta, città). A miss kept for it is a miss here too, no entry of it yielding a reading; over
+    // fortunes-it 3,669 searches here became 255, the pipeline 1,837.1 M to 1,833.2 M instructions
+    // (callgrind).
+    LookupMemo::Answer kept;
+    if (systemLexiconAnswers_.find(plain_, LookupMemo::hash(plain_), kept) && !kept.found) return false;
     entries_.clear();
     if (!lexicon_->find(plain_, entries_)) return false;
     int after = 0;
@@ -362,6 +368,12 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
 // shortens).
 bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
+    // A base the word itself was asked as, or another form of it, is in the memo: a miss kept there is a
+    // miss here too, no entry of it yielding a reading. Over fortunes-it 10,738 searches here became 9,565,
+    // the pipeline 0.2 M instructions fewer (callgrind). Keeping this search's misses too saved 1.3 M more
+    // instructions but grew the memo: 9,000 more last-level misses (callgrind --cache-sim), which cost more.
+    LookupMemo::Answer kept;
+    if (systemLexiconAnswers_.find(key_, LookupMemo::hash(key_), kept) && !kept.found) return false;
     entries_.clear();
     if (!lexicon_->find(key_, entries_)) return false;
     // The second person in -i of a verb in -are (tremi, moneti) is no imperative: that one ends in -a (di, of

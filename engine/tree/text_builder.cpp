@@ -140,14 +140,22 @@ Item* TreeBuilder::token(Item* parent, std::u16string_view text, const char16_t*
     ++sentenceTokens_;
     sentenceUnits_ += text.size();
     if (type != kTypePunc) speakable_ = true;
-    Item* t = add(parent);
-    set(t, tagName_, TokenTagName());
-    markProsody(t);
-    set(t, typeName_,
-        type == kTypeText    ? typeText_
-        : type == kTypeDigit ? typeDigit_
-        : type == kTypePunc  ? typePunc_
-                             : type);
+    const char16_t* typeValue = type == kTypeText    ? typeText_
+                                : type == kTypeDigit ? typeDigit_
+                                : type == kTypePunc  ? typePunc_
+                                                     : type;
+    // Prosody marks go between "tag" and "type" (markProsody's test); a token without them is made in one
+    // library call instead of three: 1.1% fewer instructions over the pipeline (callgrind over fortunes-it).
+    Item* t;
+    if (open_.empty() || (open_.back().rate == 1 && open_.back().pitch == 1)) {
+        t = item_add_tagged_daughter(parent, TokenTagName(), typeName_, typeValue);
+        if (!t) treeOutOfMemory();
+    } else {
+        t = add(parent);
+        set(t, tagName_, TokenTagName());
+        markProsody(t);
+        set(t, typeName_, typeValue);
+    }
     Item* leaf = add(t);
     // The new leaf holds its text as its one feature, or nothing when the library had no memory: counted,
     // not looked up (1.3 M instructions of 380 M in nlp-it --format ipa on the first 200 KB of fortunes-it,

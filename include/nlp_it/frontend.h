@@ -173,6 +173,8 @@ typedef struct nlp_it_format {
     const nlp_it_phoneme_map* phoneme_map; /* the voice's IDs, for NLP_IT_OUTPUT_IDS and the result's
                                        IDs; a phoneme it lacks is NLP_IT_ERROR_INPUT naming the phoneme
                                        and the word (default NULL) */
+    int ipa; /* 0: the result's IPA, and so its IDs, left empty, for a caller that reads only the
+                output: a tree or JSON result then costs no IPA (default 1) */
 } nlp_it_format;
 
 /* The defaults above: output IPA, plain text, nlp-it's IPA line. A format whose size is 0 or smaller than

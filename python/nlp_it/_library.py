@@ -34,6 +34,7 @@ class Format(ctypes.Structure):
         ("tie", ctypes.c_int),
         ("syllables", ctypes.c_int),
         ("phoneme_map", ctypes.c_void_p),
+        ("ipa", ctypes.c_int),
     ]
 
 

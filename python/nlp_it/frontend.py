@@ -200,14 +200,14 @@ class FrontEnd:
             return self._lib.nlp_it_module_path(handle).decode()
 
     def _format(self, separator, strip, preserve_punctuation, with_stress, pauses, words, output, ssml,
-                marks=None, notation=None, tie=False, syllables=False, phoneme_map=None):
+                marks=None, notation=None, tie=False, syllables=False, phoneme_map=None, ipa=True):
         sep = separator or NLP_IT_SEPARATOR
         if ssml not in _SSML:
             raise ValueError(f"ssml must be True, False or 'detect', not {ssml!r}")
         if notation not in _NOTATIONS:
             raise ValueError(f"no notation {notation!r}: 'nlp-it' or 'espeak'")
         key = (sep.phone, sep.syllable, sep.word, strip, preserve_punctuation, with_stress, pauses, words, output,
-               _SSML[ssml], marks, notation, bool(tie), bool(syllables), phoneme_map)
+               _SSML[ssml], marks, notation, bool(tie), bool(syllables), phoneme_map, bool(ipa))
         cached = self._formats.get(key)
         if cached is not None:
             return cached[0]
@@ -230,6 +230,7 @@ class FrontEnd:
         f.tie = int(bool(tie))
         f.syllables = int(bool(syllables))
         f.phoneme_map = phoneme_map
+        f.ipa = int(bool(ipa))
         self._formats[key] = (f, keep)
         return f
 
@@ -431,7 +432,9 @@ class FrontEnd:
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None
-        f = self._format(None, True, False, True, True, False, format, ssml, phoneme_map=phoneme_map)
+        # Only the output is read: the result's IPA is not made.
+        f = self._format(None, True, False, True, True, False, format, ssml, phoneme_map=phoneme_map,
+                         ipa=False)
         result = self._call(text, f)
         try:
             return self._string(self._lib.nlp_it_result_output, result)

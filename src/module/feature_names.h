@@ -2,6 +2,8 @@
 #ifndef NLP_IT_FEATURE_NAMES_H
 #define NLP_IT_FEATURE_NAMES_H
 
+#include <cstddef>
+
 #include "host_tree.h"
 
 namespace nlp_it {
@@ -19,6 +21,19 @@ inline const ItemExtensions* trustedExtensions() {
         ext->ownFeatPresent == &item_feat_present && ext->ownSetWstring == &item_set_wstring &&
         ext->ownInheritAtt == &IsHasInheritAtt;
     return sameLibrary ? ext : nullptr;
+}
+
+using AddTaggedDaughter = decltype(ItemExtensions::addTaggedDaughter);
+using ExtensionsSize = size_t (*)(const ItemExtensions* table);
+
+// The trusted table's entry that makes a tagged daughter, or null. A library of before the entry has a
+// shorter table and no item_extensions_size, so the entry is read only where that function vouches for it.
+inline AddTaggedDaughter taggedDaughterMaker(const ItemExtensions* ext,
+                                             ExtensionsSize sizeOf = &item_extensions_size) {
+    if (ext == nullptr || sizeOf == nullptr) return nullptr;
+    if (sizeOf(ext) < offsetof(ItemExtensions, addTaggedDaughter) + sizeof ext->addTaggedDaughter)
+        return nullptr;
+    return ext->addTaggedDaughter;
 }
 
 // The feature names the stages read and set. Interned ones are found by address; plain texts work the

@@ -48,9 +48,10 @@ int32_t acceptedRun(const LangProcessor* processor, const char16_t* text) {
 // units are taken sixteen at a time: first a mask of those that are no letter, then the host's tests on
 // just those. Where words and spaces alternate, a branch per unit on its class would be mispredicted at
 // nearly every word's end; the mask costs one misprediction per block at most. A unit that may be in one
-// of the four sets is asked about in the first of them at once, whatever its kind: with the built-in sets
-// a unit is in at most one of them, '$' aside, which is asked about as currency first in any case. Any
-// other unit, and any answer that the table did not foresee, goes through the tests in order.
+// of the four sets is asked about in the first of them at once, whatever its kind, from its position in
+// that set: with the built-in sets a unit is in at most one of them, '$' aside, which is asked about as
+// currency first in any case. Any other unit, and any answer that the table did not foresee, goes through
+// the tests in order.
 template <>
 int32_t acceptedRun<BuiltInSets>(const LangProcessor* processor, const char16_t* text) {
     constexpr int kBlock = kRunBlock;

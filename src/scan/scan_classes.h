@@ -88,8 +88,19 @@ inline constexpr ShiftedTable<uint16_t, kRunBlock> kNotLetterAt =
     shiftEntries<uint16_t, kRunBlock>(kNotLetter);
 inline constexpr ShiftedTable<uint8_t, kWordBlock> kEndsWordAt = shiftEntries<uint8_t, kWordBlock>(kEndsWord);
 
+// Where a unit first stands in a set, or the set's terminator for a unit it does not hold. The host is
+// asked about the set from there on: a member is then found at the first unit compared, where a question
+// on the whole set compares every unit before it. The answer is the host's all the same, and a non-null
+// one proves membership whatever the table says; only a null one leaves the units before it unasked, so
+// a caller then asks the whole set.
+constexpr const char16_t* positionIn(const char16_t* set, char16_t unit) {
+    const char16_t* p = set;
+    while (*p != 0 && *p != unit) ++p;
+    return p;
+}
+
 // The first set, in the order that a run of accepted text tests them (currency, digits, punctuation,
-// spaces), that may hold a unit below U+00FF; null for none.
+// spaces), that may hold a unit below U+00FF, as the unit's position in it; null for none.
 struct RunSetTable {
     const char16_t* entry[256];
 };
@@ -98,16 +109,44 @@ constexpr RunSetTable makeRunSetTable() {
     RunSetTable table{};
     for (int u = 0; u < 256; ++u) {
         const uint8_t bits = classBitsOf(static_cast<char16_t>(u));
-        table.entry[u] = (bits & kCurrencyBit)      ? kCurrency
-                         : (bits & kDigitsBit)      ? kDigits
-                         : (bits & kPunctuationBit) ? kPunctuation
-                         : (bits & kSpacesBit)      ? kSpaces
+        const auto unit = static_cast<char16_t>(u);
+        table.entry[u] = (bits & kCurrencyBit)      ? positionIn(kCurrency, unit)
+                         : (bits & kDigitsBit)      ? positionIn(kDigits, unit)
+                         : (bits & kPunctuationBit) ? positionIn(kPunctuation, unit)
+                         : (bits & kSpacesBit)      ? positionIn(kSpaces, unit)
                                                     : nullptr;
     }
     return table;
 }
 
 inline constexpr RunSetTable kFirstRunSet = makeRunSetTable();
+
+// Out of line, so that the callers' common path saves no registers for it.
+[[gnu::noinline]] inline bool wholeSetHolds(const char16_t* set, char16_t unit) {
+    return kvt_wcschr(set, unit) != nullptr;
+}
+
+// Each unit's position in the punctuation and in the spaces, as an offset, for the tokenizer's marks and
+// spaces.
+struct SetPositions {
+    const char16_t* set;
+    uint8_t offset[256];
+
+    // Membership of a unit below U+00FF.
+    bool holds(char16_t unit) const {
+        return kvt_wcschr(set + offset[unit], unit) != nullptr || wholeSetHolds(set, unit);
+    }
+};
+
+constexpr SetPositions makeSetPositions(const char16_t* set) {
+    SetPositions table{set, {}};
+    for (int u = 0; u < 256; ++u)
+        table.offset[u] = static_cast<uint8_t>(positionIn(set, static_cast<char16_t>(u)) - set);
+    return table;
+}
+
+inline constexpr SetPositions kPunctuationPositions = makeSetPositions(kPunctuation);
+inline constexpr SetPositions kSpacesPositions = makeSetPositions(kSpaces);
 
 // How the tokenizer's tests go for a first unit, judged by its class bits: a letter fails every set test
 // before the word's; a unit whose only set of the four is spaces fails the digit, punctuation and currency

@@ -86,10 +86,9 @@ inline int32_t wordLengthByBlocks(const char16_t* text) {
 }
 
 // The spaces after the first, for a run longer than one.
-int32_t moreSpaces(const char16_t* text) {
+[[gnu::noinline]] int32_t moreSpaces(const char16_t* text) {
     const char16_t* end = text;
-    while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) &&
-           kvt_wcschr(kSpaces, *end) != nullptr)
+    while (!isZeroOrHigh(*end) && (kLowClasses.bits[*end] & kSpacesBit) && kSpacesPositions.holds(*end))
         ++end;
     return static_cast<int32_t>(end - text);
 }
@@ -98,7 +97,7 @@ int32_t moreSpaces(const char16_t* text) {
 // nextToken with the built-in sets, those that kTokenStart says fail without asking left out. Should the
 // host answer otherwise than the table, nextToken starts over and decides.
 [[gnu::noinline]] int32_t spaceToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
-    if (kvt_wcschr(kSpaces, text[0]) == nullptr) return nextToken<BuiltInSets>(processor, text, type);
+    if (!kSpacesPositions.holds(text[0])) return nextToken<BuiltInSets>(processor, text, type);
     *type = TOKEN_SPACE;
     // Mostly a single space before a word.
     const uint32_t next = text[1];
@@ -107,10 +106,7 @@ int32_t moreSpaces(const char16_t* text) {
 }
 
 [[gnu::noinline]] int32_t markToken(const LangProcessor* processor, const char16_t* text, TokenType* type) {
-    const char16_t first = text[0];
-    if (kvt_wcschr(kPunctuation, first) == nullptr &&
-        !inSet(kCurrency, classBits(first), kCurrencyBit, first))
-        return nextToken<BuiltInSets>(processor, text, type);
+    if (!kPunctuationPositions.holds(text[0])) return nextToken<BuiltInSets>(processor, text, type);
     *type = TOKEN_PUNCT;
     return 1;
 }

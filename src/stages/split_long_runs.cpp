@@ -67,9 +67,9 @@ void RunSplitter::drop(long count) {
     --length_;
 }
 
-void RunSplitter::word(Item* word) {
+void RunSplitter::word(Item* word, bool hasDelay) {
     last_ = word;
-    if (item_feat_wstring(word, call_.names.delay) != nullptr) {
+    if (hasDelay) {
         clear();
         return;
     }

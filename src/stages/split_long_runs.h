@@ -20,7 +20,9 @@ class RunSplitter {
     RunSplitter(const RunSplitter&) = delete;
     RunSplitter& operator=(const RunSplitter&) = delete;
 
-    void word(Item* word);
+    void word(Item* word) { this->word(word, item_feat_wstring(word, call_.names.delay) != nullptr); }
+    // The same for a word whose delay the caller has asked about.
+    void word(Item* word, bool hasDelay);
     // The last word gets "long" when it has no delay.
     void finish();
 

@@ -35,7 +35,9 @@ class StageCall {
     // The names are the module's own: a record may be the host's copy, with nothing of the module's
     // beside it.
     explicit StageCall(const LangProcessor* processor)
-        : processor(processor), extensions_(trustedExtensions()) {
+        : processor(processor),
+          extensions_(trustedExtensions()),
+          addTaggedDaughter_(taggedDaughterMaker(extensions_)) {
         internNames(names, extensions_);
     }
     StageCall(const StageCall&) = delete;
@@ -55,14 +57,22 @@ class StageCall {
         return own != nullptr && sameText(own, tag);
     }
 
-    // A new daughter carrying "tag"; nullptr when the host could not make one.
-    Item* addTagged(Item* owner, const char16_t* tag) {
+    // A new last daughter carrying "tag" and one more feature; nullptr when the host could not make one.
+    // One host call where the library offers it, instead of three: 4.4% fewer instructions over the
+    // pipeline (callgrind over fortunes-it).
+    Item* addTagged(Item* owner, const char16_t* tag, const char* name, const char16_t* value) {
+        if (addTaggedDaughter_ != nullptr) {
+            Item* item = addTaggedDaughter_(owner, tag, name, value);
+            if (item == nullptr) lose();
+            return item;
+        }
         Item* item = item_add_daughter(owner, nullptr);
         if (item == nullptr) {
             lose();
             return nullptr;
         }
         set(item, names.tag, tag);
+        set(item, name, value);
         return item;
     }
 
@@ -82,6 +92,7 @@ class StageCall {
 
   private:
     const ItemExtensions* const extensions_;
+    const AddTaggedDaughter addTaggedDaughter_;
     bool lost_ = false;
 };
 

@@ -39,8 +39,7 @@ constexpr char16_t kEmpty[] = u"";
 
 // The words a pass makes carry exactly "tag" and "name".
 void makeWord(StageCall& call, Item* owner, const char16_t* wordTag, const char16_t* name) {
-    Item* word = call.addTagged(owner, wordTag);
-    if (word != nullptr) call.set(word, call.names.name, name);
+    call.addTagged(owner, wordTag, call.names.name, name);
 }
 
 const char16_t* firstDaughterText(const StageCall& call, Item* item) {
@@ -54,14 +53,12 @@ bool hasTextLeaf(const StageCall& call, Item* item) {
     return leaf != nullptr && item_feat_wstring(leaf, call.names.tag) == nullptr;
 }
 
-// The name is read once the word is appended: the new word goes after the existing daughters, so the first
-// daughter is still the text leaf. Without one the first daughter is the word itself and there is no text;
-// the word then keeps an empty name, which the later stages pass over or count as nothing.
+// The new word goes after the existing daughters, so its name is the text of the first daughter there is
+// now. Without a text leaf there is no text; the word then has an empty name, which the later stages pass
+// over or count as nothing.
 void makeWordFromLeaf(StageCall& call, Item* owner, const char16_t* wordTag) {
-    Item* word = call.addTagged(owner, wordTag);
-    if (word == nullptr) return;
     const char16_t* text = firstDaughterText(call, owner);
-    call.set(word, call.names.name, text != nullptr ? text : kEmpty);
+    call.addTagged(owner, wordTag, call.names.name, text != nullptr ? text : kEmpty);
 }
 
 void makeDigitWords(StageCall& call, Item* token, const char16_t* wordTag) {

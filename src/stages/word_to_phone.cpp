@@ -21,6 +21,37 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// What a character of a transcription does: ends a phone ("-"), ends a phone and its syllable ("|" and
+// the terminator), or is a digit, which stresses the syllable when it ends its phone.
+enum : uint8_t { kEndsPhone = 1, kEndsSyllable = 2, kDigit = 4 };
+struct TranscriptionClasses {
+    uint8_t of[256];
+};
+constexpr TranscriptionClasses makeTranscriptionClasses() {
+    TranscriptionClasses t{};
+    t.of[0] = t.of[static_cast<unsigned char>('|')] = kEndsPhone | kEndsSyllable;
+    t.of[static_cast<unsigned char>('-')] = kEndsPhone;
+    for (char c = '0'; c <= '9'; ++c) t.of[static_cast<unsigned char>(c)] = kDigit;
+    return t;
+}
+constexpr TranscriptionClasses kClasses = makeTranscriptionClasses();
+
+uint8_t classOf(char c) {
+    return kClasses.of[static_cast<unsigned char>(c)];
+}
+
+// Whether a phone of the syllable from `piece` to the next "|" or the end carries a stress digit, its
+// last character. One table test a character rather than three compares: whole corpus 1,726.0 M to
+// 1,723.2 M instructions (0.16%).
+bool isStressed(const char* piece) {
+    for (const char* c = piece;; ++c) {
+        const uint8_t k = classOf(*c);
+        if (!(k & (kEndsSyllable | kDigit))) continue;
+        if (k & kEndsSyllable) return false;
+        if (classOf(c[1]) & kEndsPhone) return true;
+    }
+}
+
 // The syllables this call cut from transcriptions, in the order it made them, up to a fixed number. Their
 // phones are marked as they are made, so the mark pass has nothing to do for them and passes them over. A
 // syllable not in the list (made before recording started, or after the list filled up) is simply marked
@@ -79,29 +110,24 @@ class SyllableMaker {
     SyllableMaker(StageCall& call, Item* word, const Tags& tags, MadeSyllables& made, VowelAnswers& vowels)
         : call_(call), word_(word), tags_(tags), made_(made), vowels_(vowels) {}
 
-    // A syllable is made for every non-empty piece between bars, even one of dashes alone.
-    void open() {
+    // A syllable is made for every non-empty piece between bars, even one of dashes alone. Its tone is
+    // known before its phones are cut, so that it is made with its tone in one host call.
+    void open(const char* piece) {
         if (open_) return;
         open_ = true;
-        stressed_ = false;
         vowelSeen_ = false;
-        syllable_ = call_.addTagged(word_, tags_.syllable);
+        syllable_ = call_.addTagged(word_, tags_.syllable, call_.names.tone,
+                                    isStressed(piece) ? kToneStressed : kToneUnstressed);
     }
 
     void phone(const char* text, size_t length) {
         if (syllable_ == nullptr) return;
-        if (isDigit(text[length - 1])) {
-            --length;
-            stressed_ = true;
-        }
-        Item* item = call_.addTagged(syllable_, tags_.phone);
+        if (isDigit(text[length - 1])) --length;
         const PhoneName named = namePhone(text, length);
-        if (item == nullptr) return;
         if (vowelSeen_ && named.coda) {
             const char16_t marked[] = {named.ipa[0], kNoReleaseMark, 0};
-            call_.set(item, call_.names.name, marked);
-        } else {
-            call_.set(item, call_.names.name, named.ipa);
+            call_.addTagged(syllable_, tags_.phone, call_.names.name, marked);
+        } else if (call_.addTagged(syllable_, tags_.phone, call_.names.name, named.ipa) != nullptr) {
             if (!vowelSeen_ && vowels_.isVowel(named)) vowelSeen_ = true;
         }
     }
@@ -109,9 +135,7 @@ class SyllableMaker {
     void close() {
         if (!open_) return;
         open_ = false;
-        if (syllable_ == nullptr) return;
-        call_.set(syllable_, call_.names.tone, stressed_ ? kToneStressed : kToneUnstressed);
-        made_.add(syllable_);
+        if (syllable_ != nullptr) made_.add(syllable_);
     }
 
   private:
@@ -122,7 +146,6 @@ class SyllableMaker {
     VowelAnswers& vowels_;
     Item* syllable_ = nullptr;
     bool open_ = false;
-    bool stressed_ = false;
     bool vowelSeen_ = false;
 };
 
@@ -151,13 +174,13 @@ void cutTranscription(StageCall& call, Item* word, const Tags& tags, char* text,
         while (!kPhoneEnds.at[static_cast<unsigned char>(text[at])]) ++at;
         const char c = text[at];
         if (at > phoneStart) {
-            syllable.open();
+            syllable.open(text + phoneStart);
             syllable.phone(text + phoneStart, at - phoneStart);
         }
         phoneStart = at + 1;
         if (c == '-') {
             // A piece of dashes alone still makes a syllable.
-            syllable.open();
+            syllable.open(text + at);
             continue;
         }
         syllable.close();
@@ -165,34 +188,46 @@ void cutTranscription(StageCall& call, Item* word, const Tags& tags, char* text,
     }
 }
 
-// One transcription buffer for the whole call, replaced only when a transcription does not fit.
+// One transcription buffer for the whole call, replaced only when a transcription does not fit. The first
+// one is on the stack: one of the host's cost an allocation, its zero fill and its release a call (whole
+// corpus 1,896.6 M to 1,891.2 M instructions, 0.28%).
 class Transcription {
   public:
-    Transcription() : data_(static_cast<char*>(kvt_safe_calloc(kFirstBufferSize))) {
-        if (data_ != nullptr) size_ = kFirstBufferSize;
-    }
+    Transcription() = default;
     Transcription(const Transcription&) = delete;
     Transcription& operator=(const Transcription&) = delete;
-    ~Transcription() { kvt_free(data_); }
+    ~Transcription() { kvt_free(grown_); }
 
-    bool valid() const { return data_ != nullptr; }
-    char* data() { return data_; }
+    char* data() { return grown_ != nullptr ? grown_ : reinterpret_cast<char*>(first_); }
 
     // Room for `length` bytes and the terminator. On failure the old buffer stays, and only this word is
     // passed over.
     bool reserve(size_t length) {
-        if (length < size_) return true;
+        if (length < size_) {
+            if (grown_ == nullptr) zeroFirstUpTo(length + 1);
+            return true;
+        }
         auto* grown = static_cast<char*>(kvt_safe_calloc(length + 1));
         if (grown == nullptr) return false;
-        kvt_free(data_);
-        data_ = grown;
+        kvt_free(grown_);
+        grown_ = grown;
         size_ = length + 1;
         return true;
     }
 
   private:
-    char* data_;
-    size_t size_ = 0;
+    // The first buffer reads as zero-filled, as one of the host's would, wherever a lookup has not written:
+    // its words are cleared before a transcription first reaches them, not all of them at the start.
+    void zeroFirstUpTo(size_t bytes) {
+        for (const size_t words = (bytes + 7) / 8; zeroedWords_ < words; ++zeroedWords_)
+            first_[zeroedWords_] = 0;
+    }
+
+    static_assert(kFirstBufferSize % 8 == 0);
+    uint64_t first_[kFirstBufferSize / 8];
+    size_t zeroedWords_ = 0;
+    char* grown_ = nullptr;
+    size_t size_ = kFirstBufferSize;
 };
 
 void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buffer, MadeSyllables& made) {
@@ -273,8 +308,6 @@ extern "C" NLP_IT_API int IT_Word2Phone(LangProcessor* processor, Item* root) {
     if (utt_walk_next_tag(root, root, 1, tags.syllable) != nullptr) made.startRecording();
     {
         Transcription buffer;
-        // Without a buffer no word can be looked up; the tree is left as it was.
-        if (!buffer.valid()) return UTILS_NO_MEMORY;
         wordPass(call, root, tags, buffer, made);
     }
     if (made.recording()) markPass(call, root, made);

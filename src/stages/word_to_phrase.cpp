@@ -27,16 +27,17 @@ void breakPass(StageCall& call, Item* root, const char16_t* breakTag, const char
 }
 
 // The word before a punctuation token takes "long" after a pause mark, else "short", unless it already has
-// a delay.
-void punctuate(StageCall& call, Item* word, Item* token) {
+// a delay. Whether it has one is known to the caller, which says it; the result says it after the token.
+bool punctuate(StageCall& call, Item* word, bool hasDelay, Item* token) {
     const char16_t* type = item_feat_wstring(token, call.names.type);
-    if (type == nullptr || !sameText(type, kTypePunc)) return;
+    if (type == nullptr || !sameText(type, kTypePunc)) return hasDelay;
     // The mark is read only for a word that takes a delay (0.07% of the pipeline's instructions).
-    if (item_feat_present(word, call.names.delay) != 0) return;
+    if (hasDelay) return true;
     Item* leaf = item_daughter(token);
     const char16_t* text = leaf != nullptr ? item_feat_wstring(leaf, call.names.text) : nullptr;
     bool pause = text != nullptr && isMember(call.processor->pauseMarks, text[0]);
     call.set(word, call.names.delay, pause ? kDelayLong : kDelayShort);
+    return true;
 }
 
 // Punctuation, the break mark and the length rule in one walk over the words. The tokens whose nearest
@@ -46,6 +47,10 @@ void punctuate(StageCall& call, Item* word, Item* token) {
 // and the mark reads only the language, so neither changes what the punctuation of a later word finds.
 // One walk fewer a word than a separate punctuation pass with its own cursor: 1.5% of the pipeline's
 // instructions (callgrind over fortunes-it).
+//
+// Whether a word has a delay is asked once, before its punctuation: until the length rule reaches it,
+// only its punctuation gives it one. Its tokens and the length rule then need not ask again (whole
+// corpus: 3.1 M fewer instructions, 0.16%).
 void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* tokenTag,
                                const char16_t* wordTag) {
     RunSplitter splitter(call, root, wordTag);
@@ -54,10 +59,11 @@ void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* toke
     while (word != nullptr) {
         Item* nextWord = utt_walk_next_tag(word, root, 1, wordTag);
         Item* stop = nextWord != nullptr ? utt_walk_next_tag(nextWord, root, 1, tokenTag) : nullptr;
+        bool hasDelay = item_feat_wstring(word, call.names.delay) != nullptr;
         for (; token != stop; token = utt_walk_next_tag(token, root, 1, tokenTag))
-            punctuate(call, word, token);
+            hasDelay = punctuate(call, word, hasDelay, token);
         if (call.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
-        splitter.word(word);
+        splitter.word(word, hasDelay);
         word = nextWord;
     }
     splitter.finish();

@@ -145,6 +145,14 @@ const char* const kRulesSsml = R"(<speak xml:lang="it-IT">
 </speak>
 )";
 
+// A token under a prosody change carries its marks between "tag" and "type"; one outside has neither.
+TEST(EndToEnd, ProsodyMarksKeepTheirPlaceAmongATokensFeatures) {
+    const CommandResult r = nlpIt({}, "<speak><prosody rate=\"50%\">Ciao</prosody> mondo.</speak>");
+    EXPECT_NE(r.out.find("  token \"Ciao\" prosody-rate=0.5 prosody-pitch=1 type=text\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  token \"mondo\" type=text\n"), std::string::npos) << r.out;
+}
+
 TEST(EndToEnd, BuiltInRules) {
     struct Run {
         const char* golden;  // .ipa and .tree

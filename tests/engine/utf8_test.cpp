@@ -19,6 +19,26 @@ TEST(Utf8Decode, DecodesEveryLengthOfSequence) {
     EXPECT_EQ(out, u"\u007F\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF");
 }
 
+// ASCII goes eight bytes at a time: a character of each length at every place around and across the
+// eight-byte steps, and text whose length is no multiple of eight, decode as they encode.
+TEST(Utf8Decode, LongAsciiRunsWithCharactersAtEveryPlace) {
+    for (const std::u16string wide : {u"\u00E8", u"\u20AC", u"\U0001F600"}) {
+        for (std::size_t at = 0; at <= 25; ++at) {
+            std::u16string text(at, u'a');
+            for (std::size_t i = 0; i < at; ++i) text[i] = static_cast<char16_t>(u'a' + i % 26);
+            text += wide;
+            text += u"0123456789abcdef!";
+            std::u16string out;
+            ASSERT_FALSE(decodeUtf8(engine::toUtf8(text), out)) << at;
+            EXPECT_EQ(out, text) << at;
+        }
+    }
+    // A longer string into one that held more: only the new text is left.
+    std::u16string out(100, u'x');
+    ASSERT_FALSE(decodeUtf8("abcdefghijk", out));
+    EXPECT_EQ(out, u"abcdefghijk");
+}
+
 TEST(Utf8Decode, MalformedInputNamesTheByteOffset) {
     struct Case {
         std::string bytes;
@@ -37,6 +57,12 @@ TEST(Utf8Decode, MalformedInputNamesTheByteOffset) {
         {"\xF4\x90\x80\x80", 0, "code point above U+10FFFF"},
         {"\xF5\x80\x80\x80", 0, "invalid lead byte"},
         {"\xFF", 0, "invalid lead byte"},
+        // After whole eight-byte steps of ASCII, and inside one.
+        {"ciao mondo, come va?\x80", 20, "unexpected continuation byte"},
+        {"ciao mon\xC3\x28"
+         "do, come va?",
+         8, "missing continuation byte"},
+        {"0123456789abcde\xE2\x82", 15, "sequence cut short by the end of the input"},
     };
     for (const Case& c : cases) {
         std::u16string out;
@@ -44,6 +70,8 @@ TEST(Utf8Decode, MalformedInputNamesTheByteOffset) {
         ASSERT_TRUE(err.has_value()) << c.reason;
         EXPECT_EQ(err->offset, c.offset) << c.reason;
         EXPECT_EQ(err->reason, c.reason);
+        // What came before the bad byte stays decoded.
+        EXPECT_EQ(out.size(), c.offset) << c.reason;
     }
 }
 

@@ -28,7 +28,7 @@ PhonemeTagName BreakTagName SubTagName utt_walk_next_tag utt_walk_prev_tag item_
 item_add_daughter item_feat_wstring item_feat_present item_set_wstring IsHasInheritAtt IsIPAVowel
 CreatePhonemeWord'
 # Optional host functions: imported weak, so that a host library without them still loads the module.
-optional='item_extensions'
+optional='item_extensions item_extensions_size'
 for sym in $optional; do
     if ! nm -D --undefined-only "$lib" | grep -q -E "^ *w $sym(@|$)"; then
         echo "optional host function not imported weak: $sym"

@@ -6,6 +6,7 @@
 
 TEST(WithoutOptionalServices, TheHostLibraryLacksThem) {
     EXPECT_EQ(dlsym(RTLD_DEFAULT, "item_extensions"), nullptr);
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "item_extensions_size"), nullptr);
     // The library itself is loaded: its required services resolve.
     EXPECT_NE(dlsym(RTLD_DEFAULT, "item_set_wstring"), nullptr);
 }

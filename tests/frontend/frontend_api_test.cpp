@@ -414,6 +414,28 @@ TEST(FrontendApi, StructuresAreReadAndWrittenUpToTheirSize) {
     EXPECT_EQ(nlp_it_result_word(r.r, 0, &zero), NLP_IT_ERROR_ARGUMENT);
 }
 
+// A caller that reads only the output may leave the result's IPA out: the output is the same, the IPA
+// empty. A caller built before the field existed gets the IPA, whatever lies beyond its structure.
+TEST(FrontendApi, TheResultsIpaCanBeLeftOut) {
+    Frontend fe;
+    const std::string text = "Il 3 marzo. Ciao.";
+    for (const nlp_it_output output : {NLP_IT_OUTPUT_IPA, NLP_IT_OUTPUT_TREE, NLP_IT_OUTPUT_JSON}) {
+        nlp_it_format with = format(output);
+        nlp_it_format without = with;
+        without.ipa = 0;
+        const Result a = run(fe.handle, text, with), b = run(fe.handle, text, without);
+        ASSERT_EQ(nlp_it_result_status(b.r), NLP_IT_OK) << output;
+        EXPECT_EQ(maskDataHash(b.output()), maskDataHash(a.output())) << output;
+        EXPECT_EQ(nlp_it_result_sentence_count(b.r), 2u) << output;
+        EXPECT_EQ(a.ipa(), "il̚ ˈtre ˈmar̚.ʦo ‖ ˈʧa.o ‖") << output;
+        EXPECT_EQ(b.ipa(), "") << output;
+    }
+    nlp_it_format older = format(NLP_IT_OUTPUT_TREE);
+    older.size = offsetof(nlp_it_format, ipa);
+    older.ipa = 0;  // beyond the caller's structure: not read
+    EXPECT_EQ(run(fe.handle, text, older).ipa(), "il̚ ˈtre ˈmar̚.ʦo ‖ ˈʧa.o ‖");
+}
+
 // SSML is read when asked for, or detected when the caller says so; by default a text is plain.
 // What the library lists is what it takes: every format name works as output_name, every key is a key
 // of nlp_it_config_set, and the lists end.

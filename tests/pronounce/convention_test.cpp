@@ -42,6 +42,10 @@ TEST(Convention, FestivalEntriesAsTheHostHandsThem) {
         {"asteroide", "(((a) 0) ((s t e) 0) ((r O1) 1) ((j) 0) ((d e) 0))", "a|s-t-e|r-O1-j|d-e"},
         // At the start, it joins the one after.
         {"sdraio", "(((z) 0) ((d r a1) 1) ((j o) 0))", "z-d-r-a1|j-o"},
+        // Several in one word, each step on its own phones; a joined syllable is no lone i.
+        {"razzai", "(((r a ts) 0) ((ts a1) 1) ((i) 0))", "r-a-t|ts-a1-j"},
+        {"strozzai", "(((s) 0) ((t r o dz) 0) ((dz a1) 1) ((i) 0))", "s-t-r-o-d|dz-a1-j"},
+        {"kait", "(((k a1) 1) ((i) 0) ((t) 0))", "k-a1|i-t"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -216,8 +216,9 @@ TEST_P(StageFailure, EachAllocationFailsInTurn) {
             // A failed allocation loses work, and the stage says so.
             EXPECT_EQ(rc, fired ? UTILS_NO_MEMORY : 0);
         }
-        // Without its one transcription buffer word to phone has nothing to work with.
-        if (c.stage == Stage::Word2Phone && k == 0) {
+        // Word to phone's first buffer needs no allocation, but every item does: with all of them failing
+        // it adds nothing.
+        if (c.stage == Stage::Word2Phone && c.persistent && k == 0) {
             EXPECT_EQ(fuzz::dumpTree(root), before);
         }
         for (Stage s : {Stage::Word2Phone, Stage::Word2Phrase})

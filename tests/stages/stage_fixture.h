@@ -155,6 +155,8 @@ class FakeHost {
     std::function<void(const LookupCall&)> onCall;
     // A host may fill the buffer without a terminator: the reported length ends the text.
     bool writesTerminator = true;
+    // A host may report more than it writes: the buffer's bytes after what it wrote are read as they are.
+    int32_t overstates = 0;
 
   private:
     size_t countCalls(bool withBuffer) const {
@@ -176,7 +178,7 @@ class FakeHost {
         if (buffer != nullptr)
             std::memcpy(buffer, entry->second.c_str(),
                         entry->second.size() + (self->writesTerminator ? 1 : 0));
-        return static_cast<int32_t>(entry->second.size());
+        return static_cast<int32_t>(entry->second.size()) + self->overstates;
     }
 };
 

@@ -210,6 +210,25 @@ TEST_F(Lookup, ReportedLengthEndsAnUnterminatedTranscription) {
     EXPECT_EQ(syllablesOf(shorter), (std::vector<Syllable>{{"1", {"r", "e"}}}));
 }
 
+// Where the host wrote nothing, the first buffer reads as zeros, whatever an earlier call left on the
+// stack where it stands: the transcription ends where the host stopped writing.
+TEST_F(Lookup, BytesTheHostDidNotWriteReadAsZero) {
+    host_.say(u"lungo", "l-u1-n|g-o|s-t-o|l-u1-n|g-o|s-t-o");
+    {
+        Tree earlier;
+        addWord(earlier.root(), u"lungo");
+        ASSERT_EQ(IT_Word2Phone(&processor_, earlier.root()), 0);
+    }
+    host_.writesTerminator = false;
+    host_.overstates = 24;
+    Item* shorter = addWord(root(), u"re");
+    host_.say(u"re", "r-e1");
+
+    EXPECT_EQ(IT_Word2Phone(&processor_, root()), 0);
+
+    EXPECT_EQ(syllablesOf(shorter), (std::vector<Syllable>{{"1", {"r", "e"}}}));
+}
+
 TEST_F(Lookup, FailedGrowthPassesOverOneWordOnly) {
     Item* big = addWord(root(), u"grande");
     Item* small = addWord(root(), u"poco");
@@ -230,21 +249,21 @@ TEST_F(Lookup, FailedGrowthPassesOverOneWordOnly) {
     EXPECT_EQ(daughters(again).size(), 751u);
 }
 
-TEST_F(Lookup, NoBufferMeansNoLookupAndNoChange) {
+// The first buffer needs no allocation: with every allocation failing, each word is still looked up,
+// only the items for it are lost, and nothing leaks.
+TEST_F(Lookup, TranscriptionsThatFitNeedNoAllocation) {
     addWord(root(), u"casa");
     addWord(root(), u"mare");
     host_.say(u"casa", "k-a1|z-a");
     host_.say(u"mare", "m-a1|r-e");
-    const std::string before = dump(root());
     const size_t live = utils_live_blocks();
-    utils_fault_arm(UTILS_FAULT_ALLOC, 0, 0);
+    utils_fault_arm(UTILS_FAULT_ALLOC, 0, 1);
 
     EXPECT_EQ(IT_Word2Phone(&processor_, root()), UTILS_NO_MEMORY);
 
-    EXPECT_TRUE(utils_fault_fired(UTILS_FAULT_ALLOC));
-    EXPECT_TRUE(host_.calls.empty());
+    utils_fault_disarm_all();
+    EXPECT_EQ(host_.calls.size(), 4u);
     EXPECT_EQ(utils_live_blocks(), live);
-    EXPECT_EQ(dump(root()), before);
 }
 
 class WordChoice : public StageTest {};

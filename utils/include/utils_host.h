@@ -94,6 +94,11 @@ UTILS_API int utt_clear(Item* root);
 UTILS_API const char* item_intern_name(const char* name);
 /* item_set_wstring with a result: 0, UTILS_NO_MEMORY (the item unchanged) or UTILS_BAD_ARGUMENT. */
 UTILS_API int item_set_wstring_checked(Item* item, const char* name, const char16_t* value);
+/* A new last daughter of the owner with its "tag" and, when name is not NULL, one more feature, as
+ * item_add_daughter and two settings make it; NULL for a NULL owner or tag, a name without a value, or
+ * when out of memory (the tree is then as it was). */
+UTILS_API Item* item_add_tagged_daughter(Item* owner, const char16_t* tag, const char* name,
+                                         const char16_t* value);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);
 UTILS_API Item* item_prev(Item* item);
