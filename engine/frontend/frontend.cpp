@@ -30,13 +30,7 @@ int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* w
     Worker* worker = t_worker;
     if (!self || !word || !worker) return 0;
     if (self->lexiconId < 0 || lexiconId != static_cast<uint16_t>(self->lexiconId)) return 0;
-    const std::optional<std::string_view> t = worker->host.transcribe(std::u16string_view(word));
-    if (!t || t->empty()) return 0;
-    if (buffer) {
-        std::memcpy(buffer, t->data(), t->size());
-        buffer[t->size()] = 0;
-    }
-    return static_cast<int32_t>(t->size());
+    return worker->host.answerModule(word, buffer);
 }
 
 int32_t registerLanguage(void* context, int32_t, int32_t) {

@@ -112,6 +112,12 @@ class OutputCursor {
     std::size_t offset() const { return static_cast<std::size_t>(at_.to - out_.data()); }
     char back() const { return at_.to[-1]; }
 
+    // Up to 24 bytes, within the room of the last check.
+    void write(const char (&bytes)[24], std::size_t size) {
+        std::memcpy(at_.to, bytes, sizeof bytes);
+        at_.to += size;
+    }
+
     // Bytes as they are, up to the terminator, and n times a byte.
     void putBytes(const char* text) {
         for (;;) {

@@ -25,23 +25,85 @@ constexpr auto kNameBytes = [] {
     return table;
 }();
 
+// What most features write, known by the addresses of the library's own permanent texts: the tag with a
+// tag name's value as its whole JSON text ("tag":"phone"), and the common names with the marks around
+// them ("name":").
+class KnownFeatures {
+  public:
+    struct Entry {
+        const void* key;
+        char bytes[24];
+        uint8_t size;
+    };
+
+    KnownFeatures() : tag_(item_intern_name("tag")) {
+        // The most frequent first.
+        const char16_t* tags[] = {PhoneTagName(), SyllableTagName(), WordTagName(), TokenTagName(),
+                                  SubTagName(),   PhonemeTagName(),  BreakTagName()};
+        for (std::size_t k = 0; k < kTags; ++k) {
+            std::string text = "\"tag\":\"";
+            for (const char16_t* u = tags[k]; *u != 0; ++u) text += static_cast<char>(*u);
+            tags_[k] = make(tags[k], text + '"');
+        }
+        const char* names[] = {"name", "tone", "text", "type", "break", "delay"};
+        for (std::size_t k = 0; k < kNames; ++k)
+            names_[k] = make(item_intern_name(names[k]), std::string("\"") + names[k] + "\":\"");
+    }
+
+    // The whole feature's text, or null.
+    const Entry* whole(const char* name, const char16_t* value) const {
+        if (name != tag_) return nullptr;
+        for (const Entry& e : tags_)
+            if (e.key == value) return &e;
+        return nullptr;
+    }
+    // The name's text with the marks around it, or null.
+    const Entry* named(const char* name) const {
+        for (const Entry& e : names_)
+            if (e.key == name) return &e;
+        return nullptr;
+    }
+
+  private:
+    static Entry make(const void* key, const std::string& text) {
+        Entry e{key, {}, static_cast<uint8_t>(text.size())};
+        std::memcpy(e.bytes, text.data(), text.size());
+        return e;
+    }
+
+    static constexpr std::size_t kTags = 7;
+    static constexpr std::size_t kNames = 6;
+    const char* tag_;
+    Entry tags_[kTags];
+    Entry names_[kNames];
+};
+
 // One sentence through the cursor, inlined into the walk so that the cursor is the walk's own and stays
 // in registers. With a pointer read back from the string on every step, --format json over the whole of
-// fortunes-it ran 3,774.6 M instructions; this form 2,816.3 M.
-[[gnu::always_inline]] inline void putFeatures(OutputCursor& out, Item* item) {
+// fortunes-it ran 3,774.6 M instructions; this form 2,816.3 M. The known features written from their
+// texts made ahead took it from 2,460.3 M to 2,140.5 M (a later tree).
+[[gnu::always_inline]] inline void putFeatures(OutputCursor& out, Item* item, const KnownFeatures& known) {
     out.put("{\"features\":{");
     const int n = item_feat_count(item);
     for (int i = 0; i < n; ++i) {
         // One check of the room for the marks around a name and a value: a text's runs leave room for
         // the marks that close it.
         out.room();
-        if (i)
-            out.write(",\"");
-        else
+        if (i) out.write(",");
+        const char* name = item_feat_name_at(item, i);
+        const char16_t* value = item_feat_value_at(item, i);
+        if (const KnownFeatures::Entry* e = known.whole(name, value)) {
+            out.write(e->bytes, e->size);
+            continue;
+        }
+        if (const KnownFeatures::Entry* e = known.named(name)) {
+            out.write(e->bytes, e->size);
+        } else {
             out.write("\"");
-        if (const char* name = item_feat_name_at(item, i)) out.putUtf8(name, kNameBytes);
-        out.write("\":\"");
-        if (const char16_t* value = item_feat_value_at(item, i)) out.putUnits<true>(value);
+            if (name != nullptr) out.putUtf8(name, kNameBytes);
+            out.write("\":\"");
+        }
+        if (value != nullptr) out.putUnits<true>(value);
         out.write("\"");
     }
     out.put("},\"daughters\":[");
@@ -86,12 +148,12 @@ class JsonWriter : public Writer {
             out.put(",\n");
         else
             out.put("\n");
-        putFeatures(out, root);
+        putFeatures(out, root, known_);
         Item* node = item_daughter(root);
         bool first = true;
         while (node) {
             if (!first) out.put(",");
-            putFeatures(out, node);
+            putFeatures(out, node, known_);
             if (Item* daughter = item_daughter(node)) {
                 node = daughter;
                 first = true;
@@ -117,6 +179,7 @@ class JsonWriter : public Writer {
     void end(std::string& out) override { out += "\n]}\n"; }
 
   private:
+    KnownFeatures known_;
     int count_ = 0;
     std::string version_, data_;
 };

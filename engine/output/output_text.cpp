@@ -28,18 +28,31 @@ class TextWriter : public Writer {
     void sentence(Item* root, std::string& string) override {
         const char16_t* word = WordTagName();
         const char16_t* token = TokenTagName();
+        const char16_t* const names[] = {
+            word, token, SyllableTagName(), PhoneTagName(), BreakTagName(), PhonemeTagName(), SubTagName()};
+        // The library keeps tags that read as a tag name as that name's own text: a tag that is another
+        // tag name's text is told apart by address, and only any other tag is compared by text
+        // (--format text over fortunes-it: 656.9 M instructions to 638.0 M).
+        const auto is = [&names](const char16_t* tag, const char16_t* name) {
+            if (tag == name) return true;
+            if (tag == nullptr) return false;
+            for (const char16_t* n : names)
+                if (tag == n) return false;
+            return std::u16string_view(tag) == std::u16string_view(name);
+        };
         OutputCursor out(string);
         const std::size_t start = out.offset();
         walkTree(
             root,
             [&](Item* item, int) {
-                if (hasTag(item, word)) {
+                const char16_t* tag = item_tag(item);
+                if (is(tag, word)) {
                     // "L'otto marzo": an elided word is written with the next.
                     if (out.offset() != start && out.back() != '\'') out.put(' ');
                     if (const char16_t* name = item_feat_wstring(item, name_)) out.putUnits<false>(name);
                     return false;
                 }
-                if (hasTag(item, token) && feature(item, type_) == u"punc") {
+                if (is(tag, token) && feature(item, type_) == u"punc") {
                     Item* leaf = item_daughter(item);
                     const char16_t* mark = leaf ? item_feat_wstring(leaf, text_) : nullptr;
                     if (out.offset() != start && mark != nullptr && phraseMark(mark))

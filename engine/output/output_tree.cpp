@@ -44,11 +44,22 @@ bool named(const char* name, const char (&text)[N]) {
     return true;
 }
 
-// The library keeps tags that read as a tag name as that name's own text, so most answers need no
-// comparison of the texts.
-bool isTag(const char16_t* tag, const char16_t* name) {
-    if (tag == name) return true;
-    return std::u16string_view(tag) == std::u16string_view(name);
+// The kinds of item with a line of their own, in the order a tag is tested against them.
+enum Kind { kToken, kWord, kSyllable, kPhoneme, kBreak, kSub, kKinds, kOther = kKinds };
+
+// The library keeps tags that read as a tag name as that name's own text, so a tag is first looked for
+// among those texts by address; only a tag that is none of them is compared by text. Comparing by text
+// whenever the address differed cost --format tree 74.4 M of its 2,208.1 M instructions over fortunes-it.
+Kind kindOf(const char16_t* tag, const char16_t* const (&names)[kKinds]) {
+    for (int k = 0; k < kKinds; ++k)
+        if (tag == names[k]) return static_cast<Kind>(k);
+    for (int k = 0; k < kKinds; ++k)
+        if (std::u16string_view(tag) == std::u16string_view(names[k])) return static_cast<Kind>(k);
+    return kOther;
+}
+
+bool isPhone(const char16_t* tag, const char16_t* phone) {
+    return tag == phone || (tag != nullptr && std::u16string_view(tag) == std::u16string_view(phone));
 }
 
 // Every feature but the ones the line already shows: the tag, and a word's name.
@@ -84,13 +95,9 @@ class TreeWriter : public Writer {
         out.putBytes(std::to_string(index_));
         putFeatures(out, root, Shown::Nothing);
         out.put('\n');
-        const char16_t* token = TokenTagName();
-        const char16_t* word = WordTagName();
-        const char16_t* syllable = SyllableTagName();
+        const char16_t* const names[kKinds] = {TokenTagName(),   WordTagName(),  SyllableTagName(),
+                                               PhonemeTagName(), BreakTagName(), SubTagName()};
         const char16_t* phone = PhoneTagName();
-        const char16_t* phoneme = PhonemeTagName();
-        const char16_t* brk = BreakTagName();
-        const char16_t* sub = SubTagName();
         // The walk of walkTree: every item before its daughters.
         Item* node = item_daughter(root);
         std::size_t depth = 1;
@@ -100,38 +107,38 @@ class TreeWriter : public Writer {
             bool into = tag != nullptr;
             if (into) {
                 out.putRepeated(depth * 2, ' ');
-                if (isTag(tag, token)) {
+                const Kind kind = kindOf(tag, names);
+                if (kind == kToken) {
                     out.put("token ");
                     putQuoted(out, leafText(node));
                     putFeatures(out, node, Shown::Tag);
-                } else if (isTag(tag, word)) {
+                } else if (kind == kWord) {
                     out.put("word ");
                     putQuoted(out, item_feat_wstring(node, name_));
                     putFeatures(out, node, Shown::TagAndName);
-                } else if (isTag(tag, syllable)) {
+                } else if (kind == kSyllable) {
                     out.put("syllable");
                     putFeatures(out, node, Shown::Tag);
                     out.put(':');
                     for (Item* p = item_daughter(node); p; p = item_next(p)) {
                         out.put(' ');
                         // A feature is never without a value: one read tells both.
-                        const char16_t* tagOf = item_tag(p);
                         const char16_t* name =
-                            tagOf != nullptr && isTag(tagOf, phone) ? item_feat_wstring(p, name_) : nullptr;
+                            isPhone(item_tag(p), phone) ? item_feat_wstring(p, name_) : nullptr;
                         if (name != nullptr && name[0] != 0)
                             out.putUnits<false>(name);
                         else
                             out.put('?');
                     }
                     into = false;
-                } else if (isTag(tag, phoneme)) {
+                } else if (kind == kPhoneme) {
                     out.put("phoneme ");
                     putQuoted(out, leafText(node));
                     putFeatures(out, node, Shown::Tag);
-                } else if (isTag(tag, brk)) {
+                } else if (kind == kBreak) {
                     out.put("break");
                     putFeatures(out, node, Shown::Tag);
-                } else if (isTag(tag, sub)) {
+                } else if (kind == kSub) {
                     out.put("sub");
                     putFeatures(out, node, Shown::Tag);
                 } else {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -23,10 +24,13 @@ constexpr std::size_t kSampleEvery = 32 * 1024;
 // The file is read into memory in blocks of this size as look-ups reach them.
 constexpr std::size_t kBlock = 16 * 1024;
 // A look-up bisects marks this far apart (the first line after each, learnt when a search first reaches
-// it), then halves the bytes between two. Half a block: the whole pipeline over the first 200 KB of
-// fortunes-it ran 0.8 M fewer of its 322 M instructions than with a mark a block, 4 KB 1.1 M fewer but
-// nlp-it "ciao" 0.1 M more of its 5.5 M (the marks zeroed at open), 1 KB none fewer (callgrind).
-constexpr std::size_t kMark = 8 * 1024;
+// it), then reads the few lines between two in order. What a look-up costs is the cache lines it waits
+// for, not its instructions: with marks 8 KB apart and the bytes between halved, each halving waited for a
+// line of its own (memrchr alone was 13% of pipeline_bench's time); 512 bytes apart, the lines between two
+// marks are asked for at once and then read in order. See firstNotBelow for what it paid.
+constexpr std::size_t kMark = 512;
+// A long line can put a mark's next line far from it: no more than this is asked for ahead.
+constexpr std::size_t kPrefetchAtMost = 2048;
 
 int compareWords(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -170,9 +174,9 @@ bool FestivalLexicon::open(const std::string& path) {
     }
     // Sampling a line every 32 KB here instead took about a thousand reads, most of what starting
     // nlp-it "ciao" spent in the kernel (strace -c: 995 of its 1,300 system calls).
-    const std::size_t marks = (size_ + kMark - 1) / kMark;
-    firstStarts_ = std::make_unique<std::atomic<std::size_t>[]>(marks);
-    firstKeys_ = std::make_unique<std::atomic<uint64_t>[]>(marks);
+    markCount_ = (size_ + kMark - 1) / kMark;
+    marks_.reset(static_cast<Mark*>(std::calloc(markCount_, sizeof(Mark))));
+    if (!marks_) throw std::bad_alloc();
     return true;
 }
 
@@ -272,11 +276,15 @@ void FestivalLexicon::close() {
     fd_ = -1;
     bytes_.reset();
     loaded_.reset();
-    firstStarts_.reset();
-    firstKeys_.reset();
+    marks_.reset();
+    markCount_ = 0;
     data_ = nullptr;
     size_ = 0;
     fingerprinted_.store(false, std::memory_order_relaxed);
+}
+
+void FestivalLexicon::FreeMarks::operator()(Mark* marks) const {
+    std::free(marks);
 }
 
 // The line must be in memory up to its first '"' after the opening one or its '\n', whichever comes first:
@@ -332,22 +340,23 @@ void FestivalLexicon::findTail() {
 }
 
 // The first line that starts after the mark (the first entry line for mark 0), and its prefix
-// key: learnt once, whichever thread comes first, from the bytes after it (the line before the mark is not
-// needed, unlike for the first line at or after its first byte). A long line passes over several marks:
-// they are all given its end at once, so that no byte is scanned twice.
+// key: learnt from the bytes after it (the line before the mark is not needed, unlike for the first line
+// at or after its first byte) by the thread that first needs it, without a lock: threads that learn the
+// same mark at once write the same values, the key before the start, so that a start seen has its key.
+// Under a lock, with the marks 512 bytes apart, nlp-it --jobs 8 over fortunes-it made twice the futex
+// calls (strace -c: 7,300 to 8,900 against 4,100 to 4,600 without it, 4,200 with 8 KB marks). A long line
+// passes over several marks: they are all given its end at once, so that no byte is scanned twice.
 std::size_t FestivalLexicon::markFirst(std::size_t mark) const {
     if (mark == 0) return bodyStart_;
-    std::size_t start = firstStarts_[mark].load(std::memory_order_acquire);
+    std::size_t start = std::atomic_ref(marks_[mark].start).load(std::memory_order_acquire);
     if (start == 0) {
         learnMarkFirst(mark);
-        start = firstStarts_[mark].load(std::memory_order_acquire);
+        start = std::atomic_ref(marks_[mark].start).load(std::memory_order_acquire);
     }
     return start;
 }
 
 void FestivalLexicon::learnMarkFirst(std::size_t mark) const {
-    std::lock_guard<std::mutex> lock(learnMutex_);
-    if (firstStarts_[mark].load(std::memory_order_relaxed) != 0) return;
     const std::size_t start = nextLine(mark * kMark);
     // prefixKey(wordAt(start)) in one pass, reading as far as wordAt does: to the word's closing quote or
     // the line's end (every sorted line has one).
@@ -369,11 +378,10 @@ void FestivalLexicon::learnMarkFirst(std::size_t mark) const {
             }
         }
     }
-    const std::size_t marks = (size_ + kMark - 1) / kMark;
-    for (std::size_t b = mark; b < marks && b * kMark < start; ++b) {
-        if (firstStarts_[b].load(std::memory_order_relaxed) != 0) continue;
-        firstKeys_[b].store(key, std::memory_order_relaxed);
-        firstStarts_[b].store(start, std::memory_order_release);
+    for (std::size_t b = mark; b < markCount_ && b * kMark < start; ++b) {
+        if (std::atomic_ref(marks_[b].start).load(std::memory_order_relaxed) != 0) continue;
+        std::atomic_ref(marks_[b].key).store(key, std::memory_order_relaxed);
+        std::atomic_ref(marks_[b].start).store(start, std::memory_order_release);
     }
 }
 
@@ -407,43 +415,24 @@ bool FestivalLexicon::lineHolds(std::size_t start, std::string_view word) const 
     return *p == '"';
 }
 
-// The first line in [lo, hi) whose word is not below `word` (hi when there is none), halving the stretch by
-// bytes: the line around the middle byte is found by looking back for its start, or, when that is lo,
-// forward for the next one. A line found below becomes lo itself, so each step scans once: looking for
-// its end as well cost the whole pipeline over the first 200 KB of fortunes-it 0.65 M more of its 313 M
-// instructions. The stretch is about 8 KB, so this costs a dozen short scans and compares and needs no
-// index: building one per stretch on first use (a text of many words reads nearly every stretch) made
-// nlp-it --format ipa over the first 200 KB of fortunes-it run 67 M more of its 610 M instructions
-// (callgrind).
+// The first line in [lo, hi) whose word is not below `word` (hi when there is none), reading the lines in
+// order. The stretch is a mark apart, about seven lines; its cache lines are all asked for first, so that
+// the waits for them overlap instead of following one another. Against halving 8 KB stretches (a wait per
+// halving), on a loaded machine (load average 18 to 21), pinned: pipeline_bench pipeline/nlp_it 192 ms to
+// 168.5 ms, the look-up's share of its CPU time 19% to 11% (perf cpu-clock); nlp-it --format ipa over
+// fortunes-it 216 ms to 207 ms (hyperfine) for 0.2% more instructions (callgrind), over the Italian
+// manual pages, which the distance was not chosen on, 242 ms to 240 ms.
 std::size_t FestivalLexicon::firstNotBelow(std::string_view word, std::size_t lo, std::size_t hi) const {
-    // Every line before lo is below `word`, and so is the line at lo once loBelow; the line at hi (when
-    // hi < sortedEnd_) is not. lo and hi start lines or hi ends the sorted part: the byte before hi is a
-    // '\n', which bounds every scan here.
+    // Every line before lo is below `word`; the line at hi (when hi < sortedEnd_) is not. lo and hi start
+    // lines or hi ends the sorted part: the byte before hi is a '\n', which bounds every scan here.
     ensure(lo, hi);
-    bool loBelow = false;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const void* nl = memrchr(data_ + lo, '\n', mid - lo);
-        std::size_t p = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data_) + 1 : lo;
-        if (p == lo) {
-            // No line starts in (lo, mid]: the line at lo, then the one after mid.
-            if (!loBelow) {
-                if (!lineBelow(lo, word)) return lo;
-                loBelow = true;
-            }
-            p = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + mid, '\n', hi - mid)) -
-                                         data_) +
-                1;
-            if (p >= hi) return hi;
-        }
-        if (lineBelow(p, word)) {
-            lo = p;
-            loBelow = true;
-        } else {
-            hi = p;
-        }
+    for (std::size_t q = lo; q < hi && q < lo + kPrefetchAtMost; q += 64) __builtin_prefetch(data_ + q);
+    for (std::size_t p = lo; p < hi;) {
+        if (!lineBelow(p, word)) return p;
+        p = static_cast<std::size_t>(static_cast<const char*>(std::memchr(data_ + p, '\n', hi - p)) - data_) +
+            1;
     }
-    return lo;
+    return hi;
 }
 
 bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const {
@@ -462,11 +451,11 @@ bool FestivalLexicon::find(std::string_view word, std::vector<Entry>& out) const
         const std::size_t marks = hi;
         while (hi - lo > 1) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            std::size_t start = firstStarts_[mid].load(std::memory_order_acquire);
+            std::size_t start = std::atomic_ref(marks_[mid].start).load(std::memory_order_acquire);
             if (start == 0) start = markFirst(mid);
             bool below = false;
             if (start < sortedEnd_) {
-                const uint64_t first = firstKeys_[mid].load(std::memory_order_relaxed);
+                const uint64_t first = std::atomic_ref(marks_[mid].key).load(std::memory_order_relaxed);
                 below = first != key ? first < key : lineBelow(start, word);
             }
             (below ? lo : hi) = mid;

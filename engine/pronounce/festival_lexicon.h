@@ -87,12 +87,20 @@ class FestivalLexicon {
     std::size_t size_ = 0;
     std::size_t bodyStart_ = 0;  // the first entry line
     std::size_t sortedEnd_ = 0;  // the sorted lines end here; the rest is read one by one
-    // A look-up bisects marks (every 8 KB) by the first whole line that starts in or after each (0 while not
-    // yet known: no entry starts at 0), and the first eight bytes of its word; each is learnt when a search
-    // first reaches it, so that opening reads nothing it does not need.
-    std::unique_ptr<std::atomic<std::size_t>[]> firstStarts_;
-    std::unique_ptr<std::atomic<uint64_t>[]> firstKeys_;
-    mutable std::mutex learnMutex_;        // taken before loadMutex_, never after it
+    // A look-up bisects marks (every 512 bytes) by the first whole line that starts after each (0 while not
+    // yet known: no entry starts at 0) and the first eight bytes of its word; each is learnt when a search
+    // first reaches it, so that opening reads nothing it does not need. Both side by side, so that a step
+    // reads one cache line; read and written through std::atomic_ref. calloc'd: the pages of the marks no
+    // search reaches are never touched.
+    struct Mark {
+        std::size_t start;
+        uint64_t key;
+    };
+    struct FreeMarks {
+        void operator()(Mark* marks) const;
+    };
+    std::unique_ptr<Mark[], FreeMarks> marks_;
+    std::size_t markCount_ = 0;
     std::vector<std::size_t> tailStarts_;  // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;
     uint64_t tailFirstBytes_[4] = {};  // the first bytes of tailWords_, a bit each: most words skip the tail

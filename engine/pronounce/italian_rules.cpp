@@ -679,10 +679,11 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
                     const LearnedRules* learned) {
     out.clear();
     // A call's own (no thread_local: its destructor must be registered when a thread first uses it, which
-    // aborts when memory is short), its five buffers carved from the stack, a longer word's going on to the
-    // heap. Allocated one by one they cost the 13,227 calls over fortunes-it 2.5 M of their 43.7 M
-    // instructions, the pipeline 1,911.2 M to 1,908.6 M (callgrind).
-    std::byte room[4096];
+    // aborts when memory is short), its buffers carved from 1 KB of the stack, enough for a word of some
+    // twenty letters; a longer word's go on to the heap. Allocated one by one they cost the 13,227 calls
+    // over fortunes-it 2.5 M of their 43.7 M instructions, the pipeline 1,911.2 M to 1,908.6 M (callgrind);
+    // 4 KB of room cost 0.2 M more D1 misses than 1 KB (callgrind --cache-sim).
+    std::byte room[1024];
     std::pmr::monotonic_buffer_resource arena(room, sizeof room);
     Scratch scratch(&arena);
     Letters& letters = scratch.letters;
@@ -770,18 +771,24 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
             stressed = nuclei.size() - 2;
     }
 
-    out.reserve(segs.size() * 3 + 1);
+    // Written into the arena, a separator, a key and a stress digit at most for each phone, and given to
+    // `out` at once: appended to `out` one piece at a time, with a strlen for each key, the 13,227 calls
+    // over fortunes-it ran 41.0 M instructions rather than 37.0 M, the pipeline 1,706.9 M rather than
+    // 1,702.8 M (callgrind).
+    static_assert(HOST_PHONE_KEY_MAX == 2);
+    char* const text = static_cast<char*>(arena.allocate(segs.size() * 4, 1));
+    char* to = text;
     size_t nextNucleus = 1;
     size_t nextStart = nuclei.size() > 1 ? syllableStart(segs, nuclei[0], nuclei[1]) : segs.size();
     for (size_t k = 0; k < segs.size(); ++k) {
         if (k == nextStart) {
-            out += '|';
+            *to++ = '|';
             ++nextNucleus;
             nextStart = nextNucleus < nuclei.size()
                             ? syllableStart(segs, nuclei[nextNucleus - 1], nuclei[nextNucleus])
                             : segs.size();
         } else if (k > 0) {
-            out += '-';
+            *to++ = '-';
         }
         uint8_t phone = segs[k].phone;
         const bool isStressed = k == nuclei[stressed];
@@ -789,9 +796,12 @@ bool transcribeWith(std::u16string_view word, std::string& out, const StressTabl
             if (phone == kE) phone = kOpenE;
             if (phone == kO) phone = kOpenO;
         }
-        out += kHostPhones[phone].key;
-        if (isStressed) out += '1';
+        const char* key = kHostPhones[phone].key;
+        *to++ = key[0];
+        if (key[1] != '\0') *to++ = key[1];
+        if (isStressed) *to++ = '1';
     }
+    out.assign(text, static_cast<size_t>(to - text));
     return true;
 }
 

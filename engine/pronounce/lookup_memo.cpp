@@ -1,70 +1,61 @@
 #include "lookup_memo.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace pronounce {
 
-uint32_t LookupMemo::hash(std::string_view key) {
-    uint64_t h = 0xCBF29CE484222325u;
-    for (unsigned char c : key) h = (h ^ c) * 0x100000001B3u;
-    return static_cast<uint32_t>(h ^ (h >> 32));
-}
-
-bool LookupMemo::find(std::string_view key, uint32_t hash, Answer& answer) const {
-    if (words_ == 0) return false;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t k = hash & mask; slots_[k].used; k = (k + 1) & mask) {
-        const Slot& s = slots_[k];
-        if (s.hash != hash || s.keyLength != key.size() ||
-            std::memcmp(bytes_.data() + s.at, key.data(), key.size()) != 0)
-            continue;
-        answer.found = s.found;
-        answer.text = std::string_view(bytes_).substr(s.at + s.keyLength, s.textLength);
-        return true;
-    }
-    return false;
-}
-
-void LookupMemo::keep(std::string_view key, uint32_t hash, bool found, std::string_view text) {
-    if (key.size() > UINT16_MAX || text.size() > UINT16_MAX) return;
-    if (words_ >= kMaxWords || bytes_.size() > UINT32_MAX - key.size() - text.size()) clear();
-    if (2 * (words_ + 1) > slots_.size()) grow();
+template <typename Unit>
+typename BasicLookupMemo<Unit>::Entry BasicLookupMemo<Unit>::keep(Key key, uint32_t hash, bool found,
+                                                                  std::string_view text, bool note) {
+    if (key.size() > UINT16_MAX || text.size() > UINT16_MAX) return 0;
+    const std::size_t size = (sizeof(Header) + key.size() * sizeof(Unit) + text.size() + 1) & ~std::size_t{1};
+    if (words_ >= kMaxWords || bytes_.size() + size > kMaxBytes) clear();
+    if (4 * (words_ + 1) > 3 * slots_.size()) grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t k = hash & mask;
-    while (slots_[k].used) k = (k + 1) & mask;
+    while (slots_[k].at != 0) k = (k + 1) & mask;
     // The bytes first: a failed allocation leaves no slot naming bytes that are not there.
-    const std::size_t at = bytes_.size();
-    bytes_.append(key);
-    bytes_.append(text);
-    Slot& s = slots_[k];
-    s.hash = hash;
-    s.at = static_cast<uint32_t>(at);
-    s.keyLength = static_cast<uint16_t>(key.size());
-    s.textLength = static_cast<uint16_t>(text.size());
-    s.found = found;
-    s.used = true;
+    const auto at = static_cast<Entry>(bytes_.size());
+    bytes_.resize(at + size);
+    char* entry = bytes_.data() + at;
+    const bool plain = key.find(Unit{0}) == Key::npos;
+    const Header h{
+        static_cast<uint16_t>(key.size()), static_cast<uint16_t>(text.size()), found, note, plain, false};
+    std::memcpy(entry, &h, sizeof h);
+    if (!key.empty()) std::memcpy(entry + sizeof h, key.data(), key.size() * sizeof(Unit));
+    if (!text.empty()) std::memcpy(entry + sizeof h + key.size() * sizeof(Unit), text.data(), text.size());
+    slots_[k] = Slot{hash, at};
     ++words_;
+    return at;
 }
 
-void LookupMemo::clear() {
+template <typename Unit>
+void BasicLookupMemo<Unit>::clear() {
     if (words_ == 0) return;
-    for (Slot& s : slots_) s.used = false;
-    bytes_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    bytes_.resize(kFirst);
     words_ = 0;
 }
 
 // Doubles the slots (1024 at first: a short text makes no large table).
-void LookupMemo::grow() {
-    if (slots_.empty()) bytes_.reserve(64 * 1024);  // not touched before it is written
+template <typename Unit>
+void BasicLookupMemo<Unit>::grow() {
+    if (slots_.empty()) {
+        bytes_.reserve(64 * 1024);  // not touched before it is written
+        bytes_.assign(kFirst, 0);
+    }
     std::vector<Slot> old(slots_.empty() ? 1024 : 2 * slots_.size());
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-        if (!s.used) continue;
+        if (s.at == 0) continue;
         std::size_t k = s.hash & mask;
-        while (slots_[k].used) k = (k + 1) & mask;
+        while (slots_[k].at != 0) k = (k + 1) & mask;
         slots_[k] = s;
     }
 }
+
+template class BasicLookupMemo<char>;
+template class BasicLookupMemo<char16_t>;
 
 }  // namespace pronounce

@@ -368,21 +368,14 @@ bool Pronouncer::finalAccent(std::u16string_view word, std::string& out, Source&
 // shortens).
 bool Pronouncer::verbForm(std::u16string_view word, BaseKind kind, std::string& out) {
     if (!lexicon_->isOpen() || !toLatin1(word, key_)) return false;
-    // A base the lexicon lacks is asked for again by other forms of it and by the word itself (four in ten
-    // of the searches here): the memo's misses answer without a search, and a miss of a plain key, which
-    // the written accent cannot rescue, is kept there. A kept miss is also what any reading of the word
-    // ends in: no entry yields one. Over fortunes-it 10,738 searches here became 7,941, the pipeline
-    // 1,908.6 M to 1,907.3 M instructions (callgrind).
-    const uint32_t hash = LookupMemo::hash(key_);
+    // A base the word itself was asked as, or another form of it, is in the memo: a miss kept there is a
+    // miss here too, no entry of it yielding a reading. Over fortunes-it 10,738 searches here became 9,565,
+    // the pipeline 0.2 M instructions fewer (callgrind). Keeping this search's misses too saved 1.3 M more
+    // instructions but grew the memo: 9,000 more last-level misses (callgrind --cache-sim), which cost more.
     LookupMemo::Answer kept;
-    const bool known = systemLexiconAnswers_.find(key_, hash, kept);
-    if (known && !kept.found) return false;
+    if (systemLexiconAnswers_.find(key_, LookupMemo::hash(key_), kept) && !kept.found) return false;
     entries_.clear();
-    if (!lexicon_->find(key_, entries_)) {
-        if (!known && std::none_of(key_.begin(), key_.end(), [](char c) { return (c & 0x80) != 0; }))
-            systemLexiconAnswers_.keep(key_, hash, false, {});
-        return false;
-    }
+    if (!lexicon_->find(key_, entries_)) return false;
     // The second person in -i of a verb in -are (tremi, moneti) is no imperative: that one ends in -a (di, of
     // dire, is too short to be taken for da's).
     auto areVerbSecondPerson = [this](std::string_view pos) {

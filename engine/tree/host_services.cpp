@@ -10,23 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-uint64_t hashUnits(std::u16string_view word) {
-    uint64_t h = 0xCBF29CE484222325u;
-    for (char16_t u : word) h = (h ^ u) * 0x100000001B3u;
-    return h ^ (h >> 29);
-}
-
-// Words are short: a loop beats a call.
-bool sameUnits(const char16_t* kept, std::u16string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if (kept[i] != word[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 HostServices::HostServices(const Lexicon* lexicon, bool useRules) : HostServices(lexicon, nullptr) {
     if (useRules) {
         pronounce::Settings rulesAlone;
@@ -50,9 +33,9 @@ HostServices::~HostServices() = default;
 
 void HostServices::clearCache() {
     if (pronouncer_) pronouncer_->forgetLookups();
-    for (CacheEntry& e : cache_) e.used = 0;
-    clock_ = 0;
-    last_ = nullptr;
+    answers_.clear();
+    last_ = 0;
+    lastWord_ = nullptr;
     foreignWords_.clear();
 }
 
@@ -88,71 +71,90 @@ bool HostServices::lookUp(std::u16string_view word, std::string& out) {
     return false;
 }
 
-std::optional<std::string_view> HostServices::answer(bool found) const {
-    if (!found) return std::nullopt;
-    return std::string_view(answer_);
+void HostServices::checkLexicon() {
+    const std::size_t lexiconSize = lexicon_ ? lexicon_->size() : 0;
+    if (lexiconSize == cachedLexiconSize_) return;
+    answers_.clear();
+    last_ = 0;
+    lastWord_ = nullptr;
+    cachedLexiconSize_ = lexiconSize;
+}
+
+bool HostServices::computeAndKeep(std::u16string_view word, uint32_t hash, std::string_view& text) {
+    const bool found = compute(word, answer_);
+    if (computedForeign_) noteForeign(word);
+    if (!found) answer_.clear();
+    last_ = answers_.keep(word, hash, found, answer_, computedForeign_);
+    text = answer_;
+    return found;
 }
 
 std::optional<std::string_view> HostServices::transcribe(std::u16string_view word) {
-    // No lexicon holds an empty word and the rules make nothing of one; its view may have no data, which
-    // the cache's memcmp and memcpy must not be given.
+    // No lexicon holds an empty word and the rules make nothing of one.
+    lastWord_ = nullptr;
+    last_ = 0;
     if (word.empty()) return std::nullopt;
-    const std::size_t lexiconSize = lexicon_ ? lexicon_->size() : 0;
-    if (cache_.empty() || lexiconSize != cachedLexiconSize_) {
-        cache_.assign(kCacheSets * kCacheWays, CacheEntry{});
-        clock_ = 0;
-        last_ = nullptr;
-        cachedLexiconSize_ = lexiconSize;
+    checkLexicon();
+    const uint32_t hash = pronounce::WordMemo::hash(word);
+    std::string_view text;
+    if (const pronounce::WordMemo::Entry entry = answers_.findEntry(word, hash)) {
+        const pronounce::WordMemo::Answer kept = answers_.answerAt(entry);
+        if (kept.note) noteForeign(word);
+        if (!kept.found) return std::nullopt;
+        return kept.text;
     }
-    if (++clock_ == 0) clearCache(), clock_ = 1;  // the clock wrapped: start afresh
-    // A word too long for an entry is rare: it is answered without the cache.
-    if (word.size() > kCachedWord) {
-        last_ = nullptr;
-        const bool found = compute(word, answer_);
-        if (computedForeign_) noteForeign(word);
-        return answer(found);
-    }
-    // The module asks for each word twice, its length and then its text: the entry of the last answer
-    // serves the second question without a search.
-    if (last_ != nullptr && last_->used != 0 && last_->length == word.size() &&
-        sameUnits(last_->word, word)) {
-        last_->used = clock_;
-        if (last_->foreign) noteForeign(word);
-        if (!last_->found) return std::nullopt;
-        return std::string_view(last_->transcription, last_->transcriptionLength);
-    }
-    const uint64_t hash = hashUnits(word);
-    CacheEntry* set = &cache_[(hash & (kCacheSets - 1)) * kCacheWays];
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    CacheEntry* victim = set;
-    for (std::size_t way = 0; way < kCacheWays; ++way) {
-        CacheEntry& e = set[way];
-        if (e.used != 0 && e.hash == tag && e.length == word.size() && sameUnits(e.word, word)) {
-            e.used = clock_;
-            last_ = &e;
-            if (e.foreign) noteForeign(word);
-            if (!e.found) return std::nullopt;
-            return std::string_view(e.transcription, e.transcriptionLength);
+    if (!computeAndKeep(word, hash, text)) return std::nullopt;
+    return text;
+}
+
+// The module's path, in one function: as four calls (the word, the search, the kept answer, the copy) it ran
+// 13.9 M instructions more over the whole fortunes-it corpus (1,901.8 M against 1,887.9 M).
+int32_t HostServices::answerModule(const char16_t* word, char* buffer) noexcept {
+    if (!word) return 0;
+    checkLexicon();
+    std::size_t length = 0;
+    pronounce::WordMemo::Entry entry = 0;
+    std::string_view text;
+    // The module asks for each word twice, its length and then its text: the second question is answered
+    // from the entry of the first, without a hash or a search.
+    if (word == lastWord_ && last_ != 0 && answers_.holdsTerminated(last_, word, length)) {
+        entry = last_;
+    } else {
+        const uint32_t hash = pronounce::WordMemo::hashTerminated(word, length);
+        lastWord_ = nullptr;
+        last_ = 0;
+        if (length == 0) return 0;
+        entry = answers_.findEntry(std::u16string_view(word, length), hash);
+        if (entry == 0) {
+            try {
+                if (!computeAndKeep(std::u16string_view(word, length), hash, text)) return 0;
+            } catch (...) {
+                noteLookupFailure();
+                return 0;
+            }
         }
-        if (e.used < victim->used) victim = &e;
+        lastWord_ = word;
+        if (entry != 0) last_ = entry;
     }
-    const bool found = compute(word, answer_);
-    if (computedForeign_) noteForeign(word);
-    // A transcription too long for an entry is given without keeping the word.
-    if (found && answer_.size() >= kCachedTranscription) {
-        last_ = nullptr;
-        return answer_;
+    if (entry != 0) {
+        const pronounce::WordMemo::Answer kept = answers_.answerAt(entry);
+        if (kept.note) {
+            try {
+                noteForeign(std::u16string_view(word, length));
+            } catch (...) {
+                noteLookupFailure();
+                return 0;
+            }
+        }
+        if (!kept.found) return 0;
+        text = kept.text;
     }
-    last_ = victim;
-    victim->hash = tag;
-    victim->used = clock_;
-    victim->length = static_cast<uint8_t>(word.size());
-    victim->found = found;
-    victim->foreign = computedForeign_;
-    std::memcpy(victim->word, word.data(), word.size() * sizeof(char16_t));
-    if (found) std::memcpy(victim->transcription, answer_.c_str(), answer_.size() + 1);
-    victim->transcriptionLength = found ? static_cast<uint8_t>(answer_.size()) : 0;
-    return answer(found);
+    if (text.empty()) return 0;
+    if (buffer) {
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = 0;
+    }
+    return static_cast<int32_t>(text.size());
 }
 
 void HostServices::noteLookupFailure() noexcept {
@@ -181,19 +183,7 @@ int32_t HostServices::lookupPronunciation(void* context, uint16_t lexiconId, con
     if (!self || !word) return 0;
     // A lexicon we never handed out has no words.
     if (self->registeredId_ < 0 || lexiconId != static_cast<uint16_t>(self->registeredId_)) return 0;
-    std::optional<std::string_view> t;
-    try {
-        t = self->transcribe(std::u16string_view(word));
-    } catch (...) {
-        self->noteLookupFailure();
-        return 0;
-    }
-    if (!t || t->empty()) return 0;
-    if (buffer) {
-        std::memcpy(buffer, t->data(), t->size());
-        buffer[t->size()] = 0;
-    }
-    return static_cast<int32_t>(t->size());
+    return self->answerModule(word, buffer);
 }
 
 // Each registration gets a lexicon id of its own; the two integers (language family and variant

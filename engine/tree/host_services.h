@@ -14,6 +14,7 @@
 #include "foreign_policy.h"
 #include "nlp_it.h"
 #include "pronounce/lexicon.h"
+#include "pronounce/lookup_memo.h"
 
 namespace pronounce {
 class Pronouncer;
@@ -39,6 +40,10 @@ class HostServices {
     // The lexicon entry, else the built-in rules (when built and enabled), else nothing. The text stays
     // valid until the next call.
     std::optional<std::string_view> transcribe(std::u16string_view word);
+    // The module's lookup: the length of the transcription, written with its terminator into `buffer`
+    // unless null (the caller gives at least length + 1 bytes); 0 for none. A failure is kept for
+    // takeLookupFailure, since no exception may cross the module's frames.
+    int32_t answerModule(const char16_t* word, char* buffer) noexcept;
 
     // Called with each word the first time it is looked up and the source that answered it: "lexicon" or a
     // pronounce::sourceName ("corrections", "system lexicon", "the lexicon's base and the rules", "rules",
@@ -88,28 +93,14 @@ class HostServices {
     // In a catch block: keeps what the exception says; only memory that cannot be had is "out of memory".
     void noteLookupFailure() noexcept;
 
-    // Recent words and their transcriptions: text repeats its words, and the module asks for each
-    // word twice (its length, then its text). Four ways per set, the least recently used replaced;
-    // entries hold their texts themselves, so the cache allocates nothing once it is made.
-    static constexpr std::size_t kCacheSets = 4096;
-    static constexpr std::size_t kCacheWays = 4;
-    static constexpr std::size_t kCachedWord = 24;           // units, the longest word kept
-    static constexpr std::size_t kCachedTranscription = 64;  // bytes with the terminator
-    struct CacheEntry {
-        uint32_t hash = 0;
-        uint32_t used = 0;  // the clock at the last use; 0 for an empty entry
-        uint8_t length = 0;
-        uint8_t transcriptionLength = 0;
-        bool found = false;
-        bool foreign = false;  // answered by the loanword rules
-        char16_t word[kCachedWord];
-        char transcription[kCachedTranscription];
-    };
-
     bool compute(std::u16string_view word, std::string& out);
     // With `folded_` holding `word` case-folded, as compute() leaves it.
     bool lookUp(std::u16string_view word, std::string& out);
-    std::optional<std::string_view> answer(bool found) const;
+    // A lexicon that grew makes the kept answers stale: they are forgotten then.
+    void checkLexicon();
+    // For a word not kept: whether it has a transcription (`text`, valid until the next call), kept with
+    // the word.
+    bool computeAndKeep(std::u16string_view word, uint32_t hash, std::string_view& text);
 
     static int32_t lookupPronunciation(void* context, uint16_t lexiconId, const char16_t* word, char* buffer,
                                        int32_t a, int32_t b, int32_t c);
@@ -134,9 +125,13 @@ class HostServices {
         if (foreignWords_.size() < 1024 && (foreignWords_.empty() || foreignWords_.back() != word))
             foreignWords_.emplace_back(word);
     }
-    std::vector<CacheEntry> cache_;  // kCacheSets * kCacheWays entries once the first word comes
-    uint32_t clock_ = 0;
-    CacheEntry* last_ = nullptr;         // the entry of the last answer, when it came from the cache
+    // Every word's answer as it was handed out, by the word as the module spells it: text repeats its words,
+    // and the module asks for each word twice (its length, then its text).
+    pronounce::WordMemo answers_;
+    // The entry of the last answer and the word it was asked for: the second question of the pair is
+    // answered from them without a hash or a search.
+    pronounce::WordMemo::Entry last_ = 0;
+    const char16_t* lastWord_ = nullptr;
     std::size_t cachedLexiconSize_ = 0;  // a lexicon that grew makes the kept answers stale
     std::u16string folded_;
     std::string answer_;  // the transcription handed out last

@@ -58,6 +58,28 @@ TEST(JsonWriter, EveryKindOfByteInAName) {
     EXPECT_EQ(sentenceOf("caff\u00E8\u1D7B", u"x"), itemWith("caff\u00E8\u1D7B", "x"));
 }
 
+// The tag and the common names are written from texts made ahead; any other tag, and every value of
+// theirs, goes through the same escapes as the rest.
+TEST(JsonWriter, TagsAndCommonNamesWithTheirValues) {
+    Item* root = utt_create();
+    Item* a = item_add_daughter(root, nullptr);
+    item_set_wstring(a, "tag", u"phone");  // the tag name's text: the library's own
+    item_set_wstring(a, "name", u"a\"\n");
+    Item* b = item_add_daughter(root, nullptr);
+    item_set_wstring(b, "name", u"x");  // no tag, the name first
+    item_set_wstring(b, "tag", u"my\"tag");
+    item_set_wstring(b, "delay", u"short");
+    item_set_wstring(b, "tone", u"1");
+    std::string out;
+    engine::makeJsonWriter()->sentence(root, out);
+    utt_free(root);
+    EXPECT_EQ(out,
+              "\n{\"features\":{},\"daughters\":["
+              "{\"features\":{\"tag\":\"phone\",\"name\":\"a\\\"\\n\"},\"daughters\":[]},"
+              "{\"features\":{\"name\":\"x\",\"tag\":\"my\\\"tag\",\"delay\":\"short\",\"tone\":\"1\"},"
+              "\"daughters\":[]}]}");
+}
+
 // Sisters are separated by commas and every item is closed after its daughters, however deep the walk
 // climbs back; the second sentence of a document is set off by a comma.
 TEST(JsonWriter, DaughtersSistersAndSentences) {

@@ -151,6 +151,29 @@ TEST(FestivalLexicon, AWordsEntriesAcrossManyBlocksAreAllFound) {
     EXPECT_TRUE(partsOfSpeech(lex, "cas").empty());
 }
 
+TEST(FestivalLexicon, LinesLongerThanTheSearchStepsAreFound) {
+    // A look-up steps through marks a few hundred bytes apart and asks for at most a few KB ahead: lines
+    // that pass over several marks (which then share their next line) or over all that is asked for
+    // ahead are found, and so are their neighbours.
+    for (std::size_t pad : {std::size_t{300}, std::size_t{700}, std::size_t{5000}}) {
+        std::string text = "MNCL\n";
+        for (int i = 0; i < 400; ++i) {
+            const std::string filler(i % 3 == 0 ? pad : 10, 'a');
+            text += "(\"w" + std::to_string(1000 + 2 * i) + "\" S-FS (((" + filler + ") 1)))\n";
+        }
+        FestivalLexicon lex;
+        ASSERT_TRUE(lex.open(writeLexicon("long-lines.lex", text)));
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_EQ(partsOfSpeech(lex, "w" + std::to_string(1000 + 2 * i)),
+                      (std::vector<std::string>{"S-FS"}))
+                << pad << " " << i;
+            ASSERT_TRUE(partsOfSpeech(lex, "w" + std::to_string(1001 + 2 * i)).empty()) << pad << " " << i;
+        }
+        EXPECT_TRUE(partsOfSpeech(lex, "w0999").empty());
+        EXPECT_TRUE(partsOfSpeech(lex, "w2000").empty());
+    }
+}
+
 TEST(FestivalLexicon, ThreadsShareOneLexiconFromItsFirstLookUp) {
     // Every block is read and learnt by whichever thread comes first; none sees a half-learnt one.
     FestivalLexicon lex;

@@ -1,13 +1,16 @@
-// The answers a pronouncer keeps by word.
+// The answers a pronouncer keeps by word, and the host by the word as the module spells it.
 #include "pronounce/lookup_memo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 using pronounce::LookupMemo;
+using pronounce::WordMemo;
 
 bool find(const LookupMemo& memo, const std::string& key, LookupMemo::Answer& answer) {
     return memo.find(key, LookupMemo::hash(key), answer);
@@ -55,6 +58,75 @@ TEST(LookupMemo, StartsAfreshPastItsBoundAndWhenCleared) {
     EXPECT_FALSE(find(memo, "last", answer));
     keep(memo, "again", false, "");
     EXPECT_TRUE(find(memo, "again", answer));
+}
+
+// The host's memo: UTF-16 keys (0 units and odd ones among them), the bit kept beside each answer, and a
+// key ended by a 0 unit matched against an entry without reading past its end.
+TEST(LookupMemo, KeepsWordsOfUnitsAndMatchesTerminatedOnes) {
+    WordMemo memo;
+    const struct {
+        std::u16string key;
+        bool found, note;
+        std::string text;
+    } kept[] = {
+        {u"casa", true, false, "k-a1|z-a"}, {u"cas", false, false, ""},
+        {u"casale", true, true, "x"},       {std::u16string(u"ca\0sa", 5), true, false, "zero"},
+        {u"ca", true, false, "k-a1"},       {u"\xD800\xFFFF", true, true, "odd"},
+        {u"", true, false, "empty"},
+    };
+    std::vector<WordMemo::Entry> entries;
+    for (const auto& k : kept) {
+        entries.push_back(memo.keep(k.key, WordMemo::hash(k.key), k.found, k.text, k.note));
+        ASSERT_NE(entries.back(), 0u);
+    }
+    for (std::size_t i = 0; i < std::size(kept); ++i) {
+        const auto& k = kept[i];
+        SCOPED_TRACE(i);
+        std::size_t length = 0;
+        EXPECT_EQ(WordMemo::hashTerminated(std::u16string(k.key).c_str(), length),
+                  WordMemo::hash(std::u16string_view(k.key.c_str())));
+        EXPECT_EQ(memo.findEntry(k.key, WordMemo::hash(k.key)), entries[i]);
+        const WordMemo::Answer a = memo.answerAt(entries[i]);
+        EXPECT_EQ(a.found, k.found);
+        EXPECT_EQ(a.note, k.note);
+        EXPECT_EQ(a.text, k.text);
+    }
+    // Against "casa": itself, a prefix, a longer word, another of the same length.
+    const struct {
+        const char16_t* asked;
+        bool holds;
+    } terminated[] = {{u"casa", true}, {u"cas", false}, {u"casal", false}, {u"cosa", false}, {u"", false}};
+    for (const auto& t : terminated) {
+        std::size_t length = 99;
+        EXPECT_EQ(memo.holdsTerminated(entries[0], t.asked, length), t.holds);
+        if (t.holds) {
+            EXPECT_EQ(length, 4u);
+        }
+    }
+    // The key with a 0 unit is never a terminated word's, not even its first part's.
+    std::size_t length = 0;
+    EXPECT_FALSE(memo.holdsTerminated(entries[3], u"ca", length));
+    EXPECT_TRUE(memo.holdsTerminated(entries[4], u"ca", length));
+    // Past 65,535 units a key is not kept.
+    const std::u16string longest(65535, u'a'), tooLong(65536, u'a');
+    EXPECT_NE(memo.keep(longest, WordMemo::hash(longest), true, "a1"), 0u);
+    EXPECT_EQ(memo.keep(tooLong, WordMemo::hash(tooLong), true, "a1"), 0u);
+    EXPECT_EQ(memo.findEntry(tooLong, WordMemo::hash(tooLong)), 0u);
+}
+
+TEST(LookupMemo, StartsAfreshPastItsBytes) {
+    LookupMemo memo;
+    const std::string text(60000, 't');
+    std::size_t most = 0;
+    for (int i = 0; i < 400; ++i) {
+        keep(memo, "w" + std::to_string(i), true, text);
+        most = std::max(most, memo.size());
+    }
+    EXPECT_LT(most, 400u);
+    EXPECT_GT(most, LookupMemo::kMaxBytes / 2 / text.size());
+    LookupMemo::Answer answer;
+    ASSERT_TRUE(find(memo, "w399", answer));
+    EXPECT_EQ(answer.text, text);
 }
 
 }  // namespace
