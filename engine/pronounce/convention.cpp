@@ -254,19 +254,30 @@ void applyConvention(std::string& t) {
     Reading r;
     const std::string_view text = t;
     bool opens = true;
+    // Whether write() would give back the text as it is: no empty piece, every key as written, every stress
+    // digit a 1. The rules' output mostly is, and then needs nothing either: over fortunes-it the calls ran
+    // 10.6 M instructions rather than 8.7 M, the pipeline 1,681.7 M rather than 1,679.7 M (callgrind).
+    bool verbatim = true;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;  // the next '|' or '-' (find_first_of calls memchr for each byte)
         while (end < text.size() && text[end] != '|' && text[end] != '-') ++end;
         if (end > start) {
-            r.add(readPhone(text.substr(start, end - start), opens));
+            const std::string_view piece = text.substr(start, end - start);
+            const Phone p = readPhone(piece, opens);
+            verbatim = verbatim && p.key.size() + (p.stressed ? 1 : 0) == piece.size() &&
+                       (!p.stressed || piece.back() == '1');
+            r.add(p);
             opens = false;
+        } else {
+            verbatim = false;
         }
         if (end < text.size() && text[end] == '|') opens = true;
         start = end + 1;
     }
     if (r.ph.empty() || !r.anyVowel) return;
     r.end();
+    if (verbatim && !r.needs.affricate && !r.needs.join && !r.needs.glide) return;
     normalize(r.ph, r.needs);
     write(r, t);
 }

@@ -340,9 +340,12 @@ void FestivalLexicon::findTail() {
 }
 
 // The first line that starts after the mark (the first entry line for mark 0), and its prefix
-// key: learnt once, whichever thread comes first, from the bytes after it (the line before the mark is not
-// needed, unlike for the first line at or after its first byte). A long line passes over several marks:
-// they are all given its end at once, so that no byte is scanned twice.
+// key: learnt from the bytes after it (the line before the mark is not needed, unlike for the first line
+// at or after its first byte) by the thread that first needs it, without a lock: threads that learn the
+// same mark at once write the same values, the key before the start, so that a start seen has its key.
+// Under a lock, with the marks 512 bytes apart, nlp-it --jobs 8 over fortunes-it made twice the futex
+// calls (strace -c: 7,300 to 8,900 against 4,100 to 4,600 without it, 4,200 with 8 KB marks). A long line
+// passes over several marks: they are all given its end at once, so that no byte is scanned twice.
 std::size_t FestivalLexicon::markFirst(std::size_t mark) const {
     if (mark == 0) return bodyStart_;
     std::size_t start = std::atomic_ref(marks_[mark].start).load(std::memory_order_acquire);
@@ -354,8 +357,6 @@ std::size_t FestivalLexicon::markFirst(std::size_t mark) const {
 }
 
 void FestivalLexicon::learnMarkFirst(std::size_t mark) const {
-    std::lock_guard<std::mutex> lock(learnMutex_);
-    if (std::atomic_ref(marks_[mark].start).load(std::memory_order_relaxed) != 0) return;
     const std::size_t start = nextLine(mark * kMark);
     // prefixKey(wordAt(start)) in one pass, reading as far as wordAt does: to the word's closing quote or
     // the line's end (every sorted line has one).

@@ -101,7 +101,6 @@ class FestivalLexicon {
     };
     std::unique_ptr<Mark[], FreeMarks> marks_;
     std::size_t markCount_ = 0;
-    mutable std::mutex learnMutex_;        // taken before loadMutex_, never after it
     std::vector<std::size_t> tailStarts_;  // the lines after the sorted part, read one by one
     std::vector<std::string_view> tailWords_;
     uint64_t tailFirstBytes_[4] = {};  // the first bytes of tailWords_, a bit each: most words skip the tail

@@ -70,8 +70,16 @@ TEST(Convention, MalformedSyllableListsAreRefused) {
 
 TEST(Convention, TheLookupFormatComesUnderItToo) {
     const std::pair<const char*, const char*> cases[] = {
-        {"p-i1-ts|ts-a", "p-i1-t|ts-a"}, {"m-a1|i", "m-a1-j"},     {"w-a1-t|t", "w-a1-t"},
-        {"a1-ng|k-e", "a1-n|k-e"},       {"k-a1|s-a", "k-a1|s-a"},
+        {"p-i1-ts|ts-a", "p-i1-t|ts-a"},
+        {"m-a1|i", "m-a1-j"},
+        {"w-a1-t|t", "w-a1-t"},
+        {"a1-ng|k-e", "a1-n|k-e"},
+        {"k-a1|s-a", "k-a1|s-a"},
+        // Written again, not handed back as they came: stress digits other than 1, empty pieces.
+        {"k-a1|s-a0", "k-a1|s-a"},
+        {"k-a2|s-a", "k-a1|s-a"},
+        {"k-a1||s-a", "k-a1|s-a"},
+        {"|k-a1-", "k-a1"},
     };
     for (auto [in, expected] : cases) {
         std::string t = in;
