@@ -17,6 +17,9 @@ MessageBuffer::~MessageBuffer() {
 
 std::string MessageBuffer::take() {
     std::fflush(stream_);
+    // Most calls say nothing: the stream is still at its start (--lines --format ipa over the first 200 KB
+    // of fortunes-it, two takes a call: 345.6 M instructions to 343.0 M).
+    if (size_ == 0) return {};
     const std::string all(data_ ? data_ : "", size_);
     // Back to the start: a worker's buffer serves call after call.
     std::rewind(stream_);

@@ -1,4 +1,5 @@
 // Token to word: gives token, sub and phoneme items of this language their word items.
+#include "stages/literal_text.h"
 #include "stages/stage_common.h"
 #include "verbalize/word_lists.h"
 
@@ -89,7 +90,7 @@ void tokenPass(StageCall& call, Item* root) {
         const char16_t* type = item_feat_wstring(token, call.names.type);
         enum { kNone, kText, kDigit, kOther } kind = kNone;
         if (type != nullptr) {
-            kind = sameText(type, kTypeText) ? kText : sameText(type, kTypeDigit) ? kDigit : kOther;
+            kind = equalsLiteral(type, kTypeText) ? kText : equalsLiteral(type, kTypeDigit) ? kDigit : kOther;
         }
         if (kind == kOther) continue;
         if (wordsBefore && hasWordBelow(token, wordTag)) continue;

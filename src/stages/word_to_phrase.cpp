@@ -1,5 +1,6 @@
 // Word to phrase: the pauses after words and the break mark.
 #include "module/char_classes.h"
+#include "stages/literal_text.h"
 #include "stages/preceding_word.h"
 #include "stages/split_long_runs.h"
 #include "stages/stage_common.h"
@@ -30,7 +31,7 @@ void breakPass(StageCall& call, Item* root, const char16_t* breakTag, const char
 // a delay. Whether it has one is known to the caller, which says it; the result says it after the token.
 bool punctuate(StageCall& call, Item* word, bool hasDelay, Item* token) {
     const char16_t* type = item_feat_wstring(token, call.names.type);
-    if (type == nullptr || !sameText(type, kTypePunc)) return hasDelay;
+    if (type == nullptr || !equalsLiteral(type, kTypePunc)) return hasDelay;
     // The mark is read only for a word that takes a delay (0.07% of the pipeline's instructions).
     if (hasDelay) return true;
     Item* leaf = item_daughter(token);

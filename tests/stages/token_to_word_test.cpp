@@ -31,6 +31,11 @@ TEST_F(TokenPass, MakesWordsByType) {
         {"text without text leaf", u"text", nullptr, false, {""}},
         {"punc", u"punc", u",", false, {}},
         {"another type", u"symbol", u"&", false, {}},
+        // Only the whole type counts: a part or an extension of a known one is another type.
+        {"part of text", u"tex", u"casa", false, {}},
+        {"text and more", u"texts", u"casa", false, {}},
+        {"digit and more", u"digits", u"42", false, {}},
+        {"empty type", u"", u"casa", false, {}},
         {"no type, text leaf", nullptr, u"ciao", false, {"ciao"}},
         {"no type, tagged daughter", nullptr, u"ciao", true, {}},
         {"no type, no daughter", nullptr, nullptr, false, {}},

@@ -12,6 +12,7 @@ using Names = std::vector<std::string>;
 //   x:NAME  the same in another language                        t:TEXT  a token without "type"
 //   p:TEXT  a punctuation token ("p:" an empty text)            p       a punctuation token without leaf
 //   b       a break item                                        b:TIME  a break item with "time"
+//   u:TEXT  a token of type "punct", which is not "punc"
 std::vector<Item*> buildRow(Item* root, const std::string& row) {
     std::vector<Item*> words;
     std::istringstream in(row);
@@ -37,6 +38,8 @@ std::vector<Item*> buildRow(Item* root, const std::string& row) {
             addToken(root, nullptr, wide.c_str());
         } else if (kind == 'p') {
             addToken(root, u"punc", hasValue ? wide.c_str() : nullptr);
+        } else if (kind == 'u') {
+            addToken(root, u"punct", wide.c_str());
         } else if (kind == 'b') {
             Item* pause = addTagged(root, BreakTagName());
             if (hasValue) item_set_wstring(pause, "time", wide.c_str());
@@ -88,6 +91,7 @@ TEST_F(Pauses, DelaysFollowBreaksPunctuationAndLength) {
         {"mark without text leaf", "w:casa p w:mare", {"short", "long"}},
         {"mark with empty text", "w:casa p: w:mare", {"short", "long"}},
         {"token without type is no mark", "w:casa t:, w:mare", {"-", "long"}},
+        {"type that begins as punc is no mark", "w:casa u:, w:mare", {"-", "long"}},
         {"mark before the first word", "p:, w:casa", {"long"}},
         {"break", "w:casa b w:mare", {"break", "long"}},
         {"break over an earlier delay", "w:casa=short b w:mare=long b", {"break", "break"}},
