@@ -385,9 +385,6 @@ class FrontEnd:
         finally:
             self._lib.nlp_it_result_free(result)
 
-    def output(self, text, format="tree", ssml=False, voice_config=None):
-        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
-        names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
     def voices(self):
         """The voices speak() can use on this machine, e.g. ["pc", "lp"]; [] without the synthesizer."""
         with self._open_handle() as handle:
@@ -427,8 +424,8 @@ class FrontEnd:
             self._lib.nlp_it_result_free(result)
 
     def output(self, text, format="tree", ssml=False, voice_config=None):
-        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe" ...: the names the
-        library lists, in nlp_it.output_formats())."""
+        """The text in one of nlp-it's output formats ("tree", "ipa", "json", "transcribe", "ids" ...: the
+        names the library lists, in nlp_it.output_formats()); "ids" needs a piper voice's `voice_config`."""
         if format not in C.OUTPUT_FORMATS:
             raise ValueError(f"no output format {format!r}")
         phoneme_map = self._phoneme_map(voice_config) if voice_config is not None else None

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host_tree.h"
+#include "pronounce/pronunciation_data.h"
+#include "utf8.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ struct Sentence {
         for (Item* w = utt_walk_next_tag(root, root, 1, WordTagName()); w;
              w = utt_walk_next_tag(w, root, 1, WordTagName()), ++k) {
             if (!out.empty()) out += ' ';
-            for (const char16_t* u = item_feat_wstring(w, "name"); *u; ++u) out += static_cast<char>(*u);
+            out += engine::toUtf8(item_feat_wstring(w, "name"));
             const int pause = p.pauseAfter(w, k);
             out += pause == 1 ? " |" : pause == 2 ? " \u2016" : "";
         }
@@ -112,6 +114,29 @@ TEST(PausePlacement, ADelayIsReadByItsWholeValue) {
     for (const auto& c : cases) {
         Sentence s({{std::string("parola/") + c.delay}});
         EXPECT_EQ(p.delayOf(utt_walk_next_tag(s.root, s.root, 1, WordTagName())), c.level) << c.delay;
+    }
+}
+
+// Every article and preposition of the function words holds its short pause back, in any case; a word
+// that only begins like one, or another word, keeps it.
+TEST(PausePlacement, EveryArticleAndPrepositionOfTheTableGovernsTheNextWord) {
+    std::size_t governing = 0;
+    for (const auto& [word, kind] : pronounce::builtinFunctionWords().words) {
+        if (kind != "article" && kind != "preposition" && kind != "articulated") continue;
+        ++governing;
+        const std::string lower(word.begin(), word.end());
+        std::string upper = lower;
+        for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
+        for (const std::string& written : {lower, upper}) {
+            Sentence s({{"ho"}, {written + "/short"}, {"casa/long"}});
+            EXPECT_EQ(s.placed(), "ho | " + written + " casa \u2016");
+        }
+    }
+    EXPECT_GT(governing, 0u);
+    const char* const others[] = {"dallera", "dellarobbia", "d\u00E0", "dell\u2019", "ilo", "e"};
+    for (const char* written : others) {
+        Sentence s({{"ho"}, {std::string(written) + "/short"}, {"casa/long"}});
+        EXPECT_EQ(s.placed(), std::string("ho ") + written + " | casa \u2016");
     }
 }
 
