@@ -54,6 +54,9 @@ UTILS_API int CreatePhonemeWord(Item* word, const char16_t* ph);
  * addTaggedDaughter: a new last daughter with its "tag" and, when name is not NULL, one more feature, in
  *   one call instead of three; NULL for a NULL owner or tag, a name without a value, or when out of
  *   memory (the tree is then as it was).
+ * subtreeInheritAtt: IsHasInheritAtt's answer for the given item when no item below it has had the
+ *   feature, the answer of every item below it then; -1 when one may have had it, or for a name the
+ *   library keeps no such record of (it keeps one for "xml:lang").
  *
  * Entries are only ever appended, so a table of an older library is a prefix of this one: a module reads
  * an entry past the first seven only when item_extensions_size says the library's table holds it. */
@@ -66,6 +69,7 @@ typedef struct ItemExtensions {
     const char* (*internName)(const char* name);
     int (*setWstringChecked)(Item* item, const char* name, const char16_t* value);
     Item* (*addTaggedDaughter)(Item* owner, const char16_t* tag, const char* name, const char16_t* value);
+    int (*subtreeInheritAtt)(Item* top, const char* name, const char16_t* value);
 } ItemExtensions;
 
 UTILS_API HOST_OPTIONAL const ItemExtensions* item_extensions(void);

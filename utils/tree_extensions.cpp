@@ -10,6 +10,7 @@ UTILS_OWN_DECLARATION(IsHasInheritAtt);
 UTILS_OWN_DECLARATION(item_intern_name);
 UTILS_OWN_DECLARATION(item_set_wstring_checked);
 UTILS_OWN_DECLARATION(item_add_tagged_daughter);
+UTILS_OWN_DECLARATION(item_subtree_inherit_att);
 
 // A build that plays a host library without the extensions (for the tests of the module's fallbacks).
 #ifndef UTILS_WITHOUT_OPTIONAL_SERVICES
@@ -19,6 +20,7 @@ constexpr ItemExtensions kTable{
     UTILS_OWN_NAME(item_feat_present),        UTILS_OWN_NAME(item_set_wstring),
     UTILS_OWN_NAME(IsHasInheritAtt),          UTILS_OWN_NAME(item_intern_name),
     UTILS_OWN_NAME(item_set_wstring_checked), UTILS_OWN_NAME(item_add_tagged_daughter),
+    UTILS_OWN_NAME(item_subtree_inherit_att),
 };
 }  // namespace
 

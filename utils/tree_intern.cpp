@@ -1,11 +1,11 @@
 // Interned feature names and values: copies kept for the life of the process, handed out by
 // item_intern_name and item_intern_text, so that the item functions recognise them by address.
 //
-// The library knows no name but "tag" and no value but its tag names, the empty text and the one-unit
-// texts: whatever its callers use often, they intern. Interning only ever adds, under a lock; look-ups
-// read without one, since an entry is complete before the slot that publishes it is written. Both stores
-// have a fixed size, so interning what the input brings cannot grow without bound: once a store is full,
-// the call gives the caller's own text back and everything still works, by text.
+// The library knows no names but "tag" and "xml:lang" and no value but its tag names, the empty text and the
+// one-unit texts: whatever its callers use often, they intern. Interning only ever adds, under a lock;
+// look-ups read without one, since an entry is complete before the slot that publishes it is written. Both
+// stores have a fixed size, so interning what the input brings cannot grow without bound: once a store is
+// full, the call gives the caller's own text back and everything still works, by text.
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -14,8 +14,8 @@
 
 namespace utils::tree {
 
-alignas(kNameCell) char g_internedNames[kNameBytes] = "tag";
-std::atomic<uint8_t> g_nameMarks[kNameBytes] = {kTagBit};
+alignas(kNameCell) char g_internedNames[kNameBytes] = "tag\0\0\0\0\0xml:lang";
+std::atomic<uint8_t> g_nameMarks[kNameBytes] = {kTagBit, 0, 0, 0, 0, 0, 0, 0, kLangBit};
 char16_t g_internedTexts[kTextUnits];
 
 namespace {
@@ -25,7 +25,7 @@ constexpr size_t kNameSlots = 2048;
 constexpr size_t kTextSlots = 4096;
 
 std::atomic<const char*> g_nameSlots[kNameSlots];
-size_t g_nameUsed = kNameCell;  // bytes, under g_lock; the first cell holds "tag"
+size_t g_nameUsed = 3 * kNameCell;  // bytes, under g_lock; the first cells hold "tag" and "xml:lang"
 size_t g_nameCount = 0;
 
 std::atomic<const char16_t*> g_textSlots[kTextSlots];
@@ -64,10 +64,15 @@ bool isTagName(const char* name) {
     return name[0] == 't' && name[1] == 'a' && name[2] == 'g' && name[3] == 0;
 }
 
+bool isLangName(const char* name) {
+    return std::strcmp(name, kLangName) == 0;
+}
+
 }  // namespace
 
 Name resolveByText(const char* name) {
     if (isTagName(name)) return Name{kTagName, kTagBit};
+    if (isLangName(name)) return Name{kLangName, kLangBit};
     const char* held = slotFor(g_nameSlots, name, narrowEqual).load(std::memory_order_acquire);
     if (held == nullptr) return Name{name, kCustomNameBit};
     const auto at = reinterpret_cast<uintptr_t>(held) - reinterpret_cast<uintptr_t>(g_internedNames);
@@ -87,8 +92,8 @@ const char* internName(const char* name) {
     if (g_nameUsed + cells * kNameCell > kNameBytes || 4 * (g_nameCount + 1) > 3 * kNameSlots) return name;
     char* copy = g_internedNames + g_nameUsed;
     std::memcpy(copy, name, bytes);
-    // "tag" has bit 0; the names after it take the other filter bits in turn.
-    const auto bit = static_cast<uint8_t>(1u << (1 + g_nameCount % 6));
+    // "tag" has bit 0 and "xml:lang" bit 6; the names after them take the bits between in turn.
+    const auto bit = static_cast<uint8_t>(1u << (1 + g_nameCount % 5));
     g_nameMarks[g_nameUsed].store(bit, std::memory_order_relaxed);
     g_nameUsed += cells * kNameCell;
     ++g_nameCount;

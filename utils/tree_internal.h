@@ -202,6 +202,9 @@ constexpr size_t kTagUnits[kTagKinds] = {
     offsetof(StaticTexts, phone) / 2, offsetof(StaticTexts, phoneme) / 2, offsetof(StaticTexts, brk) / 2,
     offsetof(StaticTexts, sub) / 2};
 constexpr KindBits kKindOther = KindBits{1} << kTagKinds;
+// Not a tag kind: an item below has (or had) "xml:lang".
+constexpr KindBits kLanguageBelow = KindBits{1} << (8 * sizeof(KindBits) - 1);
+static_assert(kKindOther < kLanguageBelow);
 
 // The kind of every byte position in the tag names' part of the static texts: a tag name's first unit
 // has its bit, every other position kKindOther.
@@ -236,7 +239,15 @@ const char16_t* staticText(const char16_t* units, size_t length);
 // A feature name as the item functions use it: interned names are compared by address and have a
 // filter bit; any other name is compared by text and has kCustomNameBit.
 constexpr uint8_t kTagBit = 1;
+// "xml:lang" has a bit of its own, which no fast setting takes: the general one notes every item that
+// gets it in its ancestors' `below` (kLanguageBelow), so that one question tells that a whole subtree
+// inherits its language from its top.
+constexpr uint8_t kLangBit = 0x40;
 constexpr uint8_t kCustomNameBit = 0x80;
+// Whether an interned name's bit may take the fast settings: any but kLangBit (and 0, no interned name).
+inline bool isPlainBit(uint8_t bit) {
+    return static_cast<uint8_t>(bit - 1) < kLangBit - 1;
+}
 struct Name {
     const char* text;  // the interned copy when there is one
     uint8_t bit;
@@ -249,6 +260,7 @@ constexpr size_t kNameBytes = 32 * 1024;
 extern char g_internedNames[kNameBytes] __attribute__((visibility("hidden")));
 extern std::atomic<uint8_t> g_nameMarks[kNameBytes] __attribute__((visibility("hidden")));
 inline constexpr const char* kTagName = g_internedNames;
+inline constexpr const char* kLangName = g_internedNames + kNameCell;
 
 // resolveName for a name that is not an interned copy: found by its text, or a custom name.
 Name resolveByText(const char* name);

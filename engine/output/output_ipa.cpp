@@ -132,6 +132,10 @@ class IpaWriter : public Writer {
     void sentence(Item* root, std::string& out) override {
         const char16_t* syllable = SyllableTagName();
         const char16_t* phone = PhoneTagName();
+        // The feature names in locals: a member is loaded through `this` again after every call into the
+        // library. Over the whole fortunes-it corpus, 1,661.7 M instructions in place of 1,663.4 M.
+        const char* tone = tone_;
+        const char* name = name_;
         // The placement walks the words once and keeps them in walk order: walking them again here cost
         // the pipeline 2.4 M of its 465 M instructions over 200 KB of fortunes-it.
         pauses_.place(root);
@@ -144,18 +148,18 @@ class IpaWriter : public Writer {
             bool any = false;
             for (Item* s = item_daughter(w); s; s = item_next(s)) {
                 if (!hasTag(s, syllable)) continue;
-                const char16_t* tone = item_feat_wstring(s, tone_);
-                if (tone != nullptr && tone[0] == u'1' && tone[1] == 0)
+                const char16_t* stress = item_feat_wstring(s, tone);
+                if (stress != nullptr && stress[0] == u'1' && stress[1] == 0)
                     line.put("\u02C8");
                 else if (any)
                     line.put('.');
                 any = true;
                 for (Item* p = item_daughter(s); p; p = item_next(p))
-                    if (hasTag(p, phone)) line.putName(item_feat_wstring(p, name_));
+                    if (hasTag(p, phone)) line.putName(item_feat_wstring(p, name));
             }
             if (!any) {
                 line.put("\u27E8");
-                line.putText(item_feat_wstring(w, name_));
+                line.putText(item_feat_wstring(w, name));
                 line.put("\u27E9");
             }
             const int pause = pauses_.pause(index);

@@ -31,39 +31,47 @@ int PausePlacement::delayOf(Item* word) const {
 
 namespace {
 
-// A name of at most eight ASCII units, folded to lower case, as one number of a byte a unit (the first
-// never 0, so names of different lengths differ too); 0 for any other name. The function words are all
-// of a to z and shorter, so each has a key, which a test checks.
-uint64_t keyOf(const char16_t* name) {
+// A name of at most `most` (up to eight) ASCII units, folded to lower case, as one number of a byte a
+// unit (the first never 0, so names of different lengths differ too); 0 for any other name.
+uint64_t keyOf(const char16_t* name, std::size_t most) {
     uint64_t key = 0;
-    for (const char16_t* u = name; *u; ++u) {
-        if (key >> 56 != 0 || *u >= 0x80) return 0;
-        key = key << 8 | (*u >= u'A' && *u <= u'Z' ? *u - u'A' + u'a' : *u);
+    for (std::size_t n = 0; name[n] != 0; ++n) {
+        if (n == most || name[n] >= 0x80) return 0;
+        const char16_t u = name[n];
+        key = key << 8 | (u >= u'A' && u <= u'Z' ? u - u'A' + u'a' : u);
     }
     return key;
 }
 
 // The articles and prepositions among the function words, as sorted keys: a name's key searched among a
-// few dozen numbers, in place of a string built and hashed into the table of all function words. Over
-// the whole fortunes-it corpus (--format ipa) the pipeline ran 1,663.7 M instructions with it, 1,665.0 M
-// without.
-std::vector<uint64_t> governingKeys() {
+// few dozen numbers, and a name longer than any of them given up at once, in place of a string built
+// and hashed into the table of all function words. The function words are all of a to z and short, so
+// each has a key, which a test checks. Over the whole fortunes-it corpus (--format ipa) the pipeline ran
+// 1,663.4 M instructions with it, 1,665.0 M without.
+struct Governing {
     std::vector<uint64_t> keys;
-    for (const auto& [word, kind] : pronounce::builtinFunctionWords().words)
-        if (kind == "article" || kind == "preposition" || kind == "articulated")
-            keys.push_back(keyOf(word.c_str()));
-    std::sort(keys.begin(), keys.end());
-    return keys;
-}
+    std::size_t longest = 0;
+
+    Governing() {
+        for (const auto& [word, kind] : pronounce::builtinFunctionWords().words) {
+            if (kind != "article" && kind != "preposition" && kind != "articulated") continue;
+            keys.push_back(keyOf(word.c_str(), 8));
+            longest = std::max(longest, word.size());
+        }
+        std::sort(keys.begin(), keys.end());
+    }
+    bool has(const char16_t* name) const {
+        const uint64_t key = keyOf(name, longest);
+        return key != 0 && std::binary_search(keys.begin(), keys.end(), key);
+    }
+};
 
 }  // namespace
 
 bool PausePlacement::governsNext(std::size_t k) const {
-    static const std::vector<uint64_t> keys = governingKeys();
+    static const Governing governing;
     const char16_t* name = item_feat_wstring(words_[k].word, name_);
-    if (name == nullptr) return false;
-    const uint64_t key = keyOf(name);
-    return key != 0 && std::binary_search(keys.begin(), keys.end(), key);
+    return name != nullptr && governing.has(name);
 }
 
 bool PausePlacement::breakable(std::size_t k) const {

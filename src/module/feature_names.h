@@ -36,6 +36,17 @@ inline AddTaggedDaughter taggedDaughterMaker(const ItemExtensions* ext,
     return ext->addTaggedDaughter;
 }
 
+using SubtreeInheritAtt = decltype(ItemExtensions::subtreeInheritAtt);
+
+// The trusted table's entry that answers for a whole subtree, or null, vouched for like the one above.
+inline SubtreeInheritAtt subtreeInheritAtt(const ItemExtensions* ext,
+                                           ExtensionsSize sizeOf = &item_extensions_size) {
+    if (ext == nullptr || sizeOf == nullptr) return nullptr;
+    if (sizeOf(ext) < offsetof(ItemExtensions, subtreeInheritAtt) + sizeof ext->subtreeInheritAtt)
+        return nullptr;
+    return ext->subtreeInheritAtt;
+}
+
 // The feature names the stages read and set. Interned ones are found by address; plain texts work the
 // same, only slower.
 struct FeatureNames {

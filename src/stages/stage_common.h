@@ -37,7 +37,8 @@ class StageCall {
     explicit StageCall(const LangProcessor* processor)
         : processor(processor),
           extensions_(trustedExtensions()),
-          addTaggedDaughter_(taggedDaughterMaker(extensions_)) {
+          addTaggedDaughter_(taggedDaughterMaker(extensions_)),
+          subtreeInheritAtt_(subtreeInheritAtt(extensions_)) {
         internNames(names, extensions_);
     }
     StageCall(const StageCall&) = delete;
@@ -48,6 +49,14 @@ class StageCall {
 
     // An item is in this module's language when its own or inherited "xml:lang" is the processor's locale.
     bool inLanguage(Item* item) const { return IsHasInheritAtt(item, names.lang, processor->locale) != 0; }
+
+    // inLanguage's answer for every item below `top` (1 or 0) when the library knows that they all
+    // inherit it from `top`; -1 when it does not know, or offers no such answer.
+    int languageBelow(Item* top) const {
+        if (subtreeInheritAtt_ == nullptr) return -1;
+        const int answer = subtreeInheritAtt_(top, names.lang, processor->locale);
+        return answer < 0 ? -1 : answer != 0 ? 1 : 0;
+    }
 
     // The "tag" of an item equals the given tag name; an item without "tag" is of no kind.
     bool hasTag(Item* item, const char16_t* tag) const {
@@ -93,17 +102,21 @@ class StageCall {
   private:
     const ItemExtensions* const extensions_;
     const AddTaggedDaughter addTaggedDaughter_;
+    const SubtreeInheritAtt subtreeInheritAtt_;
     bool lost_ = false;
 };
 
-// The language test for a pass over many items that share their parent. An item without its own
-// "xml:lang" inherits its parent's, so such items of one parent share one answer, which the host is
-// asked for once. Only for a pass that changes no "xml:lang" and calls no host code that could.
+// The language test for a pass over many items below `top` that share their parent. An item without its
+// own "xml:lang" inherits its parent's, so such items of one parent share one answer, which the host is
+// asked for once; where the library answers for all of `top`, that answer alone (token to word, whole
+// corpus 1,630.0 M to 1,622.5 M instructions, 0.46%). Only for a pass that changes no "xml:lang" and calls no
+// host code that could.
 class SharedLanguage {
   public:
-    explicit SharedLanguage(const StageCall& call) : call_(call) {}
+    SharedLanguage(const StageCall& call, Item* top) : call_(call), below_(call.languageBelow(top)) {}
 
     bool inLanguage(Item* item) {
+        if (below_ >= 0) return below_ != 0;
         if (item_feat_wstring(item, call_.names.lang) != nullptr) return call_.inLanguage(item);
         Item* parent = item_parent(item);
         if (parent == nullptr) return call_.inLanguage(item);
@@ -116,8 +129,24 @@ class SharedLanguage {
 
   private:
     const StageCall& call_;
+    const int below_;
     Item* parent_ = nullptr;
     bool answer_ = false;
+};
+
+// The language test for the items below one top, in a call that sets no "xml:lang" and calls no host code
+// that could: one question for them all where the library can answer it, one per item otherwise. Word to
+// phone and word to phrase ask it for every word: asked once, the whole corpus ran 1,630.0 M instead of
+// 1,665.0 M instructions (2.1%, callgrind over fortunes-it).
+class LanguageBelow {
+  public:
+    LanguageBelow(const StageCall& call, Item* top) : call_(call), shared_(call.languageBelow(top)) {}
+
+    bool inLanguage(Item* item) const { return shared_ >= 0 ? shared_ != 0 : call_.inLanguage(item); }
+
+  private:
+    const StageCall& call_;
+    const int shared_;
 };
 
 // A walk bounded by the item itself finds a word below it.

@@ -77,7 +77,7 @@ void tokenPass(StageCall& call, Item* root) {
     const char16_t* wordTag = WordTagName();
     // Tokens mostly share their parent: asking the host for each cost 0.3% of the pipeline's
     // instructions (callgrind over fortunes-it). Words, whose parents differ, gain nothing by it.
-    SharedLanguage language(call);
+    SharedLanguage language(call, root);
     // Without a word below the root before the pass, a token has one below it only once the pass gave
     // it one, and it never comes back to a token: a later token in walk order is no ancestor of an
     // earlier one. Asking about every token cost 0.2% of the pipeline's instructions (callgrind over

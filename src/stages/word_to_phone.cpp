@@ -240,9 +240,10 @@ void wordPass(StageCall& call, Item* root, const Tags& tags, Transcription& buff
     // for (0.5% of the pipeline's instructions, callgrind over fortunes-it).
     const bool phonemes =
         call.hasTag(root, tags.phoneme) || utt_walk_next_tag(root, root, 1, tags.phoneme) != nullptr;
+    const LanguageBelow language(call, root);
     for (Item* word = utt_walk_next_tag(root, root, 1, tags.word); word != nullptr;
          word = utt_walk_next_tag(word, root, 1, tags.word)) {
-        if (!call.inLanguage(word)) continue;
+        if (!language.inLanguage(word)) continue;
         Item* parent = phonemes ? item_parent(word) : nullptr;
         if (parent != nullptr && call.hasTag(parent, tags.phoneme)) {
             // The host names these phones itself: the mark pass has to look at them.

@@ -55,6 +55,7 @@ bool punctuate(StageCall& call, Item* word, bool hasDelay, Item* token) {
 void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* tokenTag,
                                const char16_t* wordTag) {
     RunSplitter splitter(call, root, wordTag);
+    const LanguageBelow language(call, root);
     Item* word = utt_walk_next_tag(root, root, 1, wordTag);
     Item* token = word != nullptr ? utt_walk_next_tag(word, root, 1, tokenTag) : nullptr;
     while (word != nullptr) {
@@ -63,7 +64,7 @@ void punctuateMarkAndSplitPass(StageCall& call, Item* root, const char16_t* toke
         bool hasDelay = item_feat_wstring(word, call.names.delay) != nullptr;
         for (; token != stop; token = utt_walk_next_tag(token, root, 1, tokenTag))
             hasDelay = punctuate(call, word, hasDelay, token);
-        if (call.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
+        if (language.inLanguage(word)) call.set(word, call.names.brk, kBreakMark);
         splitter.word(word, hasDelay);
         word = nextWord;
     }

@@ -51,3 +51,29 @@ TEST(HostExtensions, TaggedDaughterOnlyWhereTheTableHoldsIt) {
     EXPECT_EQ(item_extensions_size(&copy), 0u);
     EXPECT_EQ(nlp_it::taggedDaughterMaker(nlp_it::trustedExtensions()), item_extensions()->addTaggedDaughter);
 }
+
+// The subtree's language answer came after the tagged daughter: a table of eight entries lacks it.
+TEST(HostExtensions, SubtreeLanguageOnlyWhereTheTableHoldsIt) {
+    static ItemExtensions full{};
+    full.subtreeInheritAtt = [](Item*, const char*, const char16_t*) { return 1; };
+    struct Case {
+        const char* what;
+        const ItemExtensions* ext;
+        nlp_it::ExtensionsSize sizeOf;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"no table", nullptr, [](const ItemExtensions*) { return sizeof(ItemExtensions); }, false},
+        {"an older library", &full, nullptr, false},
+        {"a table of eight entries", &full,
+         [](const ItemExtensions*) { return offsetof(ItemExtensions, subtreeInheritAtt); }, false},
+        {"another library's table", &full, [](const ItemExtensions*) -> size_t { return 0; }, false},
+        {"a table that holds it", &full, [](const ItemExtensions*) { return sizeof(ItemExtensions); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(nlp_it::subtreeInheritAtt(c.ext, c.sizeOf), c.taken ? full.subtreeInheritAtt : nullptr);
+    }
+    const ItemExtensions* trusted = nlp_it::trustedExtensions();
+    EXPECT_EQ(nlp_it::subtreeInheritAtt(trusted), trusted != nullptr ? trusted->subtreeInheritAtt : nullptr);
+}

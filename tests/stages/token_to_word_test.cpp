@@ -114,6 +114,26 @@ TEST_F(TokenPass, ItemsOfAnotherLanguageGetNoWords) {
     EXPECT_EQ(below(italian, WordTagName()).size(), 1u);
 }
 
+// With no token marked, the root's language decides for all of them.
+TEST_F(TokenPass, TheTreesOwnLanguageDecidesForAllItsTokens) {
+    struct Case {
+        const char16_t* language;  // of the root; null for none
+        Names words;
+    };
+    const Case cases[] = {{u"it-IT", {"casa", "sette"}}, {u"en-US", {}}, {nullptr, {"casa", "sette"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language != nullptr ? utf8(c.language) : "none");
+        Tree tree;
+        if (c.language != nullptr) item_set_wstring(tree.root(), "xml:lang", c.language);
+        addToken(addItem(tree.root(), {{"tag", u"voice"}}), u"text", u"casa");
+        addToken(tree.root(), u"digit", u"7");
+
+        IT_Token2Word(&processor_, tree.root());
+
+        EXPECT_EQ(names(below(tree.root(), WordTagName())), c.words);
+    }
+}
+
 // Siblings share their parent's language unless they carry their own, before or after the others.
 TEST_F(TokenPass, SiblingsTakeTheirOwnLanguageOrTheirParents) {
     item_set_wstring(root(), "xml:lang", u"it-IT");

@@ -287,6 +287,32 @@ TEST_F(WordChoice, OtherLanguagesAreLeftAlone) {
     EXPECT_EQ(syllablesOf(italian).size(), 2u);
 }
 
+// Words that all inherit their language from the top of the tree: looked up only where it is this
+// module's, or where nothing says which it is.
+TEST_F(WordChoice, TheTreesOwnLanguageDecidesForAllItsWords) {
+    struct Case {
+        const char16_t* language;  // of the root; null for none
+        bool lookedUp;
+    };
+    const Case cases[] = {{u"it-IT", true}, {u"en-US", false}, {nullptr, true}};
+    host_.say(u"casa", "k-a1|z-a");
+    host_.say(u"mare", "m-a1|r-e");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language != nullptr ? utf8(c.language) : "none");
+        host_.calls.clear();
+        Tree tree;
+        if (c.language != nullptr) item_set_wstring(tree.root(), "xml:lang", c.language);
+        Item* casa = addWord(addItem(tree.root(), {{"tag", TokenTagName()}}), u"casa");
+        Item* mare = addWord(addItem(tree.root(), {{"tag", TokenTagName()}}), u"mare");
+
+        IT_Word2Phone(&processor_, tree.root());
+
+        EXPECT_EQ(host_.calls.size(), c.lookedUp ? 4u : 0u);
+        EXPECT_EQ(syllablesOf(casa).size(), c.lookedUp ? 2u : 0u);
+        EXPECT_EQ(syllablesOf(mare).size(), c.lookedUp ? 2u : 0u);
+    }
+}
+
 TEST_F(WordChoice, WordBelowAPhonemeItemIsNotLookedUp) {
     Item* phoneme = addItem(root(), {{"tag", PhonemeTagName()}, {"ph", u"tS-a1|o"}});
     Item* word = addWord(phoneme, u"ciao");

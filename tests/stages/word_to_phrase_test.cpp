@@ -156,6 +156,25 @@ TEST_F(Pauses, BreakMarkOnlyInThisLanguage) {
     }
 }
 
+// With no word marked, the root's language decides for all of them; nothing marked is this module's.
+TEST_F(Pauses, BreakMarkByTheTreesOwnLanguage) {
+    struct Case {
+        const char16_t* language;  // of the root; null for none
+        bool marked;
+    };
+    const Case cases[] = {{u"it-IT", true}, {u"en-US", false}, {nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language != nullptr ? utf8(c.language) : "none");
+        Tree tree;
+        if (c.language != nullptr) item_set_wstring(tree.root(), "xml:lang", c.language);
+        std::vector<Item*> words = buildRow(tree.root(), "w:casa w:mare p:.");
+
+        IT_Word2Phrase(&processor_, tree.root());
+
+        for (Item* word : words) EXPECT_EQ(has(word, "break"), c.marked);
+    }
+}
+
 TEST_F(Pauses, SecondRunChangesNothing) {
     buildRow(root(), "w:Il w:3 w:marzo p:, w:ore b:200ms w:dieci p:. " + repeat("w:" + letters(7), 12) +
                          "x:done t:x w:" + letters(50));

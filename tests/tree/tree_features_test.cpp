@@ -250,6 +250,89 @@ TEST(TreeFeatures, InheritedAttribute) {
     EXPECT_EQ(IsHasInheritAtt(inner, "xml:lang", nullptr), 0);
 }
 
+// The subtree's answer must never differ from the item's own climb: once any item below the top has
+// "xml:lang", however it was set, the top has none to give.
+TEST(TreeFeatures, SubtreeInheritedLanguage) {
+    using Marker = Item* (*)(Item * owner);  // a new daughter of owner with xml:lang en-US
+    struct Case {
+        const char* how;
+        Marker mark;
+    };
+    const Case cases[] = {
+        {"by the name's text",
+         [](Item* o) {
+             Item* i = add(o);
+             item_set_wstring(i, "xml:lang", u"en-US");
+             return i;
+         }},
+        {"by the interned name",
+         [](Item* o) {
+             Item* i = add(o, WordTagName());
+             item_set_wstring(i, item_intern_name("xml:lang"), u"en-US");
+             return i;
+         }},
+        {"checked",
+         [](Item* o) {
+             Item* i = add(o);
+             item_set_wstring_checked(i, "xml:lang", u"en-US");
+             return i;
+         }},
+        {"from UTF-8",
+         [](Item* o) {
+             Item* i = add(o);
+             item_set_string(i, "xml:lang", "en-US");
+             return i;
+         }},
+        {"after three other features",
+         [](Item* o) {
+             Item* i = add(o, TokenTagName());
+             item_set_wstring(i, item_intern_name("name"), u"x");
+             item_set_wstring(i, "other", u"y");
+             item_set_wstring(i, "xml:lang", u"en-US");
+             return i;
+         }},
+        {"with its tag in one call",
+         [](Item* o) {
+             return item_add_tagged_daughter(o, WordTagName(), item_intern_name("xml:lang"), u"en-US");
+         }},
+        {"with its tag in one call, a one-unit value",
+         [](Item* o) {
+             return item_add_tagged_daughter(o, WordTagName(), item_intern_name("xml:lang"), u"e");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Tree t;
+        Item* sentence = add(t.root);
+        Item* token = add(sentence, TokenTagName());
+        Item* word = add(token, WordTagName());
+        Item* other = add(t.root);
+        Item* otherWord = add(add(other), WordTagName());
+        EXPECT_EQ(item_subtree_inherit_att(t.root, "xml:lang", u"it-IT"), 1) << "nothing marked";
+        item_set_wstring(t.root, "xml:lang", u"it-IT");
+        EXPECT_EQ(item_subtree_inherit_att(t.root, "xml:lang", u"it-IT"), 1);
+        EXPECT_EQ(item_subtree_inherit_att(t.root, "xml:lang", u"en-US"), 0);
+
+        Item* marked = c.mark(word);
+        ASSERT_NE(marked, nullptr);
+        Item* below = add(marked);
+        for (Item* top : {t.root, sentence, token, word})
+            EXPECT_EQ(item_subtree_inherit_att(top, "xml:lang", u"it-IT"), -1) << "above the marked item";
+        for (const char16_t* language : {u"en-US", u"it-IT"})
+            EXPECT_EQ(item_subtree_inherit_att(marked, "xml:lang", language),
+                      IsHasInheritAtt(below, "xml:lang", language))
+                << "the marked item's own";
+        for (Item* top : {other, otherWord})
+            EXPECT_EQ(item_subtree_inherit_att(top, "xml:lang", u"it-IT"), 1) << "beside the marked item";
+        EXPECT_EQ(IsHasInheritAtt(otherWord, "xml:lang", u"it-IT"), 1);
+    }
+    Tree t;
+    EXPECT_EQ(item_subtree_inherit_att(t.root, "other", u"x"), -1);  // no record for other names
+    EXPECT_EQ(item_subtree_inherit_att(nullptr, "xml:lang", u"it-IT"), -1);
+    EXPECT_EQ(item_subtree_inherit_att(t.root, nullptr, u"it-IT"), -1);
+    EXPECT_EQ(item_subtree_inherit_att(t.root, "xml:lang", nullptr), -1);
+}
+
 TEST(TreeTagNames, TextsAreStableAndDistinct) {
     const struct {
         const char16_t* (*fn)();

@@ -99,6 +99,9 @@ UTILS_API int item_set_wstring_checked(Item* item, const char* name, const char1
  * when out of memory (the tree is then as it was). */
 UTILS_API Item* item_add_tagged_daughter(Item* owner, const char16_t* tag, const char* name,
                                          const char16_t* value);
+/* IsHasInheritAtt(top, name, value) when no item below top has had the feature, which every item below
+ * it then shares; -1 when one may have had it, or for a name other than "xml:lang". -1 for NULL. */
+UTILS_API int item_subtree_inherit_att(Item* top, const char* name, const char16_t* value);
 /* The next and previous sister, the last daughter: NULL when none. */
 UTILS_API Item* item_next(Item* item);
 UTILS_API Item* item_prev(Item* item);
