@@ -34,12 +34,13 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
       reporter_(worker.reporter),
       foreign_(frontend->config.foreign),
       wordsOnly_(format.output == NLP_IT_OUTPUT_TRANSCRIBE || format.output == NLP_IT_OUTPUT_TEXT),
-      wantWords_(format.words != 0) {
+      wantWords_(format.words != 0),
+      options_(renderOptions(format)) {
     static constexpr const char* kNames[] = {"ipa", "tree", "json", "transcribe", "text", "ids"};
     const char* name = format.output_name;
     if (!name && format.output > NLP_IT_OUTPUT_IPA && format.output <= NLP_IT_OUTPUT_IDS)
         name = kNames[format.output];
-    const RenderOptions options = renderOptions(format);
+    const RenderOptions& options = options_;
     if (format.phoneme_map) {
         if (format.phoneme_map->status != NLP_IT_OK || !format.phoneme_map->map)
             throw engine::EngineError(engine::kExitUsage,
@@ -65,14 +66,22 @@ SentenceRunner::SentenceRunner(nlp_it_frontend* frontend, const nlp_it_format& f
         linesFromWriter_ = true;
     }
     if (name && std::string_view(name) == "segments") {
-        writer_ = std::make_unique<SegmentsWriter>();
+        ownWriter_ = std::make_unique<SegmentsWriter>();
+        writer_ = ownWriter_.get();
         name = nullptr;
     }
     if (name) {
         const engine::OutputFormat* table = engine::findOutputFormat(name);
         if (!table) throw engine::EngineError(engine::kExitUsage, std::string("no output format ") + name);
         if (!table->make) throw engine::EngineError(engine::kExitUsage, std::string("no writer for ") + name);
-        writer_ = table->make(worker.host);
+        // The IPA writer keeps nothing from one text to the next, so the worker keeps it for its next call:
+        // made for each call it cost 3.4 M instructions of 341 M (--lines --format ipa, 200 KB, as above).
+        const bool ipaTable = table->name == "ipa";
+        if (!ipaTable || !worker.ipaWriter) {
+            ownWriter_ = table->make(worker.host);
+            if (ipaTable) worker.ipaWriter = std::move(ownWriter_);
+        }
+        writer_ = ipaTable ? worker.ipaWriter.get() : ownWriter_.get();
         wordsOnly_ = table->wordsOnly;
         if (writer_->recordsOrigin()) writer_->setOrigin(nlp_it_version(), cachedDataHash(*frontend));
     }

@@ -29,6 +29,7 @@ class SentenceRunner : public engine::SentenceSink {
     void end() {
         if (writer_) writer_->end(output);
     }
+    const RenderOptions& options() const { return options_; }
 
     std::string output;  // the format's output
     // Called after a sentence once `output` holds 64K, so that the output of a long piece goes out as it
@@ -61,7 +62,9 @@ class SentenceRunner : public engine::SentenceSink {
     bool wantWords_;
     bool linesFromWriter_ = false;  // the IPA lines are the engine writer's
     bool renderedOutput_ = false;   // ... and stand for the renderer's output
-    std::unique_ptr<engine::Writer> writer_;
+    RenderOptions options_;
+    engine::Writer* writer_ = nullptr;  // ownWriter_, or the worker's kept IPA writer
+    std::unique_ptr<engine::Writer> ownWriter_;
     std::unique_ptr<SentenceRenderer> renderer_;
 };
 

@@ -15,12 +15,14 @@
 #include "messages.h"
 #include "nlp_it/frontend.h"
 #include "normalize/normalizer.h"
+#include "output/output.h"
 #include "output/phoneme_ids.h"
 #include "pronounce/lexicon.h"
 #include "pronounce/pronouncer.h"
 #include "report.h"
 #include "tree/host_services.h"
 #include "tree/module_loader.h"
+#include "tree/text_builder.h"
 
 struct nlp_it_config {
     std::string module;
@@ -62,6 +64,10 @@ struct Worker {
     // The calling thread's count of failed host allocations when the current step began: a step that
     // ends with a higher count lost something, whatever the module made of the failure.
     unsigned long failuresBefore = 0;
+    // Kept for the worker's next call, emptied, not made again, so that a short text pays only for its own
+    // words (what that pays: phonemize.cpp). The lease keeps them to one call at a time.
+    std::unique_ptr<engine::Writer> ipaWriter;
+    std::unique_ptr<engine::TreeBuilder> builder;  // last: it is freed before what it refers to
 };
 
 // Throws EngineError(out of memory) when a host allocation failed on this thread during the worker's step.

@@ -68,21 +68,26 @@ void run(nlp_it_frontend* fe, std::string_view input, const nlp_it_format& forma
         // M and 579.4 M).
         runner.keepLines =
             format.ipa && format.output != NLP_IT_OUTPUT_TRANSCRIBE && format.output != NLP_IT_OUTPUT_TEXT;
-        {
-            engine::TreeBuilder builder(fe->module->processor(), fe->module->converter(), reporter, runner,
-                                        fe->config.raw);
-            builder.setNormalizer(worker.normalizer.get());
-            builder.setForeignPolicy(fe->config.foreign);
-            runner.begin();
-            if (ssml)
-                engine::feedSsml(builder, doc);
-            else
-                builder.plainText(text);
-            builder.finish();
-            runner.end();
-        }
+        // The worker's builder and its emptied tree serve call after call: made anew, the builder, the first
+        // block of its tree (zeroed) and their frees cost 31 M instructions of 341 M in nlp-it --lines
+        // --format ipa over the first 200 KB of fortunes-it (a call a line; 294 M kept, the IPA writer too).
+        if (worker.builder)
+            worker.builder->reset(runner);
+        else
+            worker.builder = std::make_unique<engine::TreeBuilder>(
+                fe->module->processor(), fe->module->converter(), reporter, runner, fe->config.raw);
+        engine::TreeBuilder& builder = *worker.builder;
+        builder.setNormalizer(worker.normalizer.get());
+        builder.setForeignPolicy(fe->config.foreign);
+        runner.begin();
+        if (ssml)
+            engine::feedSsml(builder, doc);
+        else
+            builder.plainText(text);
+        builder.finish();
+        runner.end();
         checkAllocations(worker);
-        const RenderOptions options = renderOptions(format);
+        const RenderOptions& options = runner.options();
         // Text in another language under the remove policy takes the whole record with it, as phonemizer's
         // remove-utterance does.
         if (runner.removed) {

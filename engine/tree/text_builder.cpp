@@ -91,7 +91,7 @@ std::u16string fromLatin1(std::string_view text) {
 
 TreeBuilder::TreeBuilder(LangProcessor* processor, HConverter* converter, const Reporter& reporter,
                          SentenceSink& sink, bool raw)
-    : processor_(processor), converter_(converter), reporter_(reporter), sink_(sink), raw_(raw) {}
+    : processor_(processor), converter_(converter), reporter_(reporter), sink_(&sink), raw_(raw) {}
 
 // Every text reaches the module in NFC, and typography mapped unless raw.
 std::u16string TreeBuilder::prepared(std::u16string_view text) const {
@@ -103,6 +103,31 @@ std::u16string TreeBuilder::prepared(std::u16string_view text) const {
 TreeBuilder::~TreeBuilder() {
     utt_free(root_);
     utt_free(spare_);
+}
+
+void TreeBuilder::reset(SentenceSink& sink) {
+    sink_ = &sink;
+    if (root_) {
+        if (!spare_ && utt_clear(root_) == 0)
+            spare_ = root_;
+        else
+            utt_free(root_);
+        root_ = nullptr;
+    }
+    pendingEnd_ = false;
+    terminalSeen_ = false;
+    openBrackets_ = 0;
+    warnedNoConverter_ = false;
+    sentenceTokens_ = 0;
+    sentenceUnits_ = 0;
+    speakable_ = false;
+    open_.clear();
+    work_.clear();
+    carried_.clear();
+    carriedDone_ = 0;
+    tokens_.clear();
+    beyond_.clear();
+    afterParagraph_ = false;
 }
 
 // ---- items -----------------------------------------------------------------------------------------------
@@ -240,7 +265,7 @@ void TreeBuilder::flush() {
         }
     } guard{root, spare_};
     // Punctuation alone, as in a line "- ..", is no sentence to speak.
-    if (speakable) sink_.sentence(root);
+    if (speakable) sink_->sentence(root);
 }
 
 void TreeBuilder::beginContent() {

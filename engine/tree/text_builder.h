@@ -50,6 +50,10 @@ class TreeBuilder {
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
 
+    // Empties the builder for another text, whose sentences go to `sink`, whatever the last text left
+    // (an error may have cut it short). The emptied tree stays for the next sentence.
+    void reset(SentenceSink& sink);
+
     // Plain text: scanned by the module, numbers spoken through the converters, sentences cut at the end
     // marks. `line` (SSML) and `offset` (where the text stands in the input) only serve messages. A long
     // text may come in pieces cut after white space.
@@ -126,7 +130,7 @@ class TreeBuilder {
     LangProcessor* processor_;
     HConverter* converter_;
     const Reporter& reporter_;
-    SentenceSink& sink_;
+    SentenceSink* sink_;
     normalize::Normalizer* normalizer_ = nullptr;
     ForeignPolicy foreign_ = ForeignPolicy::kRead;
     bool raw_;

@@ -252,6 +252,48 @@ TEST(FrontendApi, PhonemeIds) {
     nlp_it_phoneme_map_free(absent);
 }
 
+// A front end keeps a call's tree builder and IPA writer for its next call: whatever a call leaves, even one
+// cut short by an error inside an element in another language, the next call's results are those of a
+// front end that never ran before.
+TEST(FrontendApi, ACallLeavesNothingToTheNextOne) {
+    std::string lacking = kVoice;
+    lacking.replace(lacking.find(R"("ʃ": [96], )"), std::strlen(R"("ʃ": [96], )"), "");
+    PhonemeMap partial(lacking);
+    Frontend fe;
+    nlp_it_format cut = format(NLP_IT_OUTPUT_IDS);
+    cut.phoneme_map = partial.map;
+    cut.ssml = NLP_IT_INPUT_SSML;
+    Result failed = run(fe.handle, "<speak><p xml:lang=\"en-GB\">Dieci e tre. Il tre (uno</p></speak>", cut);
+    ASSERT_EQ(nlp_it_result_status(failed.r), NLP_IT_ERROR_INPUT) << nlp_it_result_error(failed.r);
+
+    nlp_it_format words = format();
+    words.words = 1;
+    nlp_it_format separated = format();
+    separated.phone_separator = "-";
+    const struct {
+        const char* text;
+        nlp_it_format format;
+    } calls[] = {
+        {"Il tre. Dieci", format(NLP_IT_OUTPUT_TREE)},
+        {kRoad, format()},
+        {"Il tre (uno", format(NLP_IT_OUTPUT_JSON)},
+        {"Dieci. Il tre.", format()},
+        {kRoad, words},
+        {"", format()},
+        {"Il tre. Dieci", separated},
+        {kRoad, format(NLP_IT_OUTPUT_TREE)},
+    };
+    for (const auto& c : calls) {
+        Frontend fresh;
+        Result once = run(fresh.handle, c.text, c.format);
+        Result again = run(fe.handle, c.text, c.format);
+        ASSERT_EQ(nlp_it_result_status(again.r), NLP_IT_OK) << c.text << ": " << nlp_it_result_error(again.r);
+        EXPECT_EQ(again.output(), once.output()) << c.text;
+        EXPECT_EQ(again.ipa(), once.ipa()) << c.text;
+        EXPECT_EQ(nlp_it_result_word_count(again.r), nlp_it_result_word_count(once.r)) << c.text;
+    }
+}
+
 // Function words lose their stress unless the front end is asked for citation forms; nothing else changes.
 TEST(FrontendApi, CitationFormsKeepTheFunctionWordsStress) {
     const Frontend::Settings golden = {
