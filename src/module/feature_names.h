@@ -24,27 +24,30 @@ inline const ItemExtensions* trustedExtensions() {
 }
 
 using AddTaggedDaughter = decltype(ItemExtensions::addTaggedDaughter);
+using SubtreeInheritAtt = decltype(ItemExtensions::subtreeInheritAtt);
 using ExtensionsSize = size_t (*)(const ItemExtensions* table);
 
-// The trusted table's entry that makes a tagged daughter, or null. A library of before the entry has a
-// shorter table and no item_extensions_size, so the entry is read only where that function vouches for it.
-inline AddTaggedDaughter taggedDaughterMaker(const ItemExtensions* ext,
-                                             ExtensionsSize sizeOf = &item_extensions_size) {
-    if (ext == nullptr || sizeOf == nullptr) return nullptr;
-    if (sizeOf(ext) < offsetof(ItemExtensions, addTaggedDaughter) + sizeof ext->addTaggedDaughter)
-        return nullptr;
-    return ext->addTaggedDaughter;
+// Whether the trusted table holds the entry of `size` bytes at `offset`. A library of before an appended
+// entry has a shorter table and no item_extensions_size, so such an entry is read only where that function
+// vouches for it.
+inline bool holdsEntry(const ItemExtensions* ext, ExtensionsSize sizeOf, size_t offset, size_t size) {
+    return ext != nullptr && sizeOf != nullptr && sizeOf(ext) >= offset + size;
 }
 
-using SubtreeInheritAtt = decltype(ItemExtensions::subtreeInheritAtt);
+// The trusted table's entry that makes a tagged daughter, or null.
+inline AddTaggedDaughter taggedDaughterMaker(const ItemExtensions* ext,
+                                             ExtensionsSize sizeOf = &item_extensions_size) {
+    return holdsEntry(ext, sizeOf, offsetof(ItemExtensions, addTaggedDaughter), sizeof(AddTaggedDaughter))
+               ? ext->addTaggedDaughter
+               : nullptr;
+}
 
-// The trusted table's entry that answers for a whole subtree, or null, vouched for like the one above.
+// The trusted table's entry that answers for a whole subtree, or null.
 inline SubtreeInheritAtt subtreeInheritAtt(const ItemExtensions* ext,
                                            ExtensionsSize sizeOf = &item_extensions_size) {
-    if (ext == nullptr || sizeOf == nullptr) return nullptr;
-    if (sizeOf(ext) < offsetof(ItemExtensions, subtreeInheritAtt) + sizeof ext->subtreeInheritAtt)
-        return nullptr;
-    return ext->subtreeInheritAtt;
+    return holdsEntry(ext, sizeOf, offsetof(ItemExtensions, subtreeInheritAtt), sizeof(SubtreeInheritAtt))
+               ? ext->subtreeInheritAtt
+               : nullptr;
 }
 
 // The feature names the stages read and set. Interned ones are found by address; plain texts work the

@@ -3,6 +3,7 @@
 #define NLP_IT_NUMBER_GROUPS_H
 
 #include "host_text.h"
+#include "verbalize/converters.h"
 #include "verbalize/spelled_numbers.h"
 #include "verbalize/word_buffer.h"
 
@@ -48,6 +49,18 @@ inline CollectedDigits viewDigits(const char* all, int length) {
 // Reads the work string of `length` bytes after collectDigits; the view lasts until the work string changes.
 inline CollectedDigits viewDigits(const CStr* work, int length) {
     return viewDigits(CStrStr(work), length);
+}
+
+// A converter's call: `read` gets the text's digits, in place for a plain number (plainNumberLength), else
+// gathered into a work string of the call's own. Its result, or the failure that kept it from running.
+template <typename Read>
+int readNumber(const char* text, CStr* out, Read read) {
+    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
+    if (const int length = plainNumberLength(text); length >= 0) return read(viewDigits(text, length), out);
+    WorkString work;
+    if (!work) return UTILS_NO_MEMORY;
+    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
+    return read(viewDigits(work.get(), CStrLength(work.get())), out);
 }
 
 // A group of three digits read as its hundreds digit and the number its last two digits make.

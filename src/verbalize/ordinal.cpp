@@ -53,13 +53,7 @@ int readOrdinal(const CollectedDigits& digits, CStr* out) {
 }  // namespace
 
 int convertOrdinal(const char* text, CStr* out) {
-    if (text == nullptr || *text == '\0' || out == nullptr) return UTILS_BAD_ARGUMENT;
-    if (const int length = plainNumberLength(text); length >= 0)
-        return readOrdinal(viewDigits(text, length), out);
-    WorkString work;
-    if (!work) return UTILS_NO_MEMORY;
-    if (const int rc = collectDigits(text, work.get()); rc != 0) return rc;
-    return readOrdinal(viewDigits(work.get(), CStrLength(work.get())), out);
+    return readNumber(text, out, readOrdinal);
 }
 
 }  // namespace nlp_it
