@@ -430,8 +430,9 @@ inline void fillTagged(Item* owner, Item* item, const char16_t* tag, KindBits ki
 
 // The common item with a value to copy. The copy is made first, so that running out of memory leaves the
 // tree untouched.
-[[gnu::noinline]] Item* addTaggedCopy(Item* owner, const char16_t* tag, KindBits kind, const char* name,
-                                      uint8_t bit, const char16_t* value, size_t length) {
+[[gnu::noinline, maybe_unused]] Item* addTaggedCopy(Item* owner, const char16_t* tag, KindBits kind,
+                                                    const char* name, uint8_t bit, const char16_t* value,
+                                                    size_t length) {
     Pool& pool = owner->tree->pool;
     uint32_t cap = 0;
     const char16_t* held = copyUnits(pool, value, length, &cap);

@@ -164,7 +164,10 @@ std::size_t TextCutter::push(RawTokens& out, RawKind kind, std::size_t at, std::
     if (kind == RawKind::Space && !out.empty() && out.back().kind == RawKind::Space &&
         out.back().offset + out.back().text.size() == at) {
         out.back().text = s_.substr(out.back().offset, out.back().text.size() + length);
-        if (pieceBreaks > 0 && lineBreaks(out.back().text) >= 2) lastParagraphBreak_ = out.back().offset;
+        // A run that already holds a paragraph's end is not counted again: a long run of line breaks fed
+        // a unit at a time would be counted whole at each unit.
+        if (pieceBreaks > 0 && lastParagraphBreak_ != out.back().offset && lineBreaks(out.back().text) >= 2)
+            lastParagraphBreak_ = out.back().offset;
         return length;
     }
     if (length > kTokenPieceUnits && kind != RawKind::Space) {
