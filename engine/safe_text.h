@@ -15,23 +15,22 @@ constexpr bool isUnsafeInOutput(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-// \n, \r and \t, else \uXXXX (the JSON form, read the same way in the tree and in messages).
-inline void appendEscape(std::string& out, char32_t c) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    switch (c) {
-        case '\n':
-            out += "\\n";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        default:
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 15];
+// \n, \r and \t, else \uXXXX (the JSON form, read the same way in the tree and in messages), each byte
+// handed to put(char).
+template <class Put>
+constexpr void putEscape(char32_t c, Put&& put) {
+    constexpr char kHex[] = "0123456789abcdef";
+    put('\\');
+    if (c == '\n' || c == '\r' || c == '\t') {
+        put(c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
+        return;
     }
+    put('u');
+    for (int shift = 12; shift >= 0; shift -= 4) put(kHex[(c >> shift) & 15]);
+}
+
+inline void appendEscape(std::string& out, char32_t c) {
+    putEscape(c, [&out](char b) { out += b; });
 }
 
 // UTF-16 as UTF-8 with the unsafe characters escaped.

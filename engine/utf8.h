@@ -122,7 +122,7 @@ inline char32_t nextCodePoint(std::u16string_view text, std::size_t& i) {
 
 // One code point as UTF-8 bytes, each handed to put(char).
 template <class Put>
-inline void encodeUtf8(char32_t cp, Put&& put) {
+constexpr void encodeUtf8(char32_t cp, Put&& put) {
     if (cp < 0x80) {
         put(static_cast<char>(cp));
     } else if (cp < 0x800) {

@@ -24,34 +24,15 @@ struct EscapedChar {
 };
 
 constexpr EscapedChar escapedChar(char32_t c) {
-    constexpr char kHex[] = "0123456789abcdef";
     EscapedChar e{};
     const auto add = [&e](char b) { e.bytes[e.size++] = b; };
     if (c == '"' || c == '\\') {
         add('\\');
         add(static_cast<char>(c));
     } else if (isUnsafeInOutput(c)) {
-        add('\\');
-        if (c == '\n' || c == '\r' || c == '\t') {
-            add(c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
-        } else {
-            add('u');
-            for (int shift = 12; shift >= 0; shift -= 4) add(kHex[(c >> shift) & 15]);
-        }
-    } else if (c < 0x80) {
-        add(static_cast<char>(c));
-    } else if (c < 0x800) {
-        add(static_cast<char>(0xC0 | (c >> 6)));
-        add(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        add(static_cast<char>(0xE0 | (c >> 12)));
-        add(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        add(static_cast<char>(0x80 | (c & 0x3F)));
+        putEscape(c, add);
     } else {
-        add(static_cast<char>(0xF0 | (c >> 18)));
-        add(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        add(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        add(static_cast<char>(0x80 | (c & 0x3F)));
+        encodeUtf8(c, add);
     }
     return e;
 }
